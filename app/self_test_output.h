@@ -1,0 +1,13 @@
+#ifndef VINX_APP_SELF_TEST_OUTPUT_H
+#define VINX_APP_SELF_TEST_OUTPUT_H
+
+#include <string>
+
+// The only ways a self-test target prints: one line each on standard output.
+void testTitle(const std::string& title);
+void testSection(const std::string& name);
+void testComment(const std::string& text);
+void testOutput(const std::string& text, bool ok);
+void testCompare(const std::string& actual, const std::string& expected);
+
+#endif

@@ -1,0 +1,45 @@
+#include "app/self_tests.h"
+
+#include "app/self_test_output.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+using Target = std::pair<const char*, void (*)()>;
+
+constexpr std::array<Target, 6> targets = {{
+    {"StringConverter", testStringConverter},
+    {"Sprouts", testSprouts},
+    {"Board", testBoard},
+    {"Cram", testCram},
+    {"DotsBoxes", testDotsBoxes},
+    {"Memory", testMemory},
+}};
+
+}
+
+void runAllSelfTests()
+{
+    for (const Target& target : targets)
+        target.second();
+}
+
+bool runSelfTestTarget(const std::string& name)
+{
+    for (const Target& target : targets) {
+        if (name == target.first) {
+            target.second();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Subjects still to be built print their title only.
+void testSprouts() { testTitle("Sprouts"); }
+void testBoard() { testTitle("Board"); }
+void testCram() { testTitle("Cram"); }
+void testDotsBoxes() { testTitle("DotsBoxes"); }
+void testMemory() { testTitle("Memory"); }

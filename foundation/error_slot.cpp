@@ -1,0 +1,90 @@
+#include "foundation/error_slot.h"
+
+#include "foundation/fatal_error.h"
+
+#include <iostream>
+
+ErrorSlot& ErrorSlot::instance()
+{
+    static ErrorSlot slot;
+    return slot;
+}
+
+void ErrorSlot::attachReceiver(ErrorReceiver* newReceiver)
+{
+    QMutexLocker lock(&slotMutex);
+    receiver = newReceiver;
+    interfaceThread = QThread::currentThread();
+}
+
+void ErrorSlot::detachReceiver(ErrorReceiver* oldReceiver)
+{
+    QMutexLocker lock(&slotMutex);
+    if (receiver == oldReceiver) {
+        receiver = nullptr;
+        interfaceThread = nullptr;
+    }
+}
+
+void ErrorSlot::raise(const std::string& text, bool isFatal)
+{
+    QMutexLocker slotLock(&slotMutex);
+    if (!receiver) {
+        // Nobody can show it: say it on the error stream rather than wait forever.
+        std::cerr << (isFatal ? "Fatal error : " : "Error : ") << text << std::endl;
+        slotLock.unlock();
+        if (isFatal && QThread::currentThread() != interfaceThread)
+            throw FatalError{text};
+        return;
+    }
+    pending = true;
+    fatal = isFatal;
+    message = text;
+    raisingThread = QThread::currentThread();
+
+    if (raisingThread == interfaceThread) {
+        slotLock.unlock();
+        serve();
+        return;
+    }
+    waitUntilHandled(slotLock, text);
+}
+
+// Takes waitMutex before slotMutex is released, so the receiver cannot wake us
+// before we wait: no wake-up is lost.
+void ErrorSlot::waitUntilHandled(QMutexLocker<QMutex>& slotLock, const std::string& text)
+{
+    QThread* const self = QThread::currentThread();
+    waitMutex.lock();
+    const std::uint64_t seen = handledCount;
+    slotLock.unlock();
+    while (handledCount == seen)
+        handled.wait(&waitMutex);
+    const bool ended = endedThread == self;
+    if (ended)
+        endedThread = nullptr;
+    waitMutex.unlock();
+    if (ended)
+        throw FatalError{text};
+}
+
+void ErrorSlot::serve()
+{
+    QMutexLocker slotLock(&slotMutex);
+    if (!pending || !receiver)
+        return;
+    pending = false;
+    receiver->showError(message, fatal);
+    if (raisingThread == interfaceThread)
+        return;
+    QMutexLocker waitLock(&waitMutex);
+    if (fatal)
+        endedThread = raisingThread;
+    ++handledCount;
+    handled.wakeAll();
+}
+
+void reportError(const std::string& message, bool fatal)
+{
+    ErrorSlot::instance().raise(message, fatal);
+}

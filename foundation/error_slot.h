@@ -1,0 +1,53 @@
+#ifndef VINX_FOUNDATION_ERROR_SLOT_H
+#define VINX_FOUNDATION_ERROR_SLOT_H
+
+#include "foundation/error_receiver.h"
+
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <cstdint>
+#include <string>
+
+// The process-wide slot through which any thread hands one error to the interface
+// thread. A raising worker waits until the receiver has shown its error.
+class ErrorSlot {
+public:
+    static ErrorSlot& instance();
+
+    QMutex slotMutex;
+    QMutex waitMutex;
+    QWaitCondition handled;
+    bool pending = false;
+    bool fatal = false;
+    std::string message;
+    QThread* raisingThread = nullptr;
+    QThread* interfaceThread = nullptr;
+    ErrorReceiver* receiver = nullptr;
+
+    // Records the receiver, and the calling thread as the interface thread.
+    void attachReceiver(ErrorReceiver* newReceiver);
+    void detachReceiver(ErrorReceiver* oldReceiver);
+
+    void raise(const std::string& text, bool isFatal);
+
+    // The receiving side: shows the pending error, if any, through the receiver's
+    // showError while holding slotMutex, then releases or ends the raising thread.
+    void serve();
+
+private:
+    ErrorSlot() = default;
+
+    // Counts the errors the receiver has finished with; guarded by waitMutex.
+    std::uint64_t handledCount = 0;
+    QThread* endedThread = nullptr;
+
+    void waitUntilHandled(QMutexLocker<QMutex>& slotLock, const std::string& text);
+};
+
+// Reports an impossible state to the user from any thread. A non-fatal error
+// pauses the raising worker until it has been shown; a fatal one then ends it.
+void reportError(const std::string& message, bool fatal);
+
+#endif

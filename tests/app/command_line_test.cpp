@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ProcessRun {
+    std::string output;
+    int exitCode = -1;
+};
+
+ProcessRun runVinx(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(VINX_EXECUTABLE), arguments);
+    process.waitForFinished(30000);
+    return {process.readAllStandardOutput().toStdString(), process.exitCode()};
+}
+
+const std::string optionList =
+    "Available options for Vinx :\n"
+    "\n"
+    "nothing               :  start graphical interface\n"
+    "-h or --help          :  print this help list\n"
+    "-t or --test          :  test suite for Vinx\n"
+    "-t or --test [Target] :  test only a specific Target part of Vinx\n"
+    "\n"
+    "Possible Target for test : StringConverter, Sprouts, Board, Cram, DotsBoxes, Memory\n"
+    "\n";
+
+const std::string invalidParameter =
+    "This parameter is not valid.\n"
+    "Use option \"-h\" or \"--help\" to print a list of available parameters.\n";
+
+}
+
+TEST(CommandLine, HelpPrintsTheNineLines)
+{
+    for (const QString& option : {QStringLiteral("-h"), QStringLiteral("--help")}) {
+        const ProcessRun run = runVinx({option});
+        EXPECT_EQ(run.output, optionList);
+        EXPECT_EQ(run.exitCode, 0);
+    }
+}
+
+TEST(CommandLine, InvalidFormsPrintTheInvalidParameterMessage)
+{
+    const std::vector<QStringList> invalid = {
+        {"-x"},
+        {"help"},
+        {"-h", "Cram"},
+        {"--help", "-t"},
+        {"-t", "memory"},
+        {"-t", "Unknown"},
+        {"--test", ""},
+        {"-t", "Memory", "Cram"},
+        {"a", "b", "c", "d"},
+    };
+    for (const QStringList& arguments : invalid) {
+        const ProcessRun run = runVinx(arguments);
+        EXPECT_EQ(run.output, invalidParameter) << arguments.join(' ').toStdString();
+        EXPECT_EQ(run.exitCode, 0);
+    }
+}
+
+TEST(CommandLine, WholeSuiteRunsTheTargetsInOrder)
+{
+    const ProcessRun run = runVinx({"-t"});
+    EXPECT_EQ(run.exitCode, 0);
+    std::size_t position = 0;
+    for (const char* target : {"StringConverter", "Sprouts", "Board", "Cram", "DotsBoxes", "Memory"}) {
+        const std::string title = std::string("====== ") + target + " ===================";
+        const std::size_t found = run.output.find(title, position);
+        ASSERT_NE(found, std::string::npos) << target;
+        position = found;
+    }
+}
+
+TEST(CommandLine, StringConverterTargetPassesEveryCheck)
+{
+    for (const QString& option : {QStringLiteral("-t"), QStringLiteral("--test")}) {
+        const ProcessRun run = runVinx({option, "StringConverter"});
+        EXPECT_EQ(run.output.rfind("\n====== StringConverter ===================\n", 0), 0u);
+        EXPECT_EQ(run.output.find("[Failed]"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Output  : 5 7 8 120  ... [OK]"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Output  : t-f-t-t-f ... [OK]"), std::string::npos) << run.output;
+    }
+}
