@@ -1,0 +1,17 @@
+#ifndef VINX_ENGINE_MOVE_ORDERING_H
+#define VINX_ENGINE_MOVE_ORDERING_H
+
+#include <string>
+#include <vector>
+
+// Sort key of a child among its siblings: filled just before sorting, emptied
+// right after, because the node store may hold millions of them.
+struct MoveOrdering {
+    std::vector<int> param;           // game-specific ordering numbers, compared lexicographically
+    std::string pos;                  // canonical position text, the tie-break
+    unsigned char key = 0;            // priority, larger first; 0 when unset
+    unsigned char conjecture = 0;     // set by Sprouts when the extended conjecture gives a hint
+    std::vector<int> conjecturePosition;  // carried with the node, no part in the ordering
+};
+
+#endif

@@ -1,0 +1,77 @@
+#ifndef VINX_GAMES_BASE_GAME_H
+#define VINX_GAMES_BASE_GAME_H
+
+#include "foundation/interface.h"
+#include "games/drawing_record.h"
+#include "games/line.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+struct MoveOrdering;
+
+// The one interface to a game, and its envelope: code outside the games builds a
+// BaseGame for the chosen game and calls it; the envelope forwards every operation
+// to a concrete game cloned from a registered prototype.
+class BaseGame {
+public:
+    BaseGame() = default;
+    explicit BaseGame(int gameIndex);
+    explicit BaseGame(const std::string& position);
+    explicit BaseGame(const Line& line);
+    BaseGame(const BaseGame& other);
+    BaseGame& operator=(const BaseGame& other);
+    virtual ~BaseGame();
+
+    static std::string lineToString(const Line& line);
+    // compressString and uncompressString of the chosen game.
+    static std::string compressed(const std::string& position);
+    static std::string uncompressed(const std::string& position);
+
+    // The child sets filled by the last child computation, wherever it ran.
+    const std::set<Line>& getLineChildren() const;
+    const std::set<std::string>& getStringChildren() const;
+
+    virtual BaseGame* clone() const;
+    virtual std::string toString() const;
+    virtual Line toLine() const;
+    virtual std::string sizeText() const;
+    virtual std::string sizeTitle() const;
+    virtual void setFromLine(const Line& line);
+    virtual void setFromString(const std::string& position);
+    virtual int gameFamily() const;
+    virtual std::uint32_t lineTerminator() const;
+    virtual void computeLineChildren();
+    virtual void computeStringChildren();
+    virtual void normalize();
+    virtual void fillMoveOrdering(MoveOrdering& ordering) const;
+    virtual bool isSplit() const;
+    virtual std::vector<Line> lineComponents() const;
+    virtual bool isTerminal() const;
+    virtual double searchCostEstimate() const;
+    virtual signed char immediateOutcome() const;
+    virtual std::string compressString(const std::string& position) const;
+    virtual std::string uncompressString(const std::string& position) const;
+    virtual void draw(DrawingRecord& record) const;
+    virtual bool hasDrawing() const;
+    virtual Interface interface() const;
+    virtual void publishStartPosition() const;
+    virtual std::string startPositionTitle() const;
+
+protected:
+    std::unique_ptr<BaseGame> p_baseGame;
+    std::set<Line> lineChildren;
+    std::set<std::string> stringChildren;
+};
+
+// Registry of game prototypes, in the fixed order Dots-and-Boxes 0, Cram 1, Sprouts 2.
+int registerGame(std::unique_ptr<BaseGame> prototype);
+int gameCount();
+const BaseGame* gamePrototype(int index);
+
+enum GameIndex { DotsAndBoxesGame = 0, CramGame = 1, SproutsGame = 2 };
+
+#endif

@@ -1,0 +1,13 @@
+#ifndef VINX_GAMES_DOTS_AND_BOXES_H
+#define VINX_GAMES_DOTS_AND_BOXES_H
+
+#include "games/base_game.h"
+
+// Holds the game's registry number until its positions and moves are built.
+class DotsAndBoxes : public BaseGame {
+public:
+    BaseGame* clone() const override { return new DotsAndBoxes(*this); }
+    void computeStringChildren() override { stringChildren.clear(); }
+};
+
+#endif

@@ -1,0 +1,9 @@
+#include "games/start_position.h"
+
+int chosenGame = 0;
+
+StartPosition& startPosition()
+{
+    static StartPosition position;
+    return position;
+}
