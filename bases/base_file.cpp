@@ -1,0 +1,263 @@
+#include "bases/base_file.h"
+
+#include "bases/base_merger.h"
+#include "bases/base_registry.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t blockSize = std::size_t{1} << 20;
+
+const char* const differentDatabaseMessage = "This file is for a different database.";
+const char* const mergeRefusedMessage = "A position is different in the database and in the file.\nLoading interrupted.";
+const char* const readFailedMessage = "The file could not be read to its end.\nLoading interrupted.";
+
+// Collects the text of a file in large blocks; remembers the first failed write.
+class BlockWriter {
+public:
+    explicit BlockWriter(QSaveFile& file) : file(file) { buffer.reserve(blockSize + 4096); }
+
+    void append(std::string_view text)
+    {
+        buffer.append(text);
+        if (buffer.size() >= blockSize)
+            flush();
+    }
+
+    // Writes what is pending; false if any write so far failed.
+    bool flush()
+    {
+        if (ok && !buffer.empty())
+            ok = file.write(buffer.data(), static_cast<qint64>(buffer.size())) == static_cast<qint64>(buffer.size());
+        buffer.clear();
+        return ok;
+    }
+
+private:
+    QSaveFile& file;
+    std::string buffer;
+    bool ok = true;
+};
+
+// Reads a file line by line in large blocks. A line is given without its line feed and
+// without a carriage return before it; a last line without a line feed is a line too.
+class LineReader {
+public:
+    explicit LineReader(QFile& file) : file(file) {}
+
+    // False at the end of the file or after a read error.
+    bool next(std::string& line)
+    {
+        for (;;) {
+            const std::size_t end = buffer.find('\n', position);
+            if (end != std::string::npos) {
+                take(line, end);
+                position = end + 1;
+                return true;
+            }
+            if (atEnd) {
+                if (position == buffer.size())
+                    return false;
+                take(line, buffer.size());
+                position = buffer.size();
+                return true;
+            }
+            refill();
+        }
+    }
+
+    bool failed() const { return readError; }
+
+private:
+    QFile& file;
+    std::string buffer;
+    std::size_t position = 0;
+    bool atEnd = false;
+    bool readError = false;
+
+    void take(std::string& line, std::size_t end)
+    {
+        if (end > position && buffer[end - 1] == '\r')
+            --end;
+        line.assign(buffer, position, end - position);
+    }
+
+    void refill()
+    {
+        buffer.erase(0, position);
+        position = 0;
+        const std::size_t kept = buffer.size();
+        buffer.resize(kept + blockSize);
+        qint64 count = file.read(buffer.data() + kept, static_cast<qint64>(blockSize));
+        if (count < 0) {
+            readError = true;
+            count = 0;
+        }
+        atEnd = count == 0;
+        buffer.resize(kept + static_cast<std::size_t>(count));
+    }
+};
+
+// One entry line split into its position and its value text; fault names what is wrong.
+struct EntryLine {
+    std::string_view position;
+    std::string_view value;
+    unsigned char byte = 0;
+    const char* fault = nullptr;
+};
+
+bool parseByte(std::string_view text, unsigned char& byte)
+{
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc()
+        || end != text.data() + text.size() || value > 255)
+        return false;
+    byte = static_cast<unsigned char>(value);
+    return true;
+}
+
+// Splits an entry line as the writer makes it: the position, then for a map a blank and
+// the value up to the end of the line (a byte in decimal, or any text, the empty one too).
+EntryLine parseEntryLine(std::string_view line, int mapKind)
+{
+    EntryLine entry;
+    const std::size_t blank = line.find(' ');
+    if (mapKind == PositionMap::PositionSet) {
+        entry.position = line;
+        if (blank != std::string_view::npos)
+            entry.fault = "a position cannot contain a blank";
+        return entry;
+    }
+    if (blank == std::string_view::npos) {
+        entry.fault = "the value is missing";
+        return entry;
+    }
+    entry.position = line.substr(0, blank);
+    entry.value = line.substr(blank + 1);
+    if (mapKind == PositionMap::ByteMap && !parseByte(entry.value, entry.byte))
+        entry.fault = entry.value.empty() ? "the value is missing" : "the value is not a number from 0 to 255";
+    return entry;
+}
+
+LoadOutcome stopped(LoadOutcome::Status status, std::string message, std::int64_t lineNumber,
+                    std::int64_t entriesRead)
+{
+    return {status, std::move(message), lineNumber, entriesRead};
+}
+
+std::string malformedMessage(std::int64_t lineNumber, const char* fault)
+{
+    return "Line " + std::to_string(lineNumber) + " of the file is not a valid entry: " + fault
+        + ".\nLoading interrupted.";
+}
+
+// Settles a file value for a position the base already holds; true goes on with the load.
+bool mergeExisting(Base& base, PositionMap::Entry existing, const EntryLine& entry, BaseMerger* merger)
+{
+    if (base.mapKind == PositionMap::PositionSet)
+        return true;
+    const bool useRule = merger && base.hasMergeRule();
+    if (base.mapKind == PositionMap::ByteMap) {
+        const unsigned char stored = base.entries.byteOf(existing);
+        if (!useRule)
+            return stored == entry.byte;
+        return merger->mergeByteValue(base.nodeKind, std::string(entry.position), stored, entry.byte,
+                                      base.normalIndex(), base.isCheck);
+    }
+    const std::string_view stored = base.entries.textOf(existing);
+    if (!useRule)
+        return stored == entry.value;
+    return merger->mergeStringValue(base.nodeKind, std::string(entry.position), std::string(stored),
+                                    std::string(entry.value), base.normalIndex(), base.isCheck);
+}
+
+void insertNew(Base& base, const EntryLine& entry)
+{
+    if (base.mapKind == PositionMap::ByteMap)
+        base.entries.storeByte(entry.position, entry.byte);
+    else if (base.mapKind == PositionMap::TextMap)
+        base.entries.storeText(entry.position, entry.value);
+    else
+        base.entries.insertPosition(entry.position);
+}
+
+} // namespace
+
+bool writeBaseFile(const QString& fileName, int index)
+{
+    BaseRegistry& registry = BaseRegistry::instance();
+    QMutexLocker lock(&registry.registryMutex);
+    Base* base = registry.base(index);
+    if (!base)
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    BlockWriter out(file);
+    out.append(base->fileHeader);
+    out.append("\n");
+    const PositionMap& entries = base->entries;
+    base->entries.forEachInKeyOrder([&](PositionMap::Entry entry) {
+        out.append(entries.keyOf(entry));
+        if (base->mapKind == PositionMap::ByteMap) {
+            char digits[4] = {' '};
+            const auto result = std::to_chars(digits + 1, digits + sizeof digits, entries.byteOf(entry));
+            out.append(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+        } else if (base->mapKind == PositionMap::TextMap) {
+            out.append(" ");
+            out.append(entries.textOf(entry));
+        }
+        out.append("\n");
+    });
+    if (!out.flush() || !file.commit())
+        return false;
+    base->saved = true;
+    return true;
+}
+
+LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger)
+{
+    BaseRegistry& registry = BaseRegistry::instance();
+    Base* base = registry.base(index);
+    QFile file(fileName);
+    if (!base || !file.open(QIODevice::ReadOnly))
+        return stopped(LoadOutcome::NotOpened, {}, 0, 0);
+    LineReader reader(file);
+    std::string line;
+    if (!reader.next(line))
+        return reader.failed() ? stopped(LoadOutcome::ReadFailed, readFailedMessage, 1, 0) : LoadOutcome{};
+    if (line != base->fileHeader)
+        return stopped(LoadOutcome::DifferentDatabase, differentDatabaseMessage, 1, 0);
+
+    QMutexLocker lock(&registry.registryMutex);
+    std::int64_t lineNumber = 1;
+    std::int64_t entriesRead = 0;
+    while (reader.next(line)) {
+        ++lineNumber;
+        const EntryLine entry = parseEntryLine(line, base->mapKind);
+        if (entry.fault)
+            return stopped(LoadOutcome::MalformedLine, malformedMessage(lineNumber, entry.fault), lineNumber,
+                           entriesRead);
+        const PositionMap::Entry existing = base->entries.find(entry.position);
+        if (existing == PositionMap::noEntry) {
+            insertNew(*base, entry);
+        } else {
+            // The rule may store through the registry, which takes the mutex itself.
+            lock.unlock();
+            const bool merged = mergeExisting(*base, existing, entry, merger);
+            lock.relock();
+            if (!merged)
+                return stopped(LoadOutcome::MergeRefused, mergeRefusedMessage, lineNumber, entriesRead);
+        }
+        ++entriesRead;
+    }
+    if (reader.failed())
+        return stopped(LoadOutcome::ReadFailed, readFailedMessage, lineNumber + 1, entriesRead);
+    return {LoadOutcome::Loaded, {}, 0, entriesRead};
+}

@@ -1,0 +1,35 @@
+#ifndef VINX_BASES_BASE_FILE_H
+#define VINX_BASES_BASE_FILE_H
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+class BaseMerger;
+
+// What loading a file into a base came to. The caller shows message, when it is not
+// empty, in a warning box; entries read before a stop stay in the base.
+struct LoadOutcome {
+    enum Status { Loaded, NotOpened, DifferentDatabase, MergeRefused, MalformedLine, ReadFailed };
+
+    Status status = Loaded;
+    std::string message;
+    // The line of the file where the load stopped (the header is line 1); 0 if it did not stop.
+    std::int64_t lineNumber = 0;
+    // Entries read from the file and taken into the base (inserted or merged).
+    std::int64_t entriesRead = 0;
+};
+
+// Writes a base to a file: its header line, then one line per entry in key order. The
+// file is written beside its destination and renamed over it only once complete, so a
+// failed write leaves any former file intact. Marks the base saved when it wrote.
+bool writeBaseFile(const QString& fileName, int index);
+
+// Merges a file into a base. A position the base already holds is settled by the
+// merger's rule for the base's kind, or by equality of the values when the base has no
+// merge rule or merger is null; sets simply keep the position. Does not change the
+// base's saved and check marks. Call it without holding registryMutex.
+LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger);
+
+#endif
