@@ -1,0 +1,286 @@
+#include "engine/base_node.h"
+
+#include "engine/computation_settings.h"
+#include "games/base_game.h"
+#include "games/start_position.h"
+
+#include <algorithm>
+#include <iostream>
+
+std::string initPositionText;
+std::string resultText;
+
+namespace {
+
+std::vector<std::unique_ptr<BaseNode>>& prototypes()
+{
+    static std::vector<std::unique_ptr<BaseNode>> list;
+    return list;
+}
+
+}
+
+int registerNodeKind(std::unique_ptr<BaseNode> prototype)
+{
+    prototypes().push_back(std::move(prototype));
+    return static_cast<int>(prototypes().size()) - 1;
+}
+
+int nodeKindCount()
+{
+    registerAllNodeKinds();
+    return static_cast<int>(prototypes().size());
+}
+
+BaseNode& rootNode()
+{
+    static BaseNode root;
+    return root;
+}
+
+BaseNode::BaseNode(int kindNumber, int startPart)
+{
+    if (kindNumber < 0 || kindNumber >= nodeKindCount()) {
+        std::cout << "BaseNode error : unknown node" << std::endl;
+        return;
+    }
+    p_baseNode.reset(prototypes()[kindNumber]->clone());
+    p_baseNode->part = startPart;
+}
+
+BaseNode::BaseNode(const BaseNode& other)
+    : p_baseNode(other.p_baseNode ? other.p_baseNode->clone() : nullptr),
+      part(other.part),
+      moveOrdering(other.moveOrdering)
+{
+}
+
+BaseNode& BaseNode::operator=(const BaseNode& other)
+{
+    if (this != &other) {
+        p_baseNode.reset(other.p_baseNode ? other.p_baseNode->clone() : nullptr);
+        part = other.part;
+        moveOrdering = other.moveOrdering;
+    }
+    return *this;
+}
+
+BaseNode::~BaseNode() = default;
+
+bool BaseNode::hasConcrete() const
+{
+    if (p_baseNode)
+        return true;
+    std::cout << "BaseNode::p_baseNode is Null. Segmentation Fault is going to occur." << std::endl;
+    return false;
+}
+
+BaseNode* BaseNode::clone() const
+{
+    return new BaseNode(*this);
+}
+
+int BaseNode::initialPart()
+{
+    return hasConcrete() ? p_baseNode->initialPart() : 0;
+}
+
+unsigned BaseNode::possibleGames()
+{
+    return hasConcrete() ? p_baseNode->possibleGames() : 0;
+}
+
+void BaseNode::createBases()
+{
+    if (hasConcrete())
+        p_baseNode->createBases();
+}
+
+bool BaseNode::tryImmediateResult()
+{
+    return hasConcrete() ? p_baseNode->tryImmediateResult() : false;
+}
+
+bool BaseNode::computeChildren(std::vector<BaseNode>& children)
+{
+    return hasConcrete() ? p_baseNode->computeChildren(children) : false;
+}
+
+void BaseNode::computeResultFromChildren(const std::vector<BaseNode>& children)
+{
+    if (hasConcrete())
+        p_baseNode->computeResultFromChildren(children);
+}
+
+bool BaseNode::updateWithChild(const BaseNode& child)
+{
+    return hasConcrete() ? p_baseNode->updateWithChild(child) : false;
+}
+
+bool BaseNode::resultIsComplete()
+{
+    return hasConcrete() ? p_baseNode->resultIsComplete() : false;
+}
+
+void BaseNode::computeMoveOrdering()
+{
+    if (hasConcrete())
+        p_baseNode->computeMoveOrdering();
+}
+
+// The envelope adds the two hidden texts every kind shares with the interface.
+Interface BaseNode::getInterface()
+{
+    if (!hasConcrete())
+        return Interface();
+    Interface interface = p_baseNode->getInterface();
+    interface.addHidden(initPositionText);
+    interface.linkText(initPositionText, "initPosition");
+    interface.addHidden(resultText);
+    interface.linkText(resultText, "Result");
+    return interface;
+}
+
+void BaseNode::initStartPosition()
+{
+    if (hasConcrete())
+        p_baseNode->initStartPosition();
+}
+
+std::string BaseNode::resultString()
+{
+    return hasConcrete() ? p_baseNode->resultString() : std::string();
+}
+
+std::vector<std::string> BaseNode::positionInfo(const std::string& position)
+{
+    return hasConcrete() ? p_baseNode->positionInfo(position) : std::vector<std::string>();
+}
+
+std::vector<std::string> BaseNode::displayStrings()
+{
+    return hasConcrete() ? p_baseNode->displayStrings() : std::vector<std::string>();
+}
+
+std::string BaseNode::displayColor()
+{
+    return hasConcrete() ? p_baseNode->displayColor() : std::string();
+}
+
+std::string BaseNode::shortName()
+{
+    return hasConcrete() ? p_baseNode->shortName() : std::string();
+}
+
+std::string BaseNode::positionString()
+{
+    return hasConcrete() ? p_baseNode->positionString() : std::string();
+}
+
+std::string BaseNode::resultLetter()
+{
+    return hasConcrete() ? p_baseNode->resultLetter() : std::string();
+}
+
+int BaseNode::pnHeuristic()
+{
+    return p_baseNode ? p_baseNode->pnHeuristic() : 10;
+}
+
+void BaseNode::promoteCheckBases()
+{
+    if (p_baseNode)
+        p_baseNode->promoteCheckBases();
+}
+
+bool BaseNode::isLockedComputation()
+{
+    return p_baseNode ? p_baseNode->isLockedComputation() : isCheck;
+}
+
+std::string BaseNode::startPositionText()
+{
+    if (p_baseNode) {
+        initPositionText = p_baseNode->startPositionText();
+        return initPositionText;
+    }
+    const StartPosition& start = startPosition();
+    return start.isString ? start.text : BaseGame::lineToString(start.line);
+}
+
+std::string BaseNode::extraColumnTitle()
+{
+    return p_baseNode ? p_baseNode->extraColumnTitle() : std::string();
+}
+
+bool BaseNode::mergeByteValue(const std::string& position, unsigned char stored, unsigned char fromFile,
+                              int baseNumber, bool checkFlag)
+{
+    if (p_baseNode)
+        return p_baseNode->mergeByteValue(position, stored, fromFile, baseNumber, checkFlag);
+    return stored == fromFile;
+}
+
+bool BaseNode::mergeStringValue(const std::string& position, const std::string& stored,
+                                const std::string& fromFile, int baseNumber, bool checkFlag)
+{
+    if (p_baseNode)
+        return p_baseNode->mergeStringValue(position, stored, fromFile, baseNumber, checkFlag);
+    return stored == fromFile;
+}
+
+bool BaseNode::orderedBefore(const MoveOrdering& a, const MoveOrdering& b, bool useKey)
+{
+    if (useKey && a.key != b.key)
+        return a.key > b.key;
+    if (a.param != b.param)
+        return std::lexicographical_compare(a.param.begin(), a.param.end(), b.param.begin(), b.param.end());
+    return a.pos < b.pos;
+}
+
+void BaseNode::sortChildren(std::vector<BaseNode>& children, bool removeDuplicates)
+{
+    for (BaseNode& child : children)
+        child.computeMoveOrdering();
+
+    auto sortBy = [&children](bool useKey) {
+        std::stable_sort(children.begin(), children.end(), [useKey](const BaseNode& a, const BaseNode& b) {
+            return orderedBefore(a.ordering(), b.ordering(), useKey);
+        });
+    };
+    auto dropDuplicates = [&children] {
+        std::vector<std::string> texts;
+        texts.reserve(children.size());
+        for (BaseNode& child : children)
+            texts.push_back(child.positionString());
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (kept > 0 && texts[i] == texts[kept - 1])
+                continue;
+            if (kept != i) {
+                children[kept] = std::move(children[i]);
+                texts[kept] = std::move(texts[i]);
+            }
+            ++kept;
+        }
+        children.resize(kept);
+    };
+
+    if (!removeDuplicates) {
+        sortBy(true);
+    } else if (isRandomCheckMode()) {
+        // Equal positions got different random keys: collapse them before the keys count.
+        sortBy(false);
+        dropDuplicates();
+        sortBy(true);
+    } else {
+        sortBy(true);
+        dropDuplicates();
+    }
+
+    for (BaseNode& child : children) {
+        MoveOrdering& ordering = child.ordering();
+        std::vector<int>().swap(ordering.param);
+        std::string().swap(ordering.pos);
+    }
+}

@@ -1,0 +1,124 @@
+#include "engine/base_traversal.h"
+
+#include "engine/classic_pn.h"
+#include "engine/no_traversal.h"
+#include "engine/node_store.h"
+
+#include <iostream>
+#include <vector>
+
+int alphaBetaNumber = -1;
+
+namespace {
+
+std::vector<std::unique_ptr<BaseTraversal>>& prototypes()
+{
+    static std::vector<std::unique_ptr<BaseTraversal>> list = [] {
+        std::vector<std::unique_ptr<BaseTraversal>> filled;
+        filled.push_back(std::make_unique<ClassicPN>());
+        filled.push_back(std::make_unique<NoTraversal>());
+        alphaBetaNumber = AlphaBetaTraversal;
+        return filled;
+    }();
+    return list;
+}
+
+}
+
+int traversalCount()
+{
+    return static_cast<int>(prototypes().size());
+}
+
+BaseTraversal::BaseTraversal(int traversalNumber)
+{
+    if (traversalNumber < 0 || traversalNumber >= traversalCount()) {
+        std::cout << "BaseTraversal error : unknown traversal" << std::endl;
+        return;
+    }
+    p_baseTraversal.reset(prototypes()[traversalNumber]->clone());
+}
+
+BaseTraversal::BaseTraversal(const BaseTraversal& other)
+    : p_baseTraversal(other.p_baseTraversal ? other.p_baseTraversal->clone() : nullptr)
+{
+}
+
+BaseTraversal& BaseTraversal::operator=(const BaseTraversal& other)
+{
+    if (this != &other)
+        p_baseTraversal.reset(other.p_baseTraversal ? other.p_baseTraversal->clone() : nullptr);
+    return *this;
+}
+
+BaseTraversal::~BaseTraversal() = default;
+
+bool BaseTraversal::hasConcrete() const
+{
+    if (p_baseTraversal)
+        return true;
+    std::cout << "BaseTraversal::p_baseTraversal is Null. Segmentation Fault is going to occur." << std::endl;
+    return false;
+}
+
+BaseTraversal* BaseTraversal::clone() const
+{
+    return new BaseTraversal(*this);
+}
+
+void BaseTraversal::initNodeData()
+{
+    if (hasConcrete())
+        p_baseTraversal->initNodeData();
+}
+
+void BaseTraversal::resetNodeData()
+{
+    if (hasConcrete())
+        p_baseTraversal->resetNodeData();
+}
+
+void BaseTraversal::initFromNode(const BaseNode& node)
+{
+    if (hasConcrete())
+        p_baseTraversal->initFromNode(node);
+}
+
+bool BaseTraversal::isTreeNode() const
+{
+    return hasConcrete() ? p_baseTraversal->isTreeNode() : false;
+}
+
+std::string BaseTraversal::shortText() const
+{
+    return hasConcrete() ? p_baseTraversal->shortText() : std::string();
+}
+
+std::string BaseTraversal::longText() const
+{
+    return hasConcrete() ? p_baseTraversal->longText() : std::string();
+}
+
+void BaseTraversal::nodeCompleted(int nodeId)
+{
+    if (hasConcrete())
+        p_baseTraversal->nodeCompleted(nodeId);
+}
+
+void BaseTraversal::start()
+{
+    if (!hasConcrete())
+        return;
+    NodeStore::instance().pnActive = true;
+    p_baseTraversal->start();
+}
+
+bool BaseTraversal::chooseNext()
+{
+    return hasConcrete() ? p_baseTraversal->chooseNext() : false;
+}
+
+Interface BaseTraversal::getInterface() const
+{
+    return hasConcrete() ? p_baseTraversal->getInterface() : Interface();
+}

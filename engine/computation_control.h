@@ -1,0 +1,40 @@
+#ifndef VINX_ENGINE_COMPUTATION_CONTROL_H
+#define VINX_ENGINE_COMPUTATION_CONTROL_H
+
+#include <QMutex>
+
+// The only channel through which the interface thread steers a running
+// computation: stop, pause, zapping to another child, and a chosen node.
+class ComputationControl {
+public:
+    static ComputationControl& instance();
+
+    enum Poll { Stop = -5, Continue = -4, NextChild = -2, PreviousChild = -3, LeaveLevel = -1 };
+
+    QMutex controlMutex;
+    QMutex pauseMutex;
+
+    void resetControl();
+    void setStopRequested(bool stop);
+    bool isStopRequested();
+    void requestZap(int level, bool backward);
+    void setRequestedNode(int id);
+
+    int takeRequestedNode();
+    void incrementDepth();
+    void decrementDepth();
+    int depth();
+    int pollControl();
+    bool waitIfPausedAndCheckStop();
+
+private:
+    ComputationControl() = default;
+
+    int branchDepth = 0;
+    int zapLevel = 0;
+    bool zapBackward = false;
+    bool stopRequested = false;
+    int requestedNode = -1;
+};
+
+#endif

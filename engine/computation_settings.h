@@ -1,0 +1,16 @@
+#ifndef VINX_ENGINE_COMPUTATION_SETTINGS_H
+#define VINX_ENGINE_COMPUTATION_SETTINGS_H
+
+// Process-wide settings of a computation, written by the interface thread only
+// while no computation runs, and read by the engine, the kinds and the games.
+extern int chosenKind;
+extern int chosenTraversal;
+extern int rootPart;
+extern bool isCheck;
+extern int randomCheckCycles;
+extern bool normalCheckLast;
+
+// True while the children of a check computation are ordered at random.
+bool isRandomCheckMode();
+
+#endif

@@ -1,0 +1,164 @@
+#include "engine/computation_setup.h"
+
+#include "engine/base_node.h"
+#include "engine/base_traversal.h"
+#include "engine/computation_settings.h"
+#include "engine/general_options.h"
+#include "games/base_game.h"
+#include "games/start_position.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+void createAllBasesOnce()
+{
+    static const bool created = [] {
+        for (int kind = 0; kind < nodeKindCount(); ++kind)
+            BaseNode(kind, 0).createBases();
+        return true;
+    }();
+    (void)created;
+}
+
+int findByName(const std::vector<Interface>& interfaces, const std::string& name, bool byTitle)
+{
+    for (std::size_t i = 0; i < interfaces.size(); ++i)
+        if ((byTitle ? interfaces[i].title : interfaces[i].name) == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool parseBool(const std::string& text, bool& value)
+{
+    if (text == "true" || text == "1" || text == "on" || text == "yes")
+        value = true;
+    else if (text == "false" || text == "0" || text == "off" || text == "no")
+        value = false;
+    else
+        return false;
+    return true;
+}
+
+bool isSettable(const Parameter& parameter)
+{
+    return !parameter.linkName.empty() && parameter.kind != Parameter::Database && parameter.kind != Parameter::Hidden;
+}
+
+std::string describe(const Parameter& parameter)
+{
+    switch (parameter.kind) {
+    case Parameter::Integer:
+        return parameter.linkName + " (integer " + std::to_string(parameter.minimum) + ".."
+            + std::to_string(parameter.maximum) + ")";
+    case Parameter::Radio:
+    case Parameter::CheckBox:
+        return parameter.linkName + " (true or false)";
+    default:
+        return parameter.linkName + " (text)";
+    }
+}
+
+}
+
+ComputationSetup::ComputationSetup(bool& minimalRecursion)
+{
+    createAllBasesOnce();
+    for (int kind = 0; kind < nodeKindCount(); ++kind)
+        kindInterfaces.push_back(BaseNode(kind, 0).getInterface());
+    for (int game = 0; game < gameCount(); ++game)
+        gameInterfaces.push_back(BaseGame(game).interface());
+    for (int traversal = 0; traversal < traversalCount(); ++traversal)
+        traversalInterfaces.push_back(BaseTraversal(traversal).getInterface());
+    options = generalOptionsInterface(minimalRecursion);
+}
+
+int ComputationSetup::findKind(const std::string& name) const { return findByName(kindInterfaces, name, false); }
+int ComputationSetup::findGame(const std::string& name) const { return findByName(gameInterfaces, name, true); }
+int ComputationSetup::findTraversal(const std::string& name) const
+{
+    return findByName(traversalInterfaces, name, false);
+}
+
+bool ComputationSetup::kindIsOfferedFor(int kind, int game) const
+{
+    const unsigned family = 1u << BaseGame(game).gameFamily();
+    return (BaseNode(kind, 0).possibleGames() & family) != 0;
+}
+
+std::vector<Interface*> ComputationSetup::chosenInterfaces(int kind, int game, int traversal)
+{
+    return {&kindInterfaces[kind], &gameInterfaces[game], &traversalInterfaces[traversal], &options};
+}
+
+std::string ComputationSetup::setParameter(const std::string& key, const std::string& value, int kind, int game,
+                                           int traversal)
+{
+    std::vector<std::string> accepted;
+    for (Interface* interface : chosenInterfaces(kind, game, traversal)) {
+        for (Parameter& parameter : interface->parameters) {
+            if (!isSettable(parameter))
+                continue;
+            accepted.push_back(describe(parameter));
+            if (parameter.linkName != key)
+                continue;
+            if (parameter.kind == Parameter::Integer) {
+                int number = 0;
+                const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+                if (error != std::errc() || end != value.data() + value.size() || value.empty()
+                    || number < parameter.minimum || number > parameter.maximum)
+                    return "invalid value '" + value + "' for " + describe(parameter);
+                parameter.intValue = number;
+            } else if (parameter.kind == Parameter::Radio || parameter.kind == Parameter::CheckBox) {
+                if (!parseBool(value, parameter.boolValue))
+                    return "invalid value '" + value + "' for " + describe(parameter);
+            } else {
+                parameter.text = value;
+            }
+            return {};
+        }
+    }
+    std::string list;
+    for (const std::string& entry : accepted)
+        list += (list.empty() ? "" : ", ") + entry;
+    return "unknown parameter '" + key + "'; accepted: " + list;
+}
+
+int ComputationSetup::databaseIndex(int kind, const std::string& key) const
+{
+    for (const Parameter& parameter : kindInterfaces[kind].parameters)
+        if (parameter.kind == Parameter::Database && parameter.linkName == key)
+            return parameter.intValue;
+    return -1;
+}
+
+std::vector<std::string> ComputationSetup::databaseKeys(int kind) const
+{
+    std::vector<std::string> keys;
+    for (const Parameter& parameter : kindInterfaces[kind].parameters)
+        if (parameter.kind == Parameter::Database)
+            keys.push_back(parameter.linkName);
+    return keys;
+}
+
+void ComputationSetup::commit(int kind, int game, int traversal)
+{
+    chosenKind = kind;
+    chosenGame = game;
+    chosenTraversal = traversal;
+    kindInterfaces[kind].applyToLinks();
+    rootPart = BaseNode(kind, 0).initialPart();
+    gameInterfaces[game].applyToLinks();
+    BaseGame(game).publishStartPosition();
+    traversalInterfaces[traversal].applyToLinks();
+    options.applyToLinks();
+}
+
+std::string ComputationSetup::resultBoxText(const std::string& gameName, bool stopped)
+{
+    if (stopped)
+        return "Computation stopped.";
+    return "Game     : " + gameName + "\n" + "Position : " + BaseNode(chosenKind, 0).startPositionText() + "\n"
+        + "Result    : " + resultText + "\n";
+}

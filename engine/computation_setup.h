@@ -1,0 +1,46 @@
+#ifndef VINX_ENGINE_COMPUTATION_SETUP_H
+#define VINX_ENGINE_COMPUTATION_SETUP_H
+
+#include "foundation/interface.h"
+
+#include <string>
+#include <vector>
+
+// The modules of the program with their parameter descriptions, and the steps
+// that turn the chosen ones into the settings of a computation. The window and
+// the batch front end both start computations through it.
+class ComputationSetup {
+public:
+    // Creates every kind's databases (once per process) and collects the descriptions.
+    explicit ComputationSetup(bool& minimalRecursion);
+
+    std::vector<Interface> kindInterfaces;
+    std::vector<Interface> gameInterfaces;
+    std::vector<Interface> traversalInterfaces;
+    Interface options;
+
+    // Module numbers by their names in the interface; -1 when there is none.
+    int findKind(const std::string& name) const;
+    int findGame(const std::string& name) const;
+    int findTraversal(const std::string& name) const;
+    bool kindIsOfferedFor(int kind, int game) const;
+
+    // Sets a parameter of the chosen modules by its link name, checking its type and
+    // range; returns an error text naming what is accepted, or an empty text.
+    std::string setParameter(const std::string& key, const std::string& value, int kind, int game, int traversal);
+    // Index of the database named key in the kind's tab, or -1.
+    int databaseIndex(int kind, const std::string& key) const;
+    std::vector<std::string> databaseKeys(int kind) const;
+
+    // Copies the chosen panels' values into the modules and fixes the settings of
+    // the next computation, in the window's order: kind, game, traversal, options.
+    void commit(int kind, int game, int traversal);
+
+    // The text of the result box once a computation has ended.
+    static std::string resultBoxText(const std::string& gameName, bool stopped);
+
+private:
+    std::vector<Interface*> chosenInterfaces(int kind, int game, int traversal);
+};
+
+#endif

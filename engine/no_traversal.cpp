@@ -1,0 +1,16 @@
+#include "engine/no_traversal.h"
+
+#include "engine/node_store.h"
+
+void NoTraversal::start()
+{
+    NodeStore::instance().pnActive = false;
+}
+
+Interface NoTraversal::getInterface() const
+{
+    Interface interface;
+    interface.name = "Alpha-beta";
+    interface.addLabel("No particular parameters.", 0, 0);
+    return interface;
+}

@@ -1,0 +1,579 @@
+#include "engine/node_store.h"
+
+#include "engine/classic_pn.h"
+#include "engine/computation_control.h"
+#include "engine/computation_settings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <unordered_set>
+
+NodeStore& NodeStore::instance()
+{
+    static NodeStore store;
+    return store;
+}
+
+std::string NodeStore::idMessage(int id)
+{
+    return "#" + std::to_string(id) + " ";
+}
+
+Node* NodeStore::findNode(int id)
+{
+    const auto it = nodes.find(id);
+    return it == nodes.end() ? nullptr : &it->second;
+}
+
+NodeData NodeStore::getNodeData(int id, bool* found)
+{
+    const Node* node = findNode(id);
+    if (found)
+        *found = node != nullptr;
+    if (node)
+        return node->nodeData;
+    if (reportBadIds)
+        std::cout << "NodeStore::getNodeData : Trying to get the NodeData of an incorrect id " << idMessage(id)
+                  << std::endl;
+    return NodeData();
+}
+
+BaseNode NodeStore::getBaseNode(int id, bool* found)
+{
+    const Node* node = findNode(id);
+    if (found)
+        *found = false;
+    if (!node) {
+        if (reportBadIds)
+            std::cout << "NodeStore::getBaseNode : Trying to get the BaseNode of an incorrect id " << idMessage(id)
+                      << std::endl;
+        return BaseNode();
+    }
+    if (node->baseNode.isEmpty()) {
+        std::cout << "NodeStore::getBaseNode : Invalid pointer of a BaseNode in getBaseNode id " << idMessage(id)
+                  << std::endl;
+        return BaseNode();
+    }
+    if (found)
+        *found = true;
+    return node->baseNode;
+}
+
+std::vector<int> NodeStore::getChildrenList(int id)
+{
+    if (const Node* node = findNode(id))
+        return node->childrenIdList;
+    if (reportBadIds)
+        std::cout << "NodeStore::getChildrenList : Trying to get" << "the children list of an incorrect id "
+                  << idMessage(id) << std::endl;
+    return {};
+}
+
+std::vector<int> NodeStore::getParentList(int id)
+{
+    if (const Node* node = findNode(id))
+        return node->parentIdList;
+    if (reportBadIds)
+        std::cout << "NodeStore::getParentList : Trying to get" << " the parent list of an incorrect id "
+                  << idMessage(id) << std::endl;
+    return {};
+}
+
+int NodeStore::childrenIndex(int parentId, int childId)
+{
+    if (const Node* parent = findNode(parentId)) {
+        const auto& list = parent->childrenIdList;
+        const auto it = std::find(list.begin(), list.end(), childId);
+        if (it != list.end())
+            return static_cast<int>(it - list.begin());
+    }
+    std::cout << "NodeStore::childrenIndex error : #" << childId << " is not a child of #" << parentId << std::endl;
+    return -1;
+}
+
+// Check computations always keep depth-first data, whatever traversal was chosen.
+NodeData NodeStore::defaultNodeData(const BaseNode& node)
+{
+    NodeData data;
+    data.traversalData = isCheck ? BaseTraversal(alphaBetaNumber) : traversal;
+    data.traversalData.initNodeData();
+    if (pnActive)
+        data.traversalData.initFromNode(node);
+    return data;
+}
+
+int NodeStore::addNode(const BaseNode& node)
+{
+    QMutexLocker lock(&storeMutex);
+    if (node.isEmpty())
+        std::cout << "NodeStore::addNode : Invalid pointer of a BaseNode in NodeStore::addNode" << std::endl;
+    const int id = nextId;
+    Node& stored = nodes[id];
+    stored.nodeData = defaultNodeData(node);
+    stored.baseNode = node;
+    ++nextId;
+    if (nextId < 0)
+        std::cout << "Too long computation. Node Id overflow in NodeStore." << std::endl;
+    if (pnActive && stored.nodeData.traversalData.isTreeNode())
+        ++trNodes;
+    else
+        ++dfNodes;
+    maxNodes = std::max(maxNodes, static_cast<int>(nodes.size()));
+    return id;
+}
+
+void NodeStore::createLinks(int parentId, const std::vector<int>& childIds)
+{
+    QMutexLocker lock(&storeMutex);
+    Node* parent = findNode(parentId);
+    if (!parent) {
+        std::cout << "NodeStore::createLinks error : id doesn't exist" << std::endl;
+        return;
+    }
+    parent->childrenIdList = childIds;
+    for (int childId : childIds) {
+        Node* child = findNode(childId);
+        if (!child) {
+            std::cout << "NodeStore::createLinks error : childId doesn't exist" << std::endl;
+            return;
+        }
+        child->parentIdList.push_back(parentId);
+    }
+}
+
+void NodeStore::updNode(int id, const BaseNode& node)
+{
+    QMutexLocker lock(&storeMutex);
+    if (node.isEmpty())
+        std::cout << "Invalid pointer of BaseNode in NodeStore::updNode " << idMessage(id) << std::endl;
+    Node* stored = findNode(id);
+    if (!stored) {
+        std::cout << "NodeStore::updNode error : id doesn't exist" << std::endl;
+        return;
+    }
+    stored->baseNode = node;
+}
+
+void NodeStore::setNodeData(int id, const NodeData& data)
+{
+    if (id < 0)
+        return;
+    QMutexLocker lock(&storeMutex);
+    nodes[id].nodeData = data;
+}
+
+NodeData NodeStore::getNodeDataLocked(int id, bool* found)
+{
+    QMutexLocker lock(&storeMutex);
+    return getNodeData(id, found);
+}
+
+BaseNode NodeStore::getBaseNodeLocked(int id, bool* found)
+{
+    QMutexLocker lock(&storeMutex);
+    return getBaseNode(id, found);
+}
+
+std::vector<BaseNode> NodeStore::getChildrenBaseNode(int id)
+{
+    QMutexLocker lock(&storeMutex);
+    const Node* node = findNode(id);
+    if (!node) {
+        std::cout << "NodeStore::getChildrenBaseNode : Trying to get the children BaseNode list of an incorrect id "
+                  << idMessage(id) << std::endl;
+        return {};
+    }
+    std::vector<BaseNode> children;
+    children.reserve(node->childrenIdList.size());
+    for (int childId : node->childrenIdList)
+        if (const Node* child = findNode(childId))
+            children.push_back(child->baseNode);
+    return children;
+}
+
+void NodeStore::deleteNode(int id)
+{
+    if (id < 0 || id > nextId)
+        return;
+    Node* node = findNode(id);
+    if (!node) {
+        std::cout << "NodeStore::deleteParentLink : Trying to delete the parentid of an incorrect id "
+                  << idMessage(id) << std::endl;
+        return;
+    }
+    node->parentIdList.clear();
+    deleteChildren(id);
+    if (pnActive && node->nodeData.traversalData.isTreeNode())
+        --trNodes;
+    else
+        --dfNodes;
+    nodes.erase(id);
+}
+
+void NodeStore::deleteChildren(int parentId)
+{
+    if (parentId < 0 || parentId > nextId)
+        return;
+    Node* parent = findNode(parentId);
+    if (!parent) {
+        std::cout << "NodeStore::internalDeleteChildrenLink : Trying to delete the children of an incorrect id "
+                  << idMessage(parentId) << std::endl;
+        return;
+    }
+    std::vector<int> children;
+    children.swap(parent->childrenIdList);
+    for (int childId : children)
+        deleteNode(childId);
+}
+
+void NodeStore::resetNodeUnlocked(int id)
+{
+    NodeData& data = nodes[id].nodeData;
+    data.currentChild = -1;
+    data.childrenCount = 0;
+    deleteChildren(id);
+}
+
+void NodeStore::resetNode(int id)
+{
+    QMutexLocker lock(&storeMutex);
+    resetNodeUnlocked(id);
+}
+
+void NodeStore::clear()
+{
+    QMutexLocker lock(&storeMutex);
+    nodes.clear();
+    computingBranch.clear();
+    nextId = 0;
+    trNodes = 0;
+    dfNodes = 0;
+    lastLeftChild = -1;
+}
+
+void NodeStore::compBranchAdd(int id)
+{
+    ComputationControl::instance().incrementDepth();
+    QMutexLocker lock(&storeMutex);
+    if (!computingBranch.empty()) {
+        const int index = childrenIndex(computingBranch.back(), id);
+        if (Node* last = findNode(computingBranch.back()))
+            last->nodeData.currentChild = static_cast<std::int16_t>(index);
+    }
+    computingBranch.push_back(id);
+    lastLeftChild = -1;
+}
+
+void NodeStore::compBranchDel()
+{
+    ComputationControl::instance().decrementDepth();
+    QMutexLocker lock(&storeMutex);
+    if (!computingBranch.empty()) {
+        lastLeftChild = computingBranch.back();
+        computingBranch.pop_back();
+    }
+}
+
+int NodeStore::compBranchLast()
+{
+    QMutexLocker lock(&storeMutex);
+    if (computingBranch.empty()) {
+        std::cout << "Trying to get the last id of an empty computing branch in NodeStore::compBranchLast"
+                  << std::endl;
+        return 0;
+    }
+    return computingBranch.back();
+}
+
+int NodeStore::branchLength()
+{
+    QMutexLocker lock(&storeMutex);
+    return static_cast<int>(computingBranch.size());
+}
+
+bool NodeStore::isBranchEmpty()
+{
+    QMutexLocker lock(&storeMutex);
+    return computingBranch.empty();
+}
+
+int NodeStore::getRootId()
+{
+    QMutexLocker lock(&storeMutex);
+    return rootId;
+}
+
+void NodeStore::setRootId(int id)
+{
+    QMutexLocker lock(&storeMutex);
+    rootId = id;
+}
+
+std::vector<int> NodeStore::branchIds()
+{
+    QMutexLocker lock(&storeMutex);
+    return computingBranch;
+}
+
+int NodeStore::branchIdAt(int level)
+{
+    QMutexLocker lock(&storeMutex);
+    if (level < 0 || level >= static_cast<int>(computingBranch.size()))
+        return 0;
+    return computingBranch[level];
+}
+
+int NodeStore::getLastLeftChild()
+{
+    QMutexLocker lock(&storeMutex);
+    return lastLeftChild;
+}
+
+// Scans the children of the last branch node for one not known yet, starting next
+// to the child that was just left and wrapping around once.
+int NodeStore::unknownChildScan(bool forward)
+{
+    const char* direction = forward ? "nextUnknownChild" : "previousUnknownChild";
+    if (computingBranch.empty()) {
+        std::cout << "error in NodeStore::" << direction << "() : computing branch is empty" << std::endl;
+        return 0;
+    }
+    const Node* parent = findNode(computingBranch.back());
+    const std::vector<int> empty;
+    const std::vector<int>& children = parent ? parent->childrenIdList : empty;
+    const int count = static_cast<int>(children.size());
+
+    int start = forward ? 0 : count - 1;
+    const auto left = std::find(children.begin(), children.end(), lastLeftChild);
+    if (left != children.end()) {
+        const int index = static_cast<int>(left - children.begin());
+        if (forward && index != count - 1)
+            start = index + 1;
+        if (!forward && index != 0)
+            start = index - 1;
+    }
+
+    int looked = 0;
+    for (int step = 0; step < count; ++step) {
+        const int index = forward ? (start + step) % count : (start - step + count) % count;
+        looked = children[index];
+        const Node* child = findNode(looked);
+        if (child && !child->nodeData.known)
+            return looked;
+    }
+    std::cout << "error in NodeStore::" << direction << " : all children are already known" << std::endl;
+    return looked;
+}
+
+int NodeStore::nextUnknownChild()
+{
+    QMutexLocker lock(&storeMutex);
+    return unknownChildScan(true);
+}
+
+int NodeStore::previousUnknownChild()
+{
+    QMutexLocker lock(&storeMutex);
+    return unknownChildScan(false);
+}
+
+void NodeStore::createCompBranchTo(int id)
+{
+    std::vector<int> path;
+    {
+        QMutexLocker lock(&storeMutex);
+        const Node* target = findNode(id);
+        if (!target || target->nodeData.known)
+            return;
+        for (int current = id;;) {
+            path.push_back(current);
+            if (current == rootId)
+                break;
+            const Node* node = findNode(current);
+            if (!node || node->parentIdList.empty())
+                return;
+            current = node->parentIdList.front();
+        }
+        std::reverse(path.begin(), path.end());
+    }
+
+    const std::vector<int> branch = branchIds();
+    std::size_t common = 0;
+    while (common < path.size() && common < branch.size() && path[common] == branch[common])
+        ++common;
+    for (std::size_t level = branch.size(); level > common; --level) {
+        compBranchDel();
+        resetNode(getLastLeftChild());
+    }
+    for (std::size_t level = common; level < path.size(); ++level) {
+        bool stored = false;
+        {
+            QMutexLocker lock(&storeMutex);
+            stored = findNode(path[level]) != nullptr;
+        }
+        if (!stored) {
+            std::cout << "NodeStore::createCompBranchTo : aborted. The node " << path[level] << " is not valid"
+                      << std::endl;
+            return;
+        }
+        compBranchAdd(path[level]);
+    }
+}
+
+std::string NodeStore::statisticsText()
+{
+    QMutexLocker lock(&storeMutex);
+    std::string text = "    Search-tree :\n";
+    text += pnActive ? "    TR nodes   : " + std::to_string(trNodes) + "\n" : "\n";
+    text += "    DF nodes   : " + std::to_string(dfNodes) + "\n";
+    text += "    Max nodes  : " + std::to_string(maxNodes) + "\n";
+    text += "    Iterations : " + std::to_string(iterations);
+    return text;
+}
+
+std::string NodeStore::levelText(int index, int count)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%2d /%2d ", index, count);
+    return buffer;
+}
+
+std::vector<NodeRow> NodeStore::branchRows()
+{
+    QMutexLocker lock(&storeMutex);
+    const bool savedReport = reportBadIds;
+    reportBadIds = false;
+    std::vector<NodeRow> rows;
+    rows.reserve(computingBranch.size());
+    for (std::size_t level = 0; level < computingBranch.size(); ++level) {
+        const int id = computingBranch[level];
+        Node* node = findNode(id);
+        if (!node)
+            break;
+        const Node* parent = level > 0 ? findNode(computingBranch[level - 1]) : nullptr;
+        NodeRow row;
+        row.levelText = parent ? levelText(parent->nodeData.currentChild + 1, parent->nodeData.childrenCount)
+                               : levelText(1, 1);
+        if (pnActive && (node->nodeData.traversalData.isTreeNode() || level == 0))
+            row.traversalText = node->nodeData.traversalData.shortText();
+        row.unknownCount = parent ? parent->nodeData.unknownChildren : 1;
+        const std::vector<std::string> cells = node->baseNode.displayStrings();
+        row.cell0 = cells.size() > 0 ? cells[0] : std::string();
+        row.cell1 = cells.size() > 1 ? cells[1] : std::string();
+        row.cell2 = cells.size() > 2 ? cells[2] : std::string();
+        row.color = node->baseNode.displayColor();
+        if (row.color.empty())
+            row.color = "transparent";
+        if (pnActive && id == ClassicPN::requestedPNNode)
+            row.color = "light green";
+        if (node->baseNode.ordering().key > 100)
+            row.color = "blue";
+        row.unknown = true;
+        rows.push_back(std::move(row));
+    }
+    reportBadIds = savedReport;
+    return rows;
+}
+
+NodeRow NodeStore::treeRow(int id)
+{
+    NodeRow row;
+    Node* node = findNode(id);
+    row.storeIdText = std::to_string(id);
+    row.color = "transparent";
+    if (!node)
+        return row;
+    if (pnActive)
+        row.traversalText = node->nodeData.traversalData.longText();
+    row.unknownCount = node->nodeData.unknownChildren;
+    for (int childId : node->childrenIdList) {
+        const Node* child = findNode(childId);
+        if (child && !child->nodeData.known && child->nodeData.unknownChildren > 0
+            && (row.minChildUnknown < 0 || child->nodeData.unknownChildren < row.minChildUnknown))
+            row.minChildUnknown = child->nodeData.unknownChildren;
+    }
+    const std::vector<std::string> cells = node->baseNode.displayStrings();
+    row.cell0 = cells.size() > 0 ? cells[0] : std::string();
+    row.cell1 = cells.size() > 1 ? cells[1] : std::string();
+    row.cell2 = cells.size() > 2 ? cells[2] : std::string();
+    if (std::find(computingBranch.begin(), computingBranch.end(), id) != computingBranch.end())
+        row.color = "blue";
+    if (pnActive && id == ClassicPN::requestedPNNode)
+        row.color = "light green";
+    row.unknown = !node->nodeData.known;
+    return row;
+}
+
+std::vector<NodeRow> NodeStore::nodeRows(int id)
+{
+    QMutexLocker lock(&storeMutex);
+    if (!findNode(id))
+        return {};
+    return {treeRow(id)};
+}
+
+std::vector<NodeRow> NodeStore::parentRows(int id)
+{
+    QMutexLocker lock(&storeMutex);
+    std::vector<NodeRow> rows;
+    if (const Node* node = findNode(id))
+        for (int parentId : node->parentIdList) {
+            if (!findNode(parentId))
+                break;
+            rows.push_back(treeRow(parentId));
+        }
+    return rows;
+}
+
+std::vector<NodeRow> NodeStore::childrenRows(int id)
+{
+    QMutexLocker lock(&storeMutex);
+    std::vector<NodeRow> rows;
+    if (const Node* node = findNode(id))
+        for (int childId : node->childrenIdList) {
+            if (!findNode(childId))
+                break;
+            rows.push_back(treeRow(childId));
+        }
+    return rows;
+}
+
+int NodeStore::storedNodes()
+{
+    QMutexLocker lock(&storeMutex);
+    return static_cast<int>(nodes.size());
+}
+
+bool NodeStore::checkInvariants()
+{
+    QMutexLocker lock(&storeMutex);
+    bool ok = true;
+    auto fail = [&ok](const std::string& what) {
+        std::cout << "NodeStore invariant : " << what << std::endl;
+        ok = false;
+    };
+    for (const auto& [id, node] : nodes) {
+        if (id >= nextId)
+            fail("id " + std::to_string(id) + " not below nextId");
+        for (int childId : node.childrenIdList) {
+            const Node* child = findNode(childId);
+            if (!child)
+                fail("missing child " + std::to_string(childId));
+            else if (std::find(child->parentIdList.begin(), child->parentIdList.end(), id) == child->parentIdList.end())
+                fail("child " + std::to_string(childId) + " does not name its parent " + std::to_string(id));
+        }
+        // A reset node keeps its unknown count but loses its children.
+        const int count = node.nodeData.childrenCount;
+        if (count != 0 && (static_cast<int>(node.childrenIdList.size()) != count || node.nodeData.unknownChildren > count))
+            fail("children counters disagree with the children at " + std::to_string(id));
+    }
+    if (trNodes + dfNodes != static_cast<int>(nodes.size()))
+        fail("node counters do not add up");
+    for (std::size_t level = 1; level < computingBranch.size(); ++level) {
+        const Node* node = findNode(computingBranch[level]);
+        if (node && (node->parentIdList.empty() || node->parentIdList.front() != computingBranch[level - 1]))
+            fail("branch level " + std::to_string(level) + " is not a child of the level above");
+    }
+    return ok;
+}

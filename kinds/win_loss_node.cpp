@@ -1,0 +1,173 @@
+#include "kinds/win_loss_node.h"
+
+#include "bases/base_registry.h"
+#include "engine/computation_settings.h"
+#include "games/base_game.h"
+#include "games/start_position.h"
+#include "kinds/outcome.h"
+
+#include <iostream>
+
+bool WinLossNode::isMisere = false;
+int WinLossNode::normalBase = -1;
+int WinLossNode::misereBase = -1;
+
+WinLossNode::WinLossNode() : result(Outcome::Unknown) {}
+
+void WinLossNode::createBases()
+{
+    BaseRegistry& registry = BaseRegistry::instance();
+    normalBase = registry.createBasePair(2, "WinLoss", "winloss", "[WinLoss:Losing_Position]", WinLossKind);
+    misereBase = registry.createBasePair(2, "WinLoss Misere", "winloss misere", "[WinLoss_Misere:Losing_Position]",
+                                         WinLossKind);
+}
+
+signed char WinLossNode::immediateResultOf(const BaseGame& game, const std::string& text, bool check)
+{
+    if (game.isTerminal())
+        return isMisere ? Outcome::Win : Outcome::Loss;
+    if (!isMisere) {
+        const signed char outcome = game.immediateOutcome();
+        if (outcome != Outcome::Unknown)
+            return outcome;
+    }
+    if (BaseRegistry::instance().findPosition(text, variantBase(), check))
+        return Outcome::Loss;
+    return Outcome::Unknown;
+}
+
+bool WinLossNode::tryImmediateResult()
+{
+    const BaseGame game(position);
+    result = immediateResultOf(game, game.toString(), isCheck);
+    return result != Outcome::Unknown;
+}
+
+// Children are normalised and looked up once; their ordering records are filled
+// from the same game, so sorting needs no game of its own.
+bool WinLossNode::computeChildren(std::vector<BaseNode>& children)
+{
+    BaseGame game(position);
+    game.computeLineChildren();
+    const std::set<Line>& lines = game.getLineChildren();
+    children.reserve(lines.size());
+    for (const Line& line : lines) {
+        BaseGame child(line);
+        child.normalize();
+        std::string text = child.toString();
+        const signed char outcome = immediateResultOf(child, text, isCheck);
+        if (outcome == Outcome::Loss) {
+            result = Outcome::Win;
+            children.clear();
+            return true;
+        }
+        if (outcome == Outcome::Win)
+            continue;
+        WinLossNode& node = static_cast<WinLossNode&>(*children.emplace_back(WinLossKind, getPart()).concrete());
+        node.position = child.toLine();
+        child.fillMoveOrdering(node.moveOrdering);
+        node.moveOrdering.pos = std::move(text);
+    }
+    sortChildren(children, true);
+    return false;
+}
+
+void WinLossNode::computeResultFromChildren(const std::vector<BaseNode>&)
+{
+    result = Outcome::Loss;
+    BaseRegistry::instance().storePosition(BaseGame(position).toString(), variantBase(), isCheck, true);
+}
+
+bool WinLossNode::updateWithChild(const BaseNode& child)
+{
+    const auto* node = static_cast<const WinLossNode*>(child.concrete());
+    if (node && node->result == Outcome::Loss) {
+        result = Outcome::Win;
+        return true;
+    }
+    return false;
+}
+
+void WinLossNode::computeMoveOrdering()
+{
+    if (moveOrdering.pos.empty()) {
+        const BaseGame game(position);
+        game.fillMoveOrdering(moveOrdering);
+        moveOrdering.pos = game.toString();
+    }
+    if (!isCheck)
+        return;
+    const signed char known = immediateResultOf(BaseGame(position), moveOrdering.pos, false);
+    if (known != Outcome::Unknown)
+        moveOrdering.key = checkPriority(known);
+}
+
+Interface WinLossNode::getInterface()
+{
+    Interface interface;
+    interface.name = "WinLoss";
+    interface.addDatabase(normalBase, 0, 0);
+    interface.nameDatabase("WinLossBase");
+    interface.addDatabase(normalBase + 1, 0, 1);
+    interface.nameDatabase("WinLossCheck");
+    interface.addDatabase(misereBase, 1, 0);
+    interface.nameDatabase("WinLossMisereBase");
+    interface.addDatabase(misereBase + 1, 1, 1);
+    interface.nameDatabase("WinLossMisereCheck");
+    interface.addCheckBox("Activate check", false, 0, 2);
+    interface.linkBool(isCheck, "isCheck");
+    interface.addLabel("Random check cycles :", 1, 2);
+    interface.addInteger(0, 99, 0, 1, 3);
+    interface.linkInt(randomCheckCycles, "RandomCheckCycles");
+    interface.addLabel("Game version :", 2, 0);
+    interface.addRadio("normal", true, 2, 1);
+    interface.addRadio("misere", false, 2, 2);
+    interface.linkBool(isMisere, "isMisere");
+    return interface;
+}
+
+void WinLossNode::initStartPosition()
+{
+    position = startPosition().line;
+}
+
+std::string WinLossNode::resultString()
+{
+    return (isMisere ? "misere=" : "outcome=") + outcomeName(result);
+}
+
+std::vector<std::string> WinLossNode::positionInfo(const std::string& positionText)
+{
+    BaseGame game(chosenGame);
+    game.setFromString(positionText);
+    const signed char outcome = immediateResultOf(game, game.toString(), isCheck);
+    if (outcome == Outcome::Unknown)
+        return {};
+    if (outcome == Outcome::Loss)
+        return {outcomeName(outcome), "red"};
+    return {outcomeName(outcome)};
+}
+
+std::vector<std::string> WinLossNode::displayStrings()
+{
+    const BaseGame game(position);
+    return {game.sizeText(), game.toString()};
+}
+
+std::string WinLossNode::positionString()
+{
+    return moveOrdering.pos.empty() ? BaseGame(position).toString() : moveOrdering.pos;
+}
+
+std::string WinLossNode::resultLetter()
+{
+    return result == Outcome::Loss ? "L" : "W";
+}
+
+void WinLossNode::promoteCheckBases()
+{
+    BaseRegistry& registry = BaseRegistry::instance();
+    const int base = variantBase();
+    std::cout << registry.baseSize(base) << " -> " << registry.baseSize(base + 1) << std::endl;
+    registry.moveCheckToNormal(base + 1, base);
+}

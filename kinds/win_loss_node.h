@@ -1,0 +1,49 @@
+#ifndef VINX_KINDS_WIN_LOSS_NODE_H
+#define VINX_KINDS_WIN_LOSS_NODE_H
+
+#include "engine/base_node.h"
+#include "games/line.h"
+
+class BaseGame;
+
+// Decides whether a position is won or lost for the player to move, in normal or
+// misère play, searching the game tree directly. Only losing positions are stored.
+class WinLossNode : public BaseNode {
+public:
+    Line position;
+    signed char result;
+
+    static bool isMisere;
+    static int normalBase;
+    static int misereBase;
+
+    WinLossNode();
+
+    BaseNode* clone() const override { return new WinLossNode(*this); }
+    int initialPart() override { return 1; }
+    unsigned possibleGames() override { return 1u << 0; }
+    void createBases() override;
+    bool tryImmediateResult() override;
+    bool computeChildren(std::vector<BaseNode>& children) override;
+    void computeResultFromChildren(const std::vector<BaseNode>& children) override;
+    bool updateWithChild(const BaseNode& child) override;
+    bool resultIsComplete() override { return true; }
+    void computeMoveOrdering() override;
+    Interface getInterface() override;
+    void initStartPosition() override;
+    std::string resultString() override;
+    std::vector<std::string> positionInfo(const std::string& positionText) override;
+    std::vector<std::string> displayStrings() override;
+    std::string displayColor() override { return "transparent"; }
+    std::string shortName() override { return "WL"; }
+    std::string positionString() override;
+    std::string resultLetter() override;
+    void promoteCheckBases() override;
+
+private:
+    static int variantBase() { return isMisere ? misereBase : normalBase; }
+    // The immediate result of a position whose game is already built.
+    static signed char immediateResultOf(const BaseGame& game, const std::string& text, bool check);
+};
+
+#endif

@@ -1,0 +1,179 @@
+#include "engine/computation_control.h"
+#include "engine/node_store.h"
+#include "toy_node.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NodeStoreTest : public testing::Test {
+protected:
+    NodeStore& store = NodeStore::instance();
+
+    void SetUp() override
+    {
+        ComputationControl::instance().resetControl();
+        store.clear();
+        store.traversal = BaseTraversal(AlphaBetaTraversal);
+        store.pnActive = false;
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(store.checkInvariants());
+        store.clear();
+    }
+
+    // Adds children under a parent and returns their ids.
+    std::vector<int> addChildren(int parent, int count)
+    {
+        std::vector<int> ids;
+        for (int i = 0; i < count; ++i)
+            ids.push_back(store.addNode(toyNode(100 + i)));
+        store.createLinks(parent, ids);
+        NodeData data = store.getNodeDataLocked(parent);
+        data.childrenCount = static_cast<std::int16_t>(count);
+        data.unknownChildren = static_cast<std::int16_t>(count);
+        store.setNodeData(parent, data);
+        return ids;
+    }
+
+    void markKnown(int id)
+    {
+        NodeData data = store.getNodeDataLocked(id);
+        data.known = true;
+        store.setNodeData(id, data);
+    }
+
+    // Puts the root and one of its children on the branch, then leaves the child.
+    void leaveChild(int root, int child)
+    {
+        store.compBranchAdd(root);
+        store.compBranchAdd(child);
+        store.compBranchDel();
+    }
+};
+
+}
+
+TEST_F(NodeStoreTest, IdsCountUpAndNeverGoBack)
+{
+    EXPECT_EQ(store.addNode(toyNode(0)), 0);
+    EXPECT_EQ(store.addNode(toyNode(1)), 1);
+    store.createLinks(0, {1});
+    store.resetNode(0);
+    EXPECT_EQ(store.storedNodes(), 1);
+    EXPECT_EQ(store.addNode(toyNode(2)), 2);
+    store.clear();
+    EXPECT_EQ(store.addNode(toyNode(0)), 0);
+}
+
+TEST_F(NodeStoreTest, EmptyBranchAndBadIdsAnswerWithTheirMessages)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(store.compBranchLast(), 0);
+    EXPECT_EQ(store.nextUnknownChild(), 0);
+    store.setNodeData(-1, NodeData());
+    EXPECT_EQ(store.storedNodes(), 0);
+    {
+        QMutexLocker lock(&store.storeMutex);
+        bool found = true;
+        store.getNodeData(7, &found);
+        EXPECT_FALSE(found);
+        store.getChildrenList(7);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Trying to get the last id of an empty computing branch in NodeStore::compBranchLast\n"
+              "error in NodeStore::nextUnknownChild() : computing branch is empty\n"
+              "NodeStore::getNodeData : Trying to get the NodeData of an incorrect id #7 \n"
+              "NodeStore::getChildrenList : Trying to getthe children list of an incorrect id #7 \n");
+    EXPECT_EQ(store.branchIdAt(store.branchLength()), 0);
+}
+
+TEST_F(NodeStoreTest, UnknownChildScansStartNextToTheLeftChildAndWrap)
+{
+    const int root = store.addNode(toyNode(0));
+    const std::vector<int> abc = addChildren(root, 3);
+    leaveChild(root, abc[1]);
+    EXPECT_EQ(store.nextUnknownChild(), abc[2]);
+    EXPECT_EQ(store.previousUnknownChild(), abc[0]);
+
+    markKnown(abc[2]);
+    EXPECT_EQ(store.nextUnknownChild(), abc[0]);
+
+    markKnown(abc[0]);
+    markKnown(abc[1]);
+    testing::internal::CaptureStdout();
+    store.nextUnknownChild();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "error in NodeStore::nextUnknownChild : all children are already known\n");
+}
+
+TEST_F(NodeStoreTest, ResetNodeRemovesTheWholeSubtree)
+{
+    const int root = store.addNode(toyNode(0));
+    const std::vector<int> level1 = addChildren(root, 2);
+    const std::vector<int> level2 = addChildren(level1[0], 3);
+    addChildren(level2[1], 2);
+    EXPECT_EQ(store.dfNodes, 8);
+    EXPECT_EQ(store.maxNodes, 8);
+
+    store.resetNode(root);
+    EXPECT_EQ(store.storedNodes(), 1);
+    EXPECT_EQ(store.dfNodes, 1);
+    EXPECT_EQ(store.maxNodes, 8);
+    const NodeData data = store.getNodeDataLocked(root);
+    EXPECT_EQ(data.childrenCount, 0);
+    EXPECT_EQ(data.unknownChildren, 2);
+}
+
+TEST_F(NodeStoreTest, CreateCompBranchToPopsAndResetsLevelsBelowTheCommonPart)
+{
+    const int root = store.addNode(toyNode(0));
+    store.setRootId(root);
+    const std::vector<int> level1 = addChildren(root, 2);
+    const std::vector<int> level2 = addChildren(level1[0], 2);
+    const std::vector<int> level3 = addChildren(level2[0], 2);
+    store.compBranchAdd(root);
+    store.compBranchAdd(level1[0]);
+    store.compBranchAdd(level2[0]);
+    store.compBranchAdd(level3[0]);
+    EXPECT_EQ(ComputationControl::instance().depth(), 4);
+
+    store.createCompBranchTo(level1[0]);
+    EXPECT_EQ(store.branchIds(), (std::vector<int>{root, level1[0]}));
+    EXPECT_EQ(ComputationControl::instance().depth(), 2);
+    EXPECT_EQ(store.storedNodes(), 5);
+
+    store.createCompBranchTo(level1[1]);
+    EXPECT_EQ(store.branchIds(), (std::vector<int>{root, level1[1]}));
+    EXPECT_EQ(store.getNodeDataLocked(root).currentChild, 1);
+
+    markKnown(level1[0]);
+    store.createCompBranchTo(level1[0]);
+    EXPECT_EQ(store.branchIds(), (std::vector<int>{root, level1[1]}));
+}
+
+TEST_F(NodeStoreTest, RowsAndStatistics)
+{
+    const int root = store.addNode(toyNode(0));
+    store.setRootId(root);
+    const std::vector<int> children = addChildren(root, 3);
+    store.compBranchAdd(root);
+    store.compBranchAdd(children[1]);
+    const std::vector<NodeRow> rows = store.branchRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].levelText, " 1 / 1 ");
+    EXPECT_EQ(rows[1].levelText, " 2 / 3 ");
+    EXPECT_EQ(rows[1].unknownCount, 3);
+    EXPECT_EQ(rows[1].cell1, "101");
+    EXPECT_EQ(rows[1].color, "transparent");
+
+    const std::vector<NodeRow> tree = store.childrenRows(root);
+    ASSERT_EQ(tree.size(), 3u);
+    EXPECT_EQ(tree[1].color, "blue");
+    EXPECT_EQ(tree[0].storeIdText, std::to_string(children[0]));
+    EXPECT_EQ(store.parentRows(children[2]).size(), 1u);
+
+    store.iterations = 12;
+    EXPECT_EQ(store.statisticsText(), "    Search-tree :\n\n    DF nodes   : 4\n    Max nodes  : 4\n    Iterations : 12");
+}

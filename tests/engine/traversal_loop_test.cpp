@@ -1,0 +1,167 @@
+#include "engine/classic_pn.h"
+#include "engine/computation_control.h"
+#include "engine/computation_settings.h"
+#include "engine/computation_thread.h"
+#include "engine/node_store.h"
+#include "engine/traversal_loop.h"
+#include "foundation/fatal_error.h"
+#include "toy_node.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class TraversalLoopTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        chosenKind = ToyNode::registerOnce();
+        rootPart = 1;
+        chosenTraversal = AlphaBetaTraversal;
+        isCheck = false;
+        ComputationControl::instance().resetControl();
+        NodeStore::instance().clear();
+    }
+    void TearDown() override { NodeStore::instance().clear(); }
+
+    // Runs the loop in this thread from the toy root and returns the root's outcome.
+    signed char runLoop(int traversal)
+    {
+        chosenTraversal = traversal;
+        rootNode() = toyNode(0);
+        NodeStore::instance().clear();
+        runTraversalLoop();
+        EXPECT_TRUE(NodeStore::instance().checkInvariants());
+        return toy(rootNode()).result;
+    }
+
+    signed char runMinimal()
+    {
+        ComputationThread thread;
+        thread.minimalRecursion = true;
+        thread.runOnce();
+        return toy(rootNode()).result;
+    }
+};
+
+}
+
+TEST_F(TraversalLoopTest, EveryTraversalAgreesWithPlainRecursionOnRandomTrees)
+{
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        makeRandomToyTree(seed, 40 + static_cast<int>(seed % 5) * 30, 4);
+        const signed char expected = toyOutcome(0);
+        EXPECT_EQ(runLoop(AlphaBetaTraversal), expected) << "seed " << seed;
+        EXPECT_EQ(runLoop(PnSearchTraversal), expected) << "seed " << seed;
+        EXPECT_EQ(runMinimal(), expected) << "seed " << seed;
+    }
+}
+
+TEST_F(TraversalLoopTest, DecidedRootEndsAfterOneTurn)
+{
+    ToyNode::toyTree().clear();
+    EXPECT_EQ(runLoop(AlphaBetaTraversal), 0);
+    EXPECT_EQ(NodeStore::instance().iterations, 1);
+}
+
+TEST_F(TraversalLoopTest, ProofNumberStatesAfterTheFirstTurn)
+{
+    ToyNode::toyTree() = {{0, {1, 2}}, {1, {3}}, {2, {4}}, {3, {5}}, {4, {6}}, {5, {7}}, {6, {8}}};
+    NodeStore& store = NodeStore::instance();
+    store.traversal = BaseTraversal(PnSearchTraversal);
+    store.pnActive = true;
+    const int root = store.addNode(toyNode(0));
+    store.setRootId(root);
+    store.compBranchAdd(root);
+    store.traversal.start();
+
+    std::vector<BaseNode> children;
+    BaseNode node = store.getBaseNodeLocked(root);
+    ASSERT_FALSE(node.computeChildren(children));
+    std::vector<int> ids;
+    for (const BaseNode& child : children)
+        ids.push_back(store.addNode(child));
+    store.createLinks(root, ids);
+    NodeData data = store.getNodeDataLocked(root);
+    data.childrenCount = data.unknownChildren = static_cast<std::int16_t>(ids.size());
+    store.setNodeData(root, data);
+
+    EXPECT_TRUE(store.traversal.chooseNext());
+    auto state = [&store](int id) {
+        QMutexLocker lock(&store.storeMutex);
+        return static_cast<ClassicPN*>(store.findNode(id)->nodeData.traversalData.concrete())->state;
+    };
+    EXPECT_EQ(state(root), 2);
+    EXPECT_EQ(store.branchIds(), (std::vector<int>{root, ids[0]}));
+    EXPECT_EQ(state(ids[0]), 1);
+    EXPECT_EQ(state(ids[1]), 0);
+    EXPECT_EQ(store.trNodes, 3);
+    EXPECT_EQ(store.dfNodes, 0);
+
+    ClassicPN finished;
+    finished.pn = 0;
+    finished.dn = ClassicPN::infinity;
+    EXPECT_EQ(finished.longText(), "(0;inf) - 1 - 0");
+    EXPECT_EQ(finished.shortText(), "(0;-1) - 1");
+}
+
+TEST_F(TraversalLoopTest, ZappingComputesTheNextSiblingAtTheChosenLevel)
+{
+    // Every child of the root wins, so the loop must visit them all; while the
+    // first child's subtree is expanded the user zaps level 1 to the root's next child.
+    ToyNode::toyTree() = {{0, {1, 2, 3}}, {1, {4}}, {2, {5}}, {3, {6}}, {4, {7}}, {5, {8}}, {6, {9}},
+                          {7, {10}}, {8, {11}}, {9, {12}}};
+    std::vector<int> expanded;
+    ToyNode::onExpand = [&expanded](int position) {
+        expanded.push_back(position);
+        if (position == 4 && std::count(expanded.begin(), expanded.end(), 4) == 1)
+            ComputationControl::instance().requestZap(1, false);
+    };
+    EXPECT_EQ(runLoop(AlphaBetaTraversal), toyOutcome(0));
+    ToyNode::onExpand = nullptr;
+    ASSERT_GE(expanded.size(), 4u);
+    EXPECT_EQ((std::vector<int>(expanded.begin(), expanded.begin() + 4)), (std::vector<int>{0, 1, 4, 2}));
+    // The abandoned child 1 was reset and is computed again later.
+    EXPECT_EQ(std::count(expanded.begin(), expanded.end(), 1), 2);
+}
+
+TEST_F(TraversalLoopTest, StopAndPauseOfARunningThread)
+{
+    // A long chain keeps the computation busy.
+    auto& tree = ToyNode::toyTree();
+    tree.clear();
+    for (int i = 0; i < 200000; ++i)
+        tree[i] = {i + 1};
+    ComputationControl& control = ComputationControl::instance();
+    ComputationThread thread;
+    thread.running = true;
+    control.pauseMutex.lock();
+    thread.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(NodeStore::instance().iterations, 0);
+    control.pauseMutex.unlock();
+    while (NodeStore::instance().iterations == 0)
+        std::this_thread::yield();
+    control.setStopRequested(true);
+    ASSERT_TRUE(thread.wait(30000));
+    EXPECT_FALSE(thread.running);
+    EXPECT_EQ(resultText, "toy=WinOrDraw");
+}
+
+TEST_F(TraversalLoopTest, TooManyChildrenIsAFatalError)
+{
+    auto& tree = ToyNode::toyTree();
+    tree.clear();
+    for (int i = 1; i <= NodeData::maxChildren + 1; ++i)
+        tree[0].push_back(i);
+    for (int i = 1; i <= NodeData::maxChildren + 1; ++i)
+        tree[i] = {0};
+    rootNode() = toyNode(0);
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(runTraversalLoop(), FatalError);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Fatal error : Too many children"), std::string::npos);
+}
