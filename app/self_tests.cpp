@@ -42,4 +42,4 @@ void testSprouts() { testTitle("Sprouts"); }
 void testBoard() { testTitle("Board"); }
 void testCram() { testTitle("Cram"); }
 void testDotsBoxes() { testTitle("DotsBoxes"); }
-void testMemory() { testTitle("Memory"); }
+

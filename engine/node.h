@@ -28,5 +28,6 @@ struct Node {
 };
 
 static_assert(sizeof(NodeData) <= 24, "NodeData is stored once per node");
+static_assert(sizeof(Node) <= 192, "Node is stored once per node");
 
 #endif
