@@ -90,3 +90,18 @@ TEST(CommandLine, StringConverterTargetPassesEveryCheck)
         EXPECT_NE(run.output.find("Output  : t-f-t-t-f ... [OK]"), std::string::npos) << run.output;
     }
 }
+
+TEST(CommandLine, MemoryTargetPrintsTheTenRecordSizes)
+{
+    const ProcessRun run = runVinx({"-t", "Memory"});
+    EXPECT_EQ(run.output.rfind("\n====== Memory ===================\n"
+                               "------ Critical for the memory consumption of the search-tree ------\n",
+                               0),
+              0u);
+    EXPECT_NE(run.output.find("------ Non-critical elements ------\n"), std::string::npos);
+    std::size_t sizes = 0;
+    for (std::size_t at = run.output.find(" bytes\n"); at != std::string::npos; at = run.output.find(" bytes\n", at + 1))
+        ++sizes;
+    EXPECT_EQ(sizes, 10u);
+    EXPECT_NE(run.output.find("Comment : ClassicPN: "), std::string::npos);
+}
