@@ -1,13 +1,26 @@
-#ifndef VINX_GAMES_CRAM_H
-#define VINX_GAMES_CRAM_H
+#ifndef VINX_GAMES_BOARDS_CRAM_H
+#define VINX_GAMES_BOARDS_CRAM_H
 
-#include "games/base_game.h"
+#include "games/boards/cram_base.h"
 
-// Holds the game's registry number until its positions and moves are built.
-class Cram : public BaseGame {
+// Cram: a move covers two orthogonally adjacent empty cells with a domino.
+class Cram : public CramBase {
 public:
-    BaseGame* clone() const override { return new Cram(*this); }
-    void computeStringChildren() override { stringChildren.clear(); }
+    BaseGame* clone() const override;
+    int gameFamily() const override;
+    void computeStringChildren() override;
+    void fillMoveOrdering(MoveOrdering& ordering) const override;
+    bool isTerminal() const override;
+    signed char immediateOutcome() const override;
+    Interface interface() const override;
+    std::string startPositionTitle() const override;
+
+    // Turns into "G" every cell without an empty orthogonal neighbour: such a cell can
+    // never be covered.
+    void removeDeadCells();
+
+private:
+    void playChild(int component, int firstCell, int secondCell, std::string& child);
 };
 
 #endif

@@ -1,0 +1,79 @@
+#ifndef VINX_GAMES_BOARDS_BOARD_H
+#define VINX_GAMES_BOARDS_BOARD_H
+
+#include "games/base_game.h"
+#include "games/boards/board_table.h"
+
+#include <string>
+#include <vector>
+
+// The variables linked to the "Board" tab; the window writes them before each start.
+// The text field starts as the empty board of the rows and columns held here.
+struct BoardSettings {
+    int rows = 4;
+    int columns = 4;
+    bool isClassicPosition = true;
+    std::string givenPosition = "0000*000000000000E";
+};
+
+BoardSettings& boardSettings();
+
+// A game position made of board tables, one per independent component, with the
+// board-wide text and line forms, drawing, parameter tab and start position.
+// Moves, tests and drawing work on `current`, a parsed copy of one component.
+class Board : public BaseGame {
+public:
+    BaseGame* clone() const override;
+    std::string toString() const override;
+    Line toLine() const override;
+    void setFromLine(const Line& line) override;
+    void setFromString(const std::string& position) override;
+    void draw(DrawingRecord& record) const override;
+    Interface interface() const override;
+    void publishStartPosition() const override;
+
+    virtual std::string prefixString() const;
+    virtual void readPrefix(const std::string& prefix);
+    // The colour name of cell (row, column) of `current`; (-1, -1) names the background.
+    virtual std::string cellColor(int row, int column) const;
+
+    // Parses component index into `current`; an index outside the list or an empty text
+    // leaves `current` empty.
+    void loadComponent(int index);
+    void saveTable();
+    void restoreTable();
+    std::string currentString() const;
+    Line currentLine() const;
+    void setCanonical(bool canonical);
+    bool isCanonical() const;
+    // How much `current` looks like its images under the symmetry group: 0 to 3, where 3
+    // means that it equals each of them.
+    int symmetryDegree(int group) const;
+
+    static std::string emptyBoardString(int rows, int columns);
+
+    const std::vector<std::string>& getComponents() const { return components; }
+    const BoardTable& currentTable() const { return current; }
+
+protected:
+    // Parses component index into table, as loadComponent does into `current`.
+    void parseComponent(int index, BoardTable& table) const;
+    // Replaces the content of text by the position string, reusing its buffer.
+    void writeString(std::string& text) const;
+
+    std::vector<std::string> components;
+    BoardTable current;
+    BoardTable savedTable;
+    // Working copy for the reads of const operations, which leave `current` alone.
+    mutable BoardTable readTable;
+
+private:
+    int drawingHeight(int cellSize) const;
+    void paint(DrawingRecord& record);
+    void paintCell(Painter& painter, int x, int row, int column, int cellSize) const;
+};
+
+// Appends the character codes of a table's text to line.
+void appendTableLine(const BoardTable& table, Line& line);
+
+#endif

@@ -1,0 +1,22 @@
+#ifndef VINX_GAMES_BOARDS_TABLE_IMAGE_H
+#define VINX_GAMES_BOARDS_TABLE_IMAGE_H
+
+// How one of the eight symmetric images of a rows × columns table reads the table:
+// image cell (i, j) is the table's cell start + i × rowStep + j × columnStep.
+// Images 0 to 3 keep the dimensions, images 4 to 7 exchange rows and columns:
+//   0 (i, j)  1 (rows-1-i, j)  2 (i, columns-1-j)  3 (rows-1-i, columns-1-j)
+//   4 (j, i)  5 (rows-1-j, i)  6 (j, columns-1-i)  7 (rows-1-j, columns-1-i)
+struct TableImage {
+    int start = 0;
+    int rowStep = 0;
+    int columnStep = 0;
+    int rows = 0;
+    int columns = 0;
+
+    TableImage() = default;
+    TableImage(int number, int tableRows, int tableColumns);
+
+    int source(int row, int column) const { return start + row * rowStep + column * columnStep; }
+};
+
+#endif
