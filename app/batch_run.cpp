@@ -31,14 +31,12 @@ struct BaseFile {
     std::string fileName;
 };
 
-std::string names(const std::vector<Interface>& interfaces, bool byTitle)
+std::string names(const std::vector<Interface>& interfaces)
 {
     std::string list;
-    for (const Interface& interface : interfaces) {
-        const std::string& name = byTitle ? interface.title : interface.name;
-        if (!name.empty())
-            list += (list.empty() ? "" : ", ") + name;
-    }
+    for (const Interface& interface : interfaces)
+        if (!interface.name.empty())
+            list += (list.empty() ? "" : ", ") + interface.name;
     return list;
 }
 
@@ -123,16 +121,16 @@ int runBatch(const BatchArguments& arguments)
 
     const int game = setup.findGame(arguments.game);
     if (game < 0)
-        return badInput("unknown game '" + arguments.game + "'; games: " + names(setup.gameInterfaces, true));
+        return badInput("unknown game '" + arguments.game + "'; games: " + names(setup.gameInterfaces));
     const int kind = setup.findKind(arguments.kind);
     if (kind < 0)
-        return badInput("unknown kind '" + arguments.kind + "'; kinds: " + names(setup.kindInterfaces, false));
+        return badInput("unknown kind '" + arguments.kind + "'; kinds: " + names(setup.kindInterfaces));
     if (!setup.kindIsOfferedFor(kind, game))
         return badInput("the kind " + arguments.kind + " cannot compute " + arguments.game);
     const int traversal = setup.findTraversal(arguments.traversal);
     if (traversal < 0)
         return badInput("unknown traversal '" + arguments.traversal
-                        + "'; traversals: " + names(setup.traversalInterfaces, false));
+                        + "'; traversals: " + names(setup.traversalInterfaces));
 
     for (const auto& [key, value] : arguments.settings) {
         if (key == "refreshTime")

@@ -22,10 +22,10 @@ void createAllBasesOnce()
     (void)created;
 }
 
-int findByName(const std::vector<Interface>& interfaces, const std::string& name, bool byTitle)
+int findByName(const std::vector<Interface>& interfaces, const std::string& name)
 {
     for (std::size_t i = 0; i < interfaces.size(); ++i)
-        if ((byTitle ? interfaces[i].title : interfaces[i].name) == name)
+        if (interfaces[i].name == name)
             return static_cast<int>(i);
     return -1;
 }
@@ -74,11 +74,11 @@ ComputationSetup::ComputationSetup(bool& minimalRecursion)
     options = generalOptionsInterface(minimalRecursion);
 }
 
-int ComputationSetup::findKind(const std::string& name) const { return findByName(kindInterfaces, name, false); }
-int ComputationSetup::findGame(const std::string& name) const { return findByName(gameInterfaces, name, true); }
+int ComputationSetup::findKind(const std::string& name) const { return findByName(kindInterfaces, name); }
+int ComputationSetup::findGame(const std::string& name) const { return findByName(gameInterfaces, name); }
 int ComputationSetup::findTraversal(const std::string& name) const
 {
-    return findByName(traversalInterfaces, name, false);
+    return findByName(traversalInterfaces, name);
 }
 
 bool ComputationSetup::kindIsOfferedFor(int kind, int game) const

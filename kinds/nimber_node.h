@@ -1,0 +1,71 @@
+#ifndef VINX_KINDS_NIMBER_NODE_H
+#define VINX_KINDS_NIMBER_NODE_H
+
+#include "engine/base_node.h"
+
+#include <string>
+#include <vector>
+
+class BaseGame;
+
+// Computes the outcome or the nimber of an impartial game that falls apart into
+// independent components. A node is a couple (nim-heap, position); its result is
+// the normal-play outcome of their sum. Components are computed one at a time and
+// stored with their nimbers, then folded into the heap by the nim-sum.
+class NimberNode : public BaseNode {
+public:
+    enum Mode { Decide = 0, Components = 1, SearchNimber = 2 };
+    static constexpr int maxNimber = 250;
+
+    std::string position;
+    unsigned char nimber = 0;
+    signed char result;
+
+    static bool computeOutcome;
+    static int startNimberPart;
+    static int nimberBase;
+
+    NimberNode();
+
+    BaseNode* clone() const override { return new NimberNode(*this); }
+    int initialPart() override { return computeOutcome ? Decide : SearchNimber; }
+    unsigned possibleGames() override { return 1u << 0; }
+    void createBases() override;
+    bool tryImmediateResult() override;
+    bool computeChildren(std::vector<BaseNode>& children) override;
+    void computeResultFromChildren(const std::vector<BaseNode>& children) override;
+    bool updateWithChild(const BaseNode& child) override;
+    bool resultIsComplete() override;
+    void computeMoveOrdering() override;
+    Interface getInterface() override;
+    void initStartPosition() override;
+    std::string resultString() override;
+    std::vector<std::string> positionInfo(const std::string& positionText) override;
+    std::vector<std::string> displayStrings() override;
+    std::string displayColor() override { return part == SearchNimber ? "yellow" : "transparent"; }
+    std::string shortName() override;
+    std::string positionString() override;
+    std::string resultLetter() override { return result == 0 ? "L" : "G"; }
+    int pnHeuristic() override;
+    void promoteCheckBases() override;
+    std::string startPositionText() override;
+    std::string extraColumnTitle() override { return "Nimber"; }
+
+    // The exclusive or of the values from first to last; a running value above
+    // maxNimber is a fatal error.
+    static unsigned char nimber_xor(const std::vector<unsigned char>& values);
+
+private:
+    // Replaces the stored components by their nimbers, folded into the heap; game
+    // is set to the remaining position.
+    void foldKnownComponents(BaseGame& game, bool check);
+    // The result known without children, for a game of the folded position.
+    signed char immediateResult(const BaseGame& game, bool check);
+    // Folds, then decides if it can: steps shared by the node and its ordering.
+    signed char evaluateCouple(BaseGame& game, bool check);
+    void fillOrdering(const BaseGame& game, MoveOrdering& ordering) const;
+    NimberNode& addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, std::string text) const;
+    static std::string paddedNimber(int value);
+};
+
+#endif
