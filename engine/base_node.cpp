@@ -204,8 +204,7 @@ std::string BaseNode::startPositionText()
         initPositionText = p_baseNode->startPositionText();
         return initPositionText;
     }
-    const StartPosition& start = startPosition();
-    return start.isString ? start.text : BaseGame::lineToString(start.line);
+    return BaseGame(chosenGame).startPositionTitle();
 }
 
 std::string BaseNode::extraColumnTitle()

@@ -1,0 +1,118 @@
+#include "computation_harness.h"
+
+#include "bases/base_registry.h"
+#include "engine/computation_control.h"
+#include "engine/computation_setup.h"
+#include "engine/computation_thread.h"
+#include "engine/node_store.h"
+
+#include <gtest/gtest.h>
+
+#include <unordered_map>
+
+ComputationResult compute(const std::string& game, const std::string& kind, const std::string& traversal,
+                          const Settings& settings, bool minimalRecursion)
+{
+    ComputationThread thread;
+    ComputationSetup setup(thread.minimalRecursion);
+    const int gameIndex = setup.findGame(game);
+    const int kindIndex = setup.findKind(kind);
+    const int traversalIndex = setup.findTraversal(traversal);
+    EXPECT_GE(gameIndex, 0);
+    EXPECT_GE(kindIndex, 0);
+    EXPECT_GE(traversalIndex, 0);
+    Settings all = settings;
+    all.emplace_back("minimalRecursion", minimalRecursion ? "true" : "false");
+    for (const auto& [key, value] : all)
+        EXPECT_EQ(setup.setParameter(key, value, kindIndex, gameIndex, traversalIndex), "") << key;
+    setup.commit(kindIndex, gameIndex, traversalIndex);
+    ComputationControl::instance().resetControl();
+    thread.compute();
+    return {resultText, NodeStore::instance().iterations};
+}
+
+void purgeAllBases()
+{
+    BaseRegistry& registry = BaseRegistry::instance();
+    for (int index = 0; index < registry.baseCount(); ++index)
+        registry.purgeBase(index);
+}
+
+std::string cramBoard(int rows, int columns, unsigned blocked)
+{
+    std::string text;
+    for (int cell = 0; cell < rows * columns; ++cell) {
+        if (cell == columns)
+            text += '*';
+        text += (blocked >> cell & 1u) ? 'G' : '0';
+    }
+    if (rows == 1)
+        text += '*';
+    return text + 'E';
+}
+
+namespace {
+
+struct BruteCram {
+    int rows;
+    int columns;
+    std::unordered_map<unsigned, int> nimbers;
+    std::unordered_map<unsigned long long, int> outcomes;
+
+    template <typename Visit>
+    void forEachMove(unsigned covered, const Visit& visit) const
+    {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const int cell = r * columns + c;
+                if (covered >> cell & 1u)
+                    continue;
+                if (r + 1 < rows && !(covered >> (cell + columns) & 1u))
+                    visit(covered | 1u << cell | 1u << (cell + columns));
+                if (c + 1 < columns && !(covered >> (cell + 1) & 1u))
+                    visit(covered | 1u << cell | 1u << (cell + 1));
+            }
+    }
+
+    int nimber(unsigned covered)
+    {
+        if (const auto it = nimbers.find(covered); it != nimbers.end())
+            return it->second;
+        unsigned long long seen = 0;
+        forEachMove(covered, [&](unsigned next) { seen |= 1ull << nimber(next); });
+        int value = 0;
+        while (seen >> value & 1ull)
+            ++value;
+        nimbers[covered] = value;
+        return value;
+    }
+
+    int outcome(unsigned covered, bool misere)
+    {
+        const unsigned long long key = covered | (misere ? 1ull << 40 : 0);
+        if (const auto it = outcomes.find(key); it != outcomes.end())
+            return it->second;
+        bool anyMove = false;
+        bool winning = false;
+        forEachMove(covered, [&](unsigned next) {
+            anyMove = true;
+            if (!winning && outcome(next, misere) == 0)
+                winning = true;
+        });
+        const int value = anyMove ? winning : misere;
+        outcomes[key] = value;
+        return value;
+    }
+};
+
+}
+
+int bruteCramNimber(int rows, int columns, unsigned blocked)
+{
+    return BruteCram{rows, columns, {}, {}}.nimber(blocked);
+}
+
+int bruteCramOutcome(int rows, int columns, unsigned blocked, bool misere)
+{
+    return BruteCram{rows, columns, {}, {}}.outcome(blocked, misere);
+}

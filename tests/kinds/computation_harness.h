@@ -1,0 +1,31 @@
+#ifndef VINX_TESTS_COMPUTATION_HARNESS_H
+#define VINX_TESTS_COMPUTATION_HARNESS_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+struct ComputationResult {
+    std::string result;
+    int iterations = 0;
+};
+
+// Runs a whole computation in this thread, as the window would start it, with the
+// given parameters by link name; the databases keep what earlier runs stored.
+ComputationResult compute(const std::string& game, const std::string& kind, const std::string& traversal,
+                          const Settings& settings, bool minimalRecursion = false);
+
+// Empties every database, so the next computation starts from nothing.
+void purgeAllBases();
+
+// A Cram board of rows x columns as the board text, with the cells of blocked (row-major bits) covered.
+std::string cramBoard(int rows, int columns, unsigned blocked = 0);
+
+// The nimber of that board by a plain memoised search over bitmasks of covered cells.
+int bruteCramNimber(int rows, int columns, unsigned blocked);
+// Its outcome for the player to move, 1 win or 0 loss, in normal or misère play.
+int bruteCramOutcome(int rows, int columns, unsigned blocked, bool misere);
+
+#endif

@@ -1,0 +1,138 @@
+#include "computation_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Board {
+    int rows;
+    int columns;
+    unsigned blocked;
+};
+
+Settings cramSettings(const Board& board, Settings more = {})
+{
+    more.emplace_back("isClassicPosition", "false");
+    more.emplace_back("GivenPosition", cramBoard(board.rows, board.columns, board.blocked));
+    return more;
+}
+
+std::string outcomeText(int win, bool misere)
+{
+    return std::string(misere ? "misere=" : "outcome=") + (win ? "Win" : "Loss");
+}
+
+// Every empty board of up to twelve cells, and a few partly filled ones.
+std::vector<Board> boardsUpTo(int cells)
+{
+    std::vector<Board> boards;
+    for (int rows = 1; rows <= cells; ++rows)
+        for (int columns = 1; rows * columns <= cells; ++columns)
+            boards.push_back({rows, columns, 0});
+    boards.push_back({3, 4, 0b000001000010});
+    boards.push_back({4, 3, 0b100000000001});
+    boards.push_back({3, 3, 0b000010000});
+    return boards;
+}
+
+class CramComputation : public testing::Test {
+protected:
+    void SetUp() override { purgeAllBases(); }
+};
+
+}
+
+TEST_F(CramComputation, OutcomesAgreeWithBruteForceForEveryTraversal)
+{
+    for (const bool misere : {false, true}) {
+        for (const Board& board : boardsUpTo(12)) {
+            const std::string expected =
+                outcomeText(bruteCramOutcome(board.rows, board.columns, board.blocked, misere), misere);
+            const Settings settings = cramSettings(board, {{"isMisere", misere ? "true" : "false"}});
+            const std::string name = cramBoard(board.rows, board.columns, board.blocked);
+            for (const char* traversal : {"Alpha-beta", "PN-Search"}) {
+                purgeAllBases();
+                EXPECT_EQ(compute("Cram", "WinLoss", traversal, settings).result, expected) << name << " " << traversal;
+            }
+            purgeAllBases();
+            EXPECT_EQ(compute("Cram", "WinLoss", "Alpha-beta", settings, true).result, expected) << name << " minimal";
+        }
+    }
+}
+
+TEST_F(CramComputation, SymmetryStrategiesDecideEvenBoards)
+{
+    // Both sides even: the second player mirrors through the centre; one side even and
+    // one odd: the first player takes the central domino, then mirrors.
+    for (const Board board : {Board{2, 2, 0}, Board{2, 4, 0}, Board{4, 4, 0}, Board{2, 6, 0}, Board{4, 6, 0}})
+        EXPECT_EQ(compute("Cram", "WinLoss", "Alpha-beta", cramSettings(board)).result, "outcome=Loss")
+            << board.rows << "x" << board.columns;
+    for (const Board board : {Board{2, 3, 0}, Board{3, 4, 0}, Board{2, 5, 0}, Board{4, 5, 0}})
+        EXPECT_EQ(compute("Cram", "WinLoss", "Alpha-beta", cramSettings(board)).result, "outcome=Win")
+            << board.rows << "x" << board.columns;
+}
+
+TEST_F(CramComputation, NimbersAgreeWithBruteForceAndTheOutcomeKind)
+{
+    std::vector<Board> boards = boardsUpTo(15);
+    boards.push_back({3, 5, 0b000000100000000});
+    boards.push_back({5, 3, 0b100000000000001});
+    boards.push_back({2, 7, 0b00000010000000});
+    for (const Board& board : boards) {
+        const std::string name = cramBoard(board.rows, board.columns, board.blocked);
+        const int nimber = bruteCramNimber(board.rows, board.columns, board.blocked);
+        EXPECT_EQ(compute("Cram", "Nimber", "Alpha-beta", cramSettings(board, {{"computeOutcome", "false"}})).result,
+                  "nimber=" + std::to_string(nimber))
+            << name;
+        if (board.rows * board.columns <= 12) {
+            EXPECT_EQ(compute("Cram", "Nimber", "PN-Search", cramSettings(board)).result, outcomeText(nimber != 0, false))
+                << name;
+        }
+    }
+}
+
+TEST_F(CramComputation, StartNimberPartAddsANimHeap)
+{
+    const Board board{3, 4, 0};
+    const int nimber = bruteCramNimber(3, 4, 0);
+    for (int heap = 0; heap < 4; ++heap) {
+        purgeAllBases();
+        EXPECT_EQ(compute("Cram", "Nimber", "Alpha-beta", cramSettings(board, {{"startNimberPart", std::to_string(heap)}}))
+                      .result,
+                  outcomeText((nimber ^ heap) != 0, false))
+            << heap;
+    }
+}
+
+TEST_F(CramComputation, SecondNimberComputationReusesTheStoredComponents)
+{
+    const Settings settings = cramSettings({4, 4, 0}, {{"computeOutcome", "false"}});
+    const ComputationResult first = compute("Cram", "Nimber", "Alpha-beta", settings);
+    const ComputationResult second = compute("Cram", "Nimber", "Alpha-beta", settings);
+    EXPECT_EQ(first.result, second.result);
+    EXPECT_GT(first.iterations, 20);
+    EXPECT_LE(second.iterations * 10, first.iterations);
+}
+
+TEST_F(CramComputation, CheckRunReprovesTheResultWithoutInconsistency)
+{
+    const Board board{3, 4, 0};
+    const std::string normal = compute("Cram", "WinLoss", "Alpha-beta", cramSettings(board)).result;
+    for (const int cycles : {0, 1, 3}) {
+        testing::internal::CaptureStdout();
+        const std::string checked = compute("Cram", "WinLoss", "Alpha-beta",
+                                            cramSettings(board, {{"isCheck", "true"},
+                                                                 {"RandomCheckCycles", std::to_string(cycles)}}))
+                                        .result;
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(checked, normal) << cycles;
+        EXPECT_EQ(output.find("Inconsistent: "), std::string::npos) << output;
+        // Each further cycle hands the check twin over with one "normal -> check" size line.
+        std::size_t handovers = 0;
+        for (std::size_t at = output.find(" -> "); at != std::string::npos; at = output.find(" -> ", at + 1))
+            ++handovers;
+        EXPECT_EQ(handovers, static_cast<std::size_t>(cycles > 1 ? cycles - 1 : 0)) << output;
+    }
+}
