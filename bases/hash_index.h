@@ -8,7 +8,8 @@
 #include <vector>
 
 // Open-addressing hash table (linear probing) of record offsets, looked up by a text
-// that the caller extracts from a record. It stores no text itself: a slot is one
+// that the caller extracts from a record (textOf(record), with textOf.prefetch(record)
+// announcing a read). It stores no text itself: a slot is one
 // 64-bit word, the record offset + 1 in its low 40 bits (0 marks an empty slot) and 24
 // bits of the text's hash above, which settle almost every probe without touching the
 // record. Entries are never removed one by one, so no tombstones are needed.
@@ -135,9 +136,14 @@ private:
     {
         std::vector<std::uint64_t> old(table.empty() ? initialCapacity : table.size() * 2, 0);
         old.swap(table);
-        for (const std::uint64_t slot : old)
-            if (slot != 0)
-                place(recordOf(slot), hashOf(textOf(recordOf(slot))));
+        // Records are scattered: ask for them a few slots ahead so their reads overlap.
+        constexpr std::size_t ahead = 16;
+        for (std::size_t i = 0; i < old.size(); ++i) {
+            if (i + ahead < old.size() && old[i + ahead] != 0)
+                textOf.prefetch(recordOf(old[i + ahead]));
+            if (old[i] != 0)
+                place(recordOf(old[i]), hashOf(textOf(recordOf(old[i]))));
+        }
     }
 };
 
