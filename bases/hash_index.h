@@ -7,15 +7,17 @@
 #include <string_view>
 #include <vector>
 
-// Open-addressing hash table (linear probing) of record offsets, looked up by a text
-// that the caller extracts from a record (textOf(record), with textOf.prefetch(record)
-// announcing a read). It stores no text itself: a slot is one
-// 64-bit word, the record offset + 1 in its low 40 bits (0 marks an empty slot) and 24
-// bits of the text's hash above, which settle almost every probe without touching the
-// record. Entries are never removed one by one, so no tombstones are needed.
+// Open-addressing hash table (linear probing) of record offsets, looked up by a text that
+// the caller reads from a record: textOf(record) gives it, textOf.prefetch(record)
+// announces the read. It stores no text itself: a slot is one 64-bit word, the record
+// offset + 1 in its low 40 bits (0 marks an empty slot) and 24 bits of the text's hash
+// above, which settle almost every probe without touching the record. At most three
+// quarters of the slots are used. Entries are never removed one by one, so no
+// tombstones are needed.
 class HashIndex {
 public:
     static constexpr std::uint64_t noRecord = ~std::uint64_t{0};
+    static constexpr std::size_t noSlot = ~std::size_t{0};
 
     static std::uint64_t hashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
@@ -24,7 +26,7 @@ public:
     std::uint64_t memoryBytes() const { return table.capacity() * sizeof(std::uint64_t); }
 
     // Gives the slot that holds text, or the empty slot where it belongs (noSlot when the
-    // table has no slot at all). textOf(record) returns the text of a stored record.
+    // table has no slot at all).
     template <typename TextOf>
     std::size_t locate(std::string_view text, std::uint64_t hash, const TextOf& textOf) const
     {
@@ -107,8 +109,6 @@ public:
         table.swap(other.table);
         std::swap(count, other.count);
     }
-
-    static constexpr std::size_t noSlot = ~std::size_t{0};
 
 private:
     static constexpr unsigned offsetBits = 40;

@@ -181,7 +181,8 @@ PositionMap::Entry PositionMap::addRecord(std::string_view key, std::size_t payl
 {
     const Entry entry = keyRecords.allocate(varintSize(key.size()) + key.size() + payloadSize);
     char* out = writeVarint(keyRecords.at(entry), key.size());
-    std::memcpy(out, key.data(), key.size());
+    if (!key.empty())
+        std::memcpy(out, key.data(), key.size());
     keyIndex.insertNew(entry, hash, keyText());
     count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     noteNewKey();
@@ -210,7 +211,8 @@ std::uint64_t PositionMap::writeTextRecord(std::string_view value)
 {
     const std::uint64_t textRecord = textRecords.allocate(varintSize(value.size()) + value.size());
     char* out = writeVarint(textRecords.at(textRecord), value.size());
-    std::memcpy(out, value.data(), value.size());
+    if (!value.empty())
+        std::memcpy(out, value.data(), value.size());
     return textRecord;
 }
 
@@ -311,8 +313,9 @@ void PositionMap::buildKeyOrder()
     keyOrderBuilt = true;
 }
 
-// Reads the 8 key bytes from depth on, big-endian and padded with zeros, and how many of
-// them the key has: 8 or more sort last and tie on to the next digit.
+// Reads the 8 key bytes from depth on, big-endian and padded with zeros, and how many the
+// key really has there: a key ending inside the digit sorts before the longer keys it
+// is a prefix of, and only keys having all 8 bytes can still tie at the next digit.
 void PositionMap::setDigit(SortItem& item, std::size_t depth) const
 {
     const std::string_view key = keyOf(item.entry());

@@ -124,6 +124,7 @@ private:
             return digit != other.digit ? digit < other.digit : entryAndLength < other.entryAndLength;
         }
     };
+    static_assert(sizeof(SortItem) == 16, "the key-order sort moves 16-byte items");
     void setDigit(SortItem& item, std::size_t depth) const;
 
     Entry addRecord(std::string_view key, std::size_t payloadSize, std::uint64_t hash);
