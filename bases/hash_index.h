@@ -7,14 +7,17 @@
 #include <string_view>
 #include <vector>
 
-// Open-addressing hash table (linear probing) of record offsets, looked up by a text
-// that the caller extracts from a record. It stores no text itself: a slot is one
-// 64-bit word, the record offset + 1 in its low 40 bits (0 marks an empty slot) and 24
-// bits of the text's hash above, which settle almost every probe without touching the
-// record. Entries are never removed one by one, so no tombstones are needed.
+// Open-addressing hash table (linear probing) of record offsets, looked up by a text that
+// the caller reads from a record: textOf(record) gives it, textOf.prefetch(record)
+// announces the read. It stores no text itself: a slot is one 64-bit word, the record
+// offset + 1 in its low 40 bits (0 marks an empty slot) and 24 bits of the text's hash
+// above, which settle almost every probe without touching the record. At most three
+// quarters of the slots are used. Entries are never removed one by one, so no
+// tombstones are needed.
 class HashIndex {
 public:
     static constexpr std::uint64_t noRecord = ~std::uint64_t{0};
+    static constexpr std::size_t noSlot = ~std::size_t{0};
 
     static std::uint64_t hashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
@@ -23,7 +26,7 @@ public:
     std::uint64_t memoryBytes() const { return table.capacity() * sizeof(std::uint64_t); }
 
     // Gives the slot that holds text, or the empty slot where it belongs (noSlot when the
-    // table has no slot at all). textOf(record) returns the text of a stored record.
+    // table has no slot at all).
     template <typename TextOf>
     std::size_t locate(std::string_view text, std::uint64_t hash, const TextOf& textOf) const
     {
@@ -107,8 +110,6 @@ public:
         std::swap(count, other.count);
     }
 
-    static constexpr std::size_t noSlot = ~std::size_t{0};
-
 private:
     static constexpr unsigned offsetBits = 40;
     static constexpr std::uint64_t offsetMask = (std::uint64_t{1} << offsetBits) - 1;
@@ -135,9 +136,14 @@ private:
     {
         std::vector<std::uint64_t> old(table.empty() ? initialCapacity : table.size() * 2, 0);
         old.swap(table);
-        for (const std::uint64_t slot : old)
-            if (slot != 0)
-                place(recordOf(slot), hashOf(textOf(recordOf(slot))));
+        // Records are scattered: ask for them a few slots ahead so their reads overlap.
+        constexpr std::size_t ahead = 16;
+        for (std::size_t i = 0; i < old.size(); ++i) {
+            if (i + ahead < old.size() && old[i + ahead] != 0)
+                textOf.prefetch(recordOf(old[i + ahead]));
+            if (old[i] != 0)
+                place(recordOf(old[i]), hashOf(textOf(recordOf(old[i]))));
+        }
     }
 };
 

@@ -45,6 +45,8 @@ std::string_view readSizedText(const char* record)
 
 // A text value in a map costs the offset of its record in the second arena.
 constexpr std::size_t textPayloadSize = sizeof(std::uint64_t);
+// How far ahead a pass over scattered records asks for the next ones.
+constexpr std::size_t prefetchDistance = 16;
 // Overwritten text values are reclaimed once they are half the text arena and at least this.
 constexpr std::uint64_t compactionThreshold = RecordArena::windowSize;
 
@@ -179,7 +181,8 @@ PositionMap::Entry PositionMap::addRecord(std::string_view key, std::size_t payl
 {
     const Entry entry = keyRecords.allocate(varintSize(key.size()) + key.size() + payloadSize);
     char* out = writeVarint(keyRecords.at(entry), key.size());
-    std::memcpy(out, key.data(), key.size());
+    if (!key.empty())
+        std::memcpy(out, key.data(), key.size());
     keyIndex.insertNew(entry, hash, keyText());
     count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     noteNewKey();
@@ -208,7 +211,8 @@ std::uint64_t PositionMap::writeTextRecord(std::string_view value)
 {
     const std::uint64_t textRecord = textRecords.allocate(varintSize(value.size()) + value.size());
     char* out = writeVarint(textRecords.at(textRecord), value.size());
-    std::memcpy(out, value.data(), value.size());
+    if (!value.empty())
+        std::memcpy(out, value.data(), value.size());
     return textRecord;
 }
 
@@ -271,15 +275,60 @@ void PositionMap::indexValue(Entry entry)
         valueIndex.replaceAt(slot, entry);
 }
 
+// Sorts the entries by key as a multikey sort on 8-byte digits: each round sorts a run of
+// entries by the digit at one depth, held in the sort array, so that the comparisons
+// read no record; runs still tied go one digit deeper. Each record is read once per
+// digit it shares with another key, instead of at every comparison.
 void PositionMap::buildKeyOrder()
 {
     if (keyOrderBuilt)
         return;
+    std::vector<SortItem> items;
+    items.reserve(size());
+    keyIndex.forEachRecord([&](Entry entry) { items.push_back({0, entry}); });
+    struct Run {
+        std::size_t begin, end, depth;
+    };
+    std::vector<Run> pending{{0, items.size(), 0}};
+    while (!pending.empty()) {
+        const Run run = pending.back();
+        pending.pop_back();
+        for (std::size_t i = run.begin; i < run.end; ++i) {
+            if (i + prefetchDistance < run.end)
+                keyText().prefetch(items[i + prefetchDistance].entry());
+            setDigit(items[i], run.depth);
+        }
+        std::sort(items.begin() + run.begin, items.begin() + run.end);
+        for (std::size_t first = run.begin, last; first < run.end; first = last) {
+            for (last = first + 1; last < run.end && items[last].sameDigit(items[first]); ++last) {
+            }
+            if (last - first > 1 && items[first].keyGoesOn())
+                pending.push_back({first, last, run.depth + SortItem::digitSize});
+        }
+    }
     keyOrder.clear();
-    keyOrder.reserve(size());
-    keyIndex.forEachRecord([this](Entry entry) { keyOrder.push_back(entry); });
-    std::sort(keyOrder.begin(), keyOrder.end(), [this](Entry a, Entry b) { return keyOf(a) < keyOf(b); });
+    keyOrder.reserve(items.size());
+    for (const SortItem& item : items)
+        keyOrder.push_back(item.entry());
     keyOrderBuilt = true;
+}
+
+// Reads the 8 key bytes from depth on, big-endian and padded with zeros, and how many the
+// key really has there: a key ending inside the digit sorts before the longer keys it
+// is a prefix of, and only keys having all 8 bytes can still tie at the next digit.
+void PositionMap::setDigit(SortItem& item, std::size_t depth) const
+{
+    const std::string_view key = keyOf(item.entry());
+    const std::size_t remaining = key.size() > depth ? key.size() - depth : 0;
+    const std::size_t taken = std::min(remaining, SortItem::digitSize);
+    unsigned char bytes[SortItem::digitSize] = {};
+    if (taken > 0)
+        std::memcpy(bytes, key.data() + depth, taken);
+    std::uint64_t digit = 0;
+    for (const unsigned char byte : bytes)
+        digit = (digit << 8) | byte;
+    item.digit = digit;
+    item.entryAndLength = item.entry() | (static_cast<std::uint64_t>(taken) << SortItem::lengthShift);
 }
 
 void PositionMap::buildValueIndex()

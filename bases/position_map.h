@@ -94,13 +94,38 @@ private:
     struct KeyText {
         const PositionMap* map;
         std::string_view operator()(Entry entry) const { return map->keyOf(entry); }
+        void prefetch(Entry entry) const { __builtin_prefetch(map->keyRecords.at(entry)); }
     };
     struct ValueText {
         const PositionMap* map;
         std::string_view operator()(Entry entry) const { return map->textOf(entry); }
+        void prefetch(Entry entry) const { __builtin_prefetch(map->keyRecords.at(entry)); }
     };
     KeyText keyText() const { return {this}; }
     ValueText valueText() const { return {this}; }
+
+    // An entry as the key-order sort sees it: one 8-byte digit of its key, then how many
+    // key bytes the digit holds (a shorter key comes first) above the entry itself.
+    struct SortItem {
+        static constexpr std::size_t digitSize = 8;
+        static constexpr unsigned lengthShift = 60;
+        std::uint64_t digit;
+        std::uint64_t entryAndLength;
+
+        Entry entry() const { return entryAndLength & ((std::uint64_t{1} << lengthShift) - 1); }
+        bool sameDigit(const SortItem& other) const
+        {
+            return digit == other.digit && (entryAndLength >> lengthShift) == (other.entryAndLength >> lengthShift);
+        }
+        bool keyGoesOn() const { return (entryAndLength >> lengthShift) == digitSize; }
+        // Entries tied on the digit keep an arbitrary order until the next round.
+        bool operator<(const SortItem& other) const
+        {
+            return digit != other.digit ? digit < other.digit : entryAndLength < other.entryAndLength;
+        }
+    };
+    static_assert(sizeof(SortItem) == 16, "the key-order sort moves 16-byte items");
+    void setDigit(SortItem& item, std::size_t depth) const;
 
     Entry addRecord(std::string_view key, std::size_t payloadSize, std::uint64_t hash);
     std::size_t payloadOffset(Entry entry) const;

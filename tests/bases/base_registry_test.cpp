@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -265,6 +266,30 @@ TEST(BaseRegistryTest, TheFirstUnsavedBaseIsNamed)
     EXPECT_EQ(registry().firstUnsavedShortName(), "first");
     registry().purgeBase(first);
     EXPECT_EQ(registry().firstUnsavedShortName(), "second check");
+}
+
+TEST(BaseRegistryTest, SizesCanBeReadWhileAnotherThreadStores)
+{
+    const int pair = newPair(PositionMap::PositionSet);
+    constexpr int count = 200000;
+    std::thread computation([&] {
+        for (int i = 0; i < count; ++i)
+            registry().storePosition("0*" + std::to_string(i), pair, false, false);
+    });
+    std::int64_t last = 0;
+    bool grewMonotonically = true;
+    while (last < count) {
+        if (registry().registryMutex.tryLock()) {
+            const std::int64_t size = registry().baseSize(pair);
+            registry().registryMutex.unlock();
+            grewMonotonically = grewMonotonically && size >= last;
+            last = size;
+        }
+    }
+    computation.join();
+    EXPECT_TRUE(grewMonotonically);
+    EXPECT_EQ(registry().baseSize(pair), count);
+    EXPECT_TRUE(registry().checkInvariants());
 }
 
 TEST(BaseRegistryTest, IncorrectIndicesAreReportedAndIgnored)

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -117,6 +118,26 @@ TEST(PositionMapTest, KeyOrderIsUnsignedByteOrderWithPrefixesFirst)
     std::string order;
     map.forEachInKeyOrder([&](PositionMap::Entry entry) { order += "[" + std::string(map.keyOf(entry)) + "]"; });
     EXPECT_EQ(order, "[][B][a][ab][b][\x80][\xff]");
+}
+
+TEST(PositionMapTest, KeyOrderHoldsForLongSharedPrefixesAndZeroBytes)
+{
+    std::mt19937 random(5);
+    const std::string prefixes[] = {"", "0*12.", "1a1a.AB|", "1a1a.AB|AB", "0000G0000E0000G0000E"};
+    const std::string tails = std::string("\0a\xff", 3);
+    PositionMap map(PositionMap::PositionSet);
+    std::set<std::string> model;
+    for (int i = 0; i < 20000; ++i) {
+        std::string key = prefixes[random() % std::size(prefixes)];
+        for (std::size_t length = random() % 19; length > 0; --length)
+            key += tails[random() % tails.size()];
+        map.insertPosition(key);
+        model.insert(key);
+    }
+    ASSERT_EQ(map.size(), model.size());
+    auto expected = model.begin();
+    map.forEachInKeyOrder([&](PositionMap::Entry entry) { EXPECT_EQ(map.keyOf(entry), *expected++); });
+    EXPECT_TRUE(map.checkInvariants());
 }
 
 TEST(PositionMapTest, OverwrittenTextsAreReclaimed)
