@@ -33,8 +33,7 @@ public:
     bool isInside(int row, int column) const { return row >= 0 && row < rows && column >= 0 && column < columns; }
 
 private:
-    template <class Text>
-    void appendText(Text& text) const;
+    bool checkFirstRow() const;
 };
 
 #endif

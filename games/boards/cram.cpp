@@ -125,6 +125,8 @@ void Cram::removeDeadCells()
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const int cell = row * columns + column;
+            if (current.cells[cell] == 'G')
+                continue;
             const bool alive = (row + 1 < rows && current.cells[cell + columns] == '0')
                 || (row > 0 && current.cells[cell - columns] == '0')
                 || (column + 1 < columns && current.cells[cell + 1] == '0')
@@ -137,9 +139,10 @@ void Cram::removeDeadCells()
 
 bool Cram::isTerminal() const
 {
+    BoardTable& table = readingTable();
     for (int index = 0; index < static_cast<int>(components.size()); ++index) {
-        parseComponent(index, readTable);
-        if (hasMove(readTable))
+        parseComponent(index, table);
+        if (hasMove(table))
             return false;
     }
     return true;
