@@ -75,7 +75,4 @@ private:
     void paintCell(Painter& painter, int x, int row, int column, int cellSize) const;
 };
 
-// Appends the character codes of a table's text to line.
-void appendTableLine(const BoardTable& table, Line& line);
-
 #endif

@@ -87,6 +87,7 @@ void Cram::computeStringChildren()
     for (int index = 0; index < static_cast<int>(components.size()); ++index) {
         loadComponent(index);
         saveTable();
+        // The component's text waits aside while each child writes its own in its place.
         kept.swap(components[index]);
         const int rows = current.rows;
         const int columns = current.columns;
