@@ -1,7 +1,7 @@
 #include "app/self_test_output.h"
 #include "app/self_tests.h"
 
-// The board tables are checked by the unit tests; the target names its subject.
+// Prints the title of the Board target; the checks of the boards live in the unit tests.
 void testBoard()
 {
     testTitle("Board");

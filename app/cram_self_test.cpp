@@ -1,7 +1,7 @@
 #include "app/self_test_output.h"
 #include "app/self_tests.h"
 
-// Cram is checked by the unit tests; the target names its subject.
+// Prints the title of the Cram target; the checks of Cram live in the unit tests.
 void testCram()
 {
     testTitle("Cram");

@@ -6,7 +6,9 @@
 #include "games/boards/cram.h"
 #include "games/start_position.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <iterator>
 #include <random>
@@ -17,7 +19,7 @@
 namespace {
 
 constexpr int gamesPerBoard = 200;
-constexpr int repetitions = 5;
+int repetitions = 7;
 
 struct Sample {
     std::vector<Line> rawChildren;  // children as generated, before their normal form
@@ -65,84 +67,83 @@ Sample playRandomGames(int rows, int columns, std::mt19937& random)
     return sample;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
+// Runs one pass of the measured work over the sample several times and keeps the fastest
+// pass, which the other loads of the machine disturbed least. The work returns its signature.
+template <class Work>
+void measure(const char* what, std::size_t count, Work work)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void report(const char* what, long long count, long long signature, double seconds)
-{
-    std::printf("  %-34s %9lld positions  signature %10lld  %7.3f s  %12.0f positions/s\n", what, count, signature,
-                seconds, count / seconds);
+    long long signature = 0;
+    double fastest = 0.0;
+    for (int round = 0; round < repetitions; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        signature = work();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (round == 0 || seconds < fastest)
+            fastest = seconds;
+    }
+    std::printf("  %-36s %7zu positions  signature %9lld  %8.1f ms  %10.0f positions/s\n", what, count, signature,
+                fastest * 1000.0, count / fastest);
 }
 
 // A child as the search meets it: built from its line, normalised, back to a line.
-void benchNormalize(const Sample& sample)
+long long normalizeAll(const std::vector<Line>& lines)
 {
     long long signature = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (int round = 0; round < repetitions; ++round) {
-        for (const Line& line : sample.rawChildren) {
-            Cram game;
-            game.setFromLine(line);
-            game.normalize();
-            signature += static_cast<long long>(game.toLine().size());
-        }
+    for (const Line& line : lines) {
+        Cram game;
+        game.setFromLine(line);
+        game.normalize();
+        signature += static_cast<long long>(game.toLine().size());
     }
-    report("normalize (line -> normal line)", repetitions * static_cast<long long>(sample.rawChildren.size()),
-           signature, secondsSince(start));
+    return signature;
 }
 
-void benchChildren(const Sample& sample)
+long long childrenOfAll(const std::vector<Line>& lines)
 {
     long long signature = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (int round = 0; round < repetitions; ++round) {
-        for (const Line& line : sample.positions) {
-            Cram game;
-            game.setFromLine(line);
-            game.computeStringChildren();
-            signature += static_cast<long long>(game.getStringChildren().size());
-        }
+    for (const Line& line : lines) {
+        Cram game;
+        game.setFromLine(line);
+        game.computeStringChildren();
+        signature += static_cast<long long>(game.getStringChildren().size());
     }
-    report("computeStringChildren", repetitions * static_cast<long long>(sample.positions.size()), signature,
-           secondsSince(start));
+    return signature;
 }
 
 // One expansion as a computation kind does it, through the envelope: the line children,
 // each normalised and turned back into a line.
-void benchExpansion(const Sample& sample)
+long long expandAll(const std::vector<Line>& lines)
 {
     long long signature = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (int round = 0; round < repetitions; ++round) {
-        for (const Line& line : sample.positions) {
-            BaseGame game(line);
-            game.computeLineChildren();
-            for (const Line& child : game.getLineChildren()) {
-                BaseGame normal(child);
-                normal.normalize();
-                signature += static_cast<long long>(normal.toLine().size());
-            }
+    for (const Line& line : lines) {
+        BaseGame game(line);
+        game.computeLineChildren();
+        for (const Line& child : game.getLineChildren()) {
+            BaseGame normal(child);
+            normal.normalize();
+            signature += static_cast<long long>(normal.toLine().size());
         }
     }
-    report("expansion (children + normal forms)", repetitions * static_cast<long long>(sample.positions.size()),
-           signature, secondsSince(start));
+    return signature;
+}
 }
 
-}
-
-int main()
+// The optional argument is the number of timed passes of each measurement (7 by default).
+int main(int argc, char** argv)
 {
+    if (argc > 1)
+        repetitions = std::max(1, std::atoi(argv[1]));
     chosenGame = CramGame;
     std::mt19937 random(20240601);
     for (int columns = 5; columns <= 8; ++columns) {
         const Sample sample = playRandomGames(5, columns, random);
         std::printf("Board 5x%d: %zu positions, %zu raw children\n", columns, sample.positions.size(),
                     sample.rawChildren.size());
-        benchNormalize(sample);
-        benchChildren(sample);
-        benchExpansion(sample);
+        measure("normalize (line -> normal line)", sample.rawChildren.size(),
+                [&] { return normalizeAll(sample.rawChildren); });
+        measure("computeStringChildren", sample.positions.size(), [&] { return childrenOfAll(sample.positions); });
+        measure("expansion (children + normal forms)", sample.positions.size(),
+                [&] { return expandAll(sample.positions); });
     }
     return 0;
 }

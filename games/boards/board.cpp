@@ -13,6 +13,12 @@ BoardSettings& boardSettings()
     return settings;
 }
 
+BoardTable& Board::readingTable()
+{
+    thread_local BoardTable table;
+    return table;
+}
+
 BaseGame* Board::clone() const
 {
     return new Board(*this);
@@ -36,10 +42,15 @@ void Board::writeString(std::string& text) const
 
 Line Board::toLine() const
 {
+    BoardTable& table = readingTable();
     Line line;
+    std::size_t length = 0;
+    for (const std::string& component : components)
+        length += component.size();
+    line.reserve(length);
     for (int index = 0; index < static_cast<int>(components.size()); ++index) {
-        parseComponent(index, readTable);
-        readTable.appendLine(line);
+        parseComponent(index, table);
+        table.appendLine(line);
     }
     return line;
 }
@@ -144,6 +155,7 @@ std::string Board::currentString() const
 Line Board::currentLine() const
 {
     Line line;
+    line.reserve(current.cells.size() + 2);
     current.appendLine(line);
     return line;
 }
@@ -191,10 +203,11 @@ int Board::symmetryDegree(int group) const
 
 int Board::drawingHeight(int cellSize) const
 {
+    BoardTable& table = readingTable();
     int height = 0;
     for (int index = 0; index < static_cast<int>(components.size()); ++index) {
-        parseComponent(index, readTable);
-        height = std::max(height, readTable.rows * cellSize);
+        parseComponent(index, table);
+        height = std::max(height, table.rows * cellSize);
     }
     return height;
 }

@@ -61,19 +61,18 @@ protected:
     // Replaces the content of text by the position string, reusing its buffer.
     void writeString(std::string& text) const;
 
+    // The working table of the reads of const operations, which leave `current` alone;
+    // one per thread, reused by every game object.
+    static BoardTable& readingTable();
+
     std::vector<std::string> components;
     BoardTable current;
     BoardTable savedTable;
-    // Working copy for the reads of const operations, which leave `current` alone.
-    mutable BoardTable readTable;
 
 private:
     int drawingHeight(int cellSize) const;
     void paint(DrawingRecord& record);
     void paintCell(Painter& painter, int x, int row, int column, int cellSize) const;
 };
-
-// Appends the character codes of a table's text to line.
-void appendTableLine(const BoardTable& table, Line& line);
 
 #endif

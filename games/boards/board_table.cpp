@@ -1,6 +1,5 @@
 #include "games/boards/board_table.h"
 
-#include <algorithm>
 #include <iostream>
 
 BoardTable::BoardTable(std::string_view text)
@@ -21,70 +20,79 @@ void BoardTable::parse(std::string_view text)
         cells.clear();
         return;
     }
+    // Local copies: stores of characters could alias the members and force reloads.
     cells.resize(text.size());
-    std::size_t cellCount = 0;
+    const char* const input = text.data();
+    char* const output = cells.data();
+    long long cellCount = 0;
+    long long starIndex = 0;
+    long long sizedRows = 0;
     bool validSize = false;
+    bool finalF = false;
     for (long long i = 0; i < length; ++i) {
-        const char character = text[i];
-        if (character == '*') {
-            columns = static_cast<int>(i);
+        const char character = input[i];
+        if (character != '*' && character != 'E' && character != 'F') {
+            output[cellCount++] = character;
+        } else if (character == '*') {
+            starIndex = i;
             if (i > 0 && (length - 2) % i == 0) {
-                rows = static_cast<int>((length - 2) / i);
+                sizedRows = (length - 2) / i;
                 validSize = true;
             }
-        } else if (character == 'E') {
-            canonical = false;
-        } else if (character == 'F') {
-            canonical = true;
         } else {
-            cells[cellCount++] = character;
+            finalF = character == 'F';
         }
     }
     cells.resize(cellCount);
-    if (validSize && static_cast<long long>(rows) * columns == static_cast<long long>(cellCount))
+    columns = static_cast<int>(starIndex);
+    canonical = finalF;
+    if (validSize && sizedRows * starIndex == cellCount) {
+        rows = static_cast<int>(sizedRows);
         return;
-    rows = 0;
+    }
     std::cout << "incorrect Size in BoardTable::BoardTable : " << text << std::endl;
 }
 
 std::string BoardTable::getString() const
 {
     std::string text;
-    appendText(text);
+    writeString(text);
     return text;
 }
 
+// Tells whether the table has a first row to end with "*"; reports the table otherwise.
+bool BoardTable::checkFirstRow() const
+{
+    if (columns > 0 && cells.size() >= static_cast<std::size_t>(columns))
+        return true;
+    std::cout << "getString error - Rows : " << rows << " Columns : " << columns << " " << cells << std::endl;
+    return false;
+}
+
+// The cells with "*" after the first row, then the final letter.
 void BoardTable::writeString(std::string& text) const
 {
     text.clear();
-    appendText(text);
+    text.reserve(cells.size() + 2);
+    if (checkFirstRow()) {
+        text.append(cells, 0, columns);
+        text.push_back('*');
+        text.append(cells, columns, std::string::npos);
+    } else {
+        text.append(cells);
+    }
+    text.push_back(canonical ? 'F' : 'E');
 }
 
 void BoardTable::appendLine(Line& line) const
 {
-    appendText(line);
-}
-
-// Appends the cells with "*" after the first row, then the final letter; a table without
-// a first row gets no "*".
-template <class Text>
-void BoardTable::appendText(Text& text) const
-{
-    using Code = typename Text::value_type;
-    const auto code = [](char character) { return static_cast<Code>(static_cast<unsigned char>(character)); };
-    const std::size_t firstRow = static_cast<std::size_t>(std::max(columns, 0));
-    const bool hasFirstRow = columns > 0 && cells.size() >= firstRow;
-    if (!hasFirstRow)
-        std::cout << "getString error - Rows : " << rows << " Columns : " << columns << " " << cells << std::endl;
-    const std::size_t start = text.size();
-    text.resize(start + cells.size() + (hasFirstRow ? 2 : 1));
-    auto out = text.begin() + start;
-    if (hasFirstRow) {
-        out = std::transform(cells.begin(), cells.begin() + firstRow, out, code);
-        *out++ = code('*');
-        out = std::transform(cells.begin() + firstRow, cells.end(), out, code);
+    const unsigned char* const codes = reinterpret_cast<const unsigned char*>(cells.data());
+    if (checkFirstRow()) {
+        line.insert(line.end(), codes, codes + columns);
+        line.push_back('*');
+        line.insert(line.end(), codes + columns, codes + cells.size());
     } else {
-        out = std::transform(cells.begin(), cells.end(), out, code);
+        line.insert(line.end(), codes, codes + cells.size());
     }
-    *out = code(canonical ? 'F' : 'E');
+    line.push_back(canonical ? 'F' : 'E');
 }

@@ -30,11 +30,9 @@ public:
     int cellCount() const { return rows * columns; }
     char cell(int row, int column) const { return cells[row * columns + column]; }
     char& cell(int row, int column) { return cells[row * columns + column]; }
-    bool isInside(int row, int column) const { return row >= 0 && row < rows && column >= 0 && column < columns; }
 
 private:
-    template <class Text>
-    void appendText(Text& text) const;
+    bool checkFirstRow() const;
 };
 
 #endif

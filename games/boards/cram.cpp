@@ -87,6 +87,7 @@ void Cram::computeStringChildren()
     for (int index = 0; index < static_cast<int>(components.size()); ++index) {
         loadComponent(index);
         saveTable();
+        // The component's text waits aside while each child writes its own in its place.
         kept.swap(components[index]);
         const int rows = current.rows;
         const int columns = current.columns;
@@ -125,6 +126,8 @@ void Cram::removeDeadCells()
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const int cell = row * columns + column;
+            if (current.cells[cell] == 'G')
+                continue;
             const bool alive = (row + 1 < rows && current.cells[cell + columns] == '0')
                 || (row > 0 && current.cells[cell - columns] == '0')
                 || (column + 1 < columns && current.cells[cell + 1] == '0')
@@ -137,9 +140,10 @@ void Cram::removeDeadCells()
 
 bool Cram::isTerminal() const
 {
+    BoardTable& table = readingTable();
     for (int index = 0; index < static_cast<int>(components.size()); ++index) {
-        parseComponent(index, readTable);
-        if (hasMove(readTable))
+        parseComponent(index, table);
+        if (hasMove(table))
             return false;
     }
     return true;

@@ -5,6 +5,24 @@
 #include <algorithm>
 #include <array>
 
+namespace {
+
+// Scratch buffers of the labelling and of the symmetries, one set per thread, so that
+// the many short-lived game objects of a search do not allocate them again and again.
+std::vector<int>& pendingCells()
+{
+    thread_local std::vector<int> cells;
+    return cells;
+}
+
+std::string& imageBuffer()
+{
+    thread_local std::string cells;
+    return cells;
+}
+
+}
+
 BaseGame* SplitBoard::clone() const
 {
     return new SplitBoard(*this);
@@ -17,10 +35,12 @@ bool SplitBoard::isSplit() const
 
 std::vector<Line> SplitBoard::lineComponents() const
 {
+    BoardTable& table = readingTable();
     std::vector<Line> lines(components.size());
     for (int index = 0; index < static_cast<int>(components.size()); ++index) {
-        parseComponent(index, readTable);
-        readTable.appendLine(lines[index]);
+        parseComponent(index, table);
+        lines[index].reserve(components[index].size());
+        table.appendLine(lines[index]);
     }
     return lines;
 }
@@ -54,36 +74,35 @@ int SplitBoard::labelParts()
 }
 
 // Spreads the label to every cell reachable from the first one; an explicit stack, so that
-// a long part typed by the user cannot exhaust the call stack.
+// a long part typed by the user cannot exhaust the call stack. A cell enters it once.
 void SplitBoard::fillPart(int first, int part)
 {
-    const int rows = current.rows;
     const int columns = current.columns;
-    pending.clear();
-    reach(first, part);
-    while (!pending.empty()) {
-        const int index = pending.back();
-        pending.pop_back();
-        const int row = index / columns;
+    const int cellCount = current.cellCount();
+    std::vector<int>& pending = pendingCells();
+    if (static_cast<int>(pending.size()) < cellCount)
+        pending.resize(cellCount);
+    int count = 0;
+    const auto reach = [&](int index) {
+        if (labels[index] != -1)
+            return;
+        labels[index] = part;
+        pending[count++] = index;
+    };
+    reach(first);
+    while (count > 0) {
+        const int index = pending[--count];
         const int column = index % columns;
-        if (row + 1 < rows)
-            reach(index + columns, part);
-        if (row > 0)
-            reach(index - columns, part);
+        if (index + columns < cellCount)
+            reach(index + columns);
+        if (index >= columns)
+            reach(index - columns);
         if (column + 1 < columns)
-            reach(index + 1, part);
+            reach(index + 1);
         if (column > 0)
-            reach(index - 1, part);
+            reach(index - 1);
+        --unreached;
     }
-}
-
-void SplitBoard::reach(int index, int part)
-{
-    if (labels[index] != -1)
-        return;
-    labels[index] = part;
-    --unreached;
-    pending.push_back(index);
 }
 
 void SplitBoard::keepPart(int part)
@@ -96,38 +115,46 @@ void SplitBoard::keepPart(int part)
 
 void SplitBoard::crop()
 {
-    int top = current.rows;
+    const int columns = current.columns;
+    int top = -1;
     int bottom = -1;
-    int left = current.columns;
+    int left = columns;
     int right = -1;
     for (int row = 0; row < current.rows; ++row) {
-        for (int column = 0; column < current.columns; ++column) {
-            if (current.cell(row, column) == 'G')
-                continue;
-            top = std::min(top, row);
-            bottom = std::max(bottom, row);
-            left = std::min(left, column);
-            right = std::max(right, column);
-        }
+        const char* const cells = current.cells.data() + row * columns;
+        int first = 0;
+        while (first < columns && cells[first] == 'G')
+            ++first;
+        if (first == columns)
+            continue;
+        int last = columns - 1;
+        while (cells[last] == 'G')
+            --last;
+        if (top < 0)
+            top = row;
+        bottom = row;
+        left = std::min(left, first);
+        right = std::max(right, last);
     }
-    if (bottom < 0) {
+    if (top < 0) {
         current.cells.assign(1, 'G');
         current.rows = 1;
         current.columns = 1;
         return;
     }
     const int rows = bottom - top + 1;
-    const int columns = right - left + 1;
-    if (rows == current.rows && columns == current.columns)
+    const int width = right - left + 1;
+    if (rows == current.rows && width == columns)
         return;
     // Cells only move towards the front, so the copy can run in place.
+    char* const cells = current.cells.data();
     int target = 0;
     for (int row = top; row <= bottom; ++row)
         for (int column = left; column <= right; ++column)
-            current.cells[target++] = current.cell(row, column);
+            cells[target++] = cells[row * columns + column];
     current.cells.resize(target);
     current.rows = rows;
-    current.columns = columns;
+    current.columns = width;
 }
 
 void SplitBoard::canonicalize(int group)
@@ -160,8 +187,10 @@ int SplitBoard::bestImage(int group) const
         for (int number = 0; number < 4; ++number)
             allowed[number] = false;
 
+    // Each candidate walks its image row by row: `next` is the table cell it reads next.
     std::array<int, 8> candidates{};
     std::array<TableImage, 8> images{};
+    std::array<int, 8> next{};
     int count = 0;
     for (int number = 0; number < 8; ++number) {
         if (!allowed[number])
@@ -170,22 +199,26 @@ int SplitBoard::bestImage(int group) const
         images[count] = TableImage(number, rows, columns);
         ++count;
     }
+    const unsigned char* const cells = reinterpret_cast<const unsigned char*>(current.cells.data());
     const int imageRows = images[0].rows;
     const int imageColumns = images[0].columns;
-    const auto byte = [this](const TableImage& image, int i, int j) {
-        return static_cast<unsigned char>(current.cells[image.source(i, j)]);
-    };
     for (int i = 0; i < imageRows && count > 1; ++i) {
+        for (int k = 0; k < count; ++k)
+            next[k] = images[k].source(i, 0);
         for (int j = 0; j < imageColumns && count > 1; ++j) {
-            unsigned char smallest = byte(images[0], i, j);
-            for (int k = 1; k < count; ++k)
-                smallest = std::min(smallest, byte(images[k], i, j));
+            std::array<unsigned char, 8> bytes{};
+            unsigned char smallest = 255;
+            for (int k = 0; k < count; ++k) {
+                bytes[k] = cells[next[k]];
+                smallest = std::min(smallest, bytes[k]);
+            }
             int kept = 0;
             for (int k = 0; k < count; ++k) {
-                if (byte(images[k], i, j) != smallest)
+                if (bytes[k] != smallest)
                     continue;
                 candidates[kept] = candidates[k];
                 images[kept] = images[k];
+                next[kept] = next[k] + images[k].columnStep;
                 ++kept;
             }
             count = kept;
@@ -197,6 +230,7 @@ int SplitBoard::bestImage(int group) const
 void SplitBoard::applyImage(int number)
 {
     const TableImage image(number, current.rows, current.columns);
+    std::string& imageCells = imageBuffer();
     imageCells.resize(current.cells.size());
     int target = 0;
     for (int i = 0; i < image.rows; ++i)

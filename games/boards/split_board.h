@@ -39,12 +39,8 @@ protected:
 
 private:
     void fillPart(int first, int part);
-    void reach(int index, int part);
     int bestImage(int group) const;
     void applyImage(int number);
-
-    std::vector<int> pending;
-    std::string imageCells;
 };
 
 #endif
