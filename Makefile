@@ -24,6 +24,10 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The fixed benchmark computations (BENCH=name-part runs only the matching ones).
+bench: build
+	@BUILD_DIR=$(BUILD_DIR) ./bench/run $(BENCH)
+
 # Address and undefined-behaviour sanitizers, in a build directory of their own.
 sanitize: deps
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVINX_SANITIZE=ON
