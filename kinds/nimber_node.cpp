@@ -46,6 +46,15 @@ void NimberNode::foldKnownComponents(BaseGame& game, bool check)
     if (game.isTerminal())
         return;
     BaseRegistry& registry = BaseRegistry::instance();
+    // A single component is the position itself: it is either known or left as it is.
+    if (!game.isSplit()) {
+        if (!registry.findPosition(position, nimberBase, check))
+            return;
+        nimber = nimber_xor({registry.currentByteValue(), nimber});
+        game.setFromLine(Line(game.lineTerminator() != 0 ? 1 : 0, game.lineTerminator()));
+        position = game.toString();
+        return;
+    }
     const std::uint32_t terminator = game.lineTerminator();
     std::vector<unsigned char> known;
     Line combined;

@@ -77,6 +77,17 @@ signed char Cram::immediateOutcome() const
     return unknownOutcome;
 }
 
+// A Cram line is the character codes of its text, so the children need no game of
+// their own to change form: the same lines as the conversion through a game per child.
+void Cram::computeLineChildren()
+{
+    computeStringChildren();
+    lineChildren.clear();
+    for (const std::string& child : stringChildren)
+        lineChildren.emplace(reinterpret_cast<const unsigned char*>(child.data()),
+                             reinterpret_cast<const unsigned char*>(child.data()) + child.size());
+}
+
 // One child per legal move of every component, vertical move first at each cell; only the
 // played component differs from the position, and children are not normalised here.
 void Cram::computeStringChildren()

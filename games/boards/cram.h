@@ -9,6 +9,7 @@ public:
     BaseGame* clone() const override;
     int gameFamily() const override;
     void computeStringChildren() override;
+    void computeLineChildren() override;
     void fillMoveOrdering(MoveOrdering& ordering) const override;
     bool isTerminal() const override;
     signed char immediateOutcome() const override;
