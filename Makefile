@@ -17,8 +17,10 @@ run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(BUILD_DIR)/app/vinx; \
 	else \
-	  echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running the self-test suite instead of the window."; \
+	  echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running the self-tests and a demonstration computation instead of the window."; \
 	  $(BUILD_DIR)/app/vinx -t; \
+	  echo; echo "Nimber of the 4x6 Cram board:"; \
+	  $(BUILD_DIR)/app/vinx-batch --game Cram --kind Nimber --set computeOutcome=false --set BoardRows=4 --set BoardColumns=6; \
 	fi
 
 test: build
