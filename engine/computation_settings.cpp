@@ -1,0 +1,3 @@
+#include "engine/computation_settings.h"
+
+int rootPart = 0;
