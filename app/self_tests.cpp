@@ -38,7 +38,6 @@ bool runSelfTestTarget(const std::string& name)
 }
 
 // Subjects still to be built print their title only.
-void testSprouts() { testTitle("Sprouts"); }
 void testBoard() { testTitle("Board"); }
 void testCram() { testTitle("Cram"); }
 void testDotsBoxes() { testTitle("DotsBoxes"); }
