@@ -38,6 +38,4 @@ bool runSelfTestTarget(const std::string& name)
 }
 
 // Subjects still to be built print their title only.
-void testSprouts() { testTitle("Sprouts"); }
 void testDotsBoxes() { testTitle("DotsBoxes"); }
-

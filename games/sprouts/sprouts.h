@@ -1,13 +1,9 @@
 #ifndef VINX_GAMES_SPROUTS_H
 #define VINX_GAMES_SPROUTS_H
 
-#include "games/base_game.h"
+#include "games/sprouts/position.h"
 
-// Holds the game's registry number until its positions and moves are built.
-class Sprouts : public BaseGame {
-public:
-    BaseGame* clone() const override { return new Sprouts(*this); }
-    void computeStringChildren() override { stringChildren.clear(); }
-};
+// The registry knows the game as Sprouts; its class is the position.
+using Sprouts = Position;
 
 #endif

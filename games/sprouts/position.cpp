@@ -1,0 +1,238 @@
+#include "games/sprouts/position.h"
+
+#include "engine/computation_settings.h"
+#include "engine/move_ordering.h"
+#include "games/sprouts/shape_order.h"
+#include "games/sprouts/sprouts_ordering.h"
+#include "games/sprouts/sprouts_settings.h"
+#include "games/sprouts/sprouts_text.h"
+#include "games/start_position.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace spr;
+
+namespace {
+
+constexpr signed char UnknownOutcome = -2;
+
+// Calls visit(begin, end) for each land of a line, end pointing at its 310.
+template <class Visit>
+void forEachLand(const Line& line, Visit visit)
+{
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == SurfaceMark) {
+            ++i;
+        } else if (line[i] == LandEnd) {
+            visit(begin, i);
+            begin = i + 1;
+        }
+    }
+}
+
+std::size_t landCount(const Line& line)
+{
+    std::size_t count = 0;
+    forEachLand(line, [&](std::size_t, std::size_t) { ++count; });
+    return count;
+}
+
+}
+
+BaseGame* Position::clone() const
+{
+    return new Position(*this);
+}
+
+std::string Position::toString() const
+{
+    return lineToText(r_vtx);
+}
+
+Line Position::toLine() const
+{
+    return r_vtx;
+}
+
+std::string Position::sizeText() const
+{
+    return std::to_string(lives(r_vtx));
+}
+
+std::string Position::sizeTitle() const
+{
+    return "Lives";
+}
+
+void Position::setFromLine(const Line& line)
+{
+    setLine(line);
+}
+
+void Position::setFromString(const std::string& position)
+{
+    setLine(textToLine(position));
+}
+
+int Position::gameFamily() const
+{
+    return 0;
+}
+
+std::uint32_t Position::lineTerminator() const
+{
+    return PositionEnd;
+}
+
+void Position::computeLineChildren()
+{
+    makeUpToDate();
+    children.clear();
+    change_structure();
+    Line child;
+    for (std::size_t l = 0; l < r_str.size(); ++l) {
+        Land& land = r_str[l];
+        land.compute_children();
+        for (const Line& landChild : land.children) {
+            child.clear();
+            for (std::size_t other = 0; other < r_str.size(); ++other)
+                if (other != l)
+                    child.insert(child.end(), r_str[other].r_vtx.begin(), r_str[other].r_vtx.end());
+            child.insert(child.end(), landChild.begin(), landChild.end());
+            child.push_back(PositionEnd);
+            children.insert(child);
+        }
+    }
+    updateVertices();
+    lineChildren.swap(children);
+    children.clear();
+}
+
+void Position::normalize()
+{
+    makeUpToDate();
+    change_structure();
+    for (Land& land : r_str)
+        land.simplifyLand();
+    bool split = false;
+    for (Land& land : r_str)
+        split = land.splitLand() || split;
+    if (split) {
+        updateVertices();
+        updateStructure();
+    }
+    change_structure();
+    for (Land& land : r_str)
+        land.renameLand();
+    r_str.erase(std::remove_if(r_str.begin(), r_str.end(),
+                               [](const Land& land) { return land.r_vtx.size() == 1 && land.r_vtx[0] == LandEnd; }),
+                r_str.end());
+    std::stable_sort(r_str.begin(), r_str.end(),
+                     [](const Land& a, const Land& b) { return shapeLess(a.r_vtx, b.r_vtx); });
+    updateVertices();
+}
+
+void Position::fillMoveOrdering(MoveOrdering& ordering) const
+{
+    if (sproutsSettings().useExtendedConjecture && rootPart == 0) {
+        const bool hint = opensWithSixLoneZeros(r_vtx);
+        ordering.conjecture = hint ? 1 : 0;
+        if (hint) {
+            const Line reduced = conjectureReduction(r_vtx);
+            ordering.conjecturePosition.assign(reduced.begin(), reduced.end());
+        }
+    }
+    ordering.param.push_back(lives(r_vtx));
+    ordering.param.push_back(-static_cast<int>(landCount(r_vtx)));
+    ordering.param.push_back(estimatedChildren(r_vtx));
+}
+
+bool Position::isSplit() const
+{
+    return landCount(r_vtx) >= 2;
+}
+
+std::vector<Line> Position::lineComponents() const
+{
+    std::vector<Line> components;
+    forEachLand(r_vtx, [&](std::size_t begin, std::size_t end) {
+        Line& component = components.emplace_back(r_vtx.begin() + begin, r_vtx.begin() + end + 1);
+        component.push_back(PositionEnd);
+    });
+    return components;
+}
+
+bool Position::isTerminal() const
+{
+    return landCount(r_vtx) == 0;
+}
+
+double Position::searchCostEstimate() const
+{
+    int smallest = -1;
+    forEachLand(r_vtx, [&](std::size_t begin, std::size_t end) {
+        const int landLives = lives(Line(r_vtx.begin() + begin, r_vtx.begin() + end));
+        if (smallest < 0 || landLives < smallest)
+            smallest = landLives;
+    });
+    return smallest < 0 ? 0.0 : std::pow(static_cast<double>(smallest), 1.5);
+}
+
+signed char Position::immediateOutcome() const
+{
+    return UnknownOutcome;
+}
+
+bool Position::hasDrawing() const
+{
+    return false;
+}
+
+Interface Position::interface() const
+{
+    SproutsSettings& settings = sproutsSettings();
+    Interface tab;
+    tab.title = "Sprouts";
+    tab.name = "Sprouts";
+    tab.addRadio("Classic empty position", true, 0, 0);
+    tab.addLabel("Number of spots :", 0, 1);
+    tab.addInteger(2, 99, 12, 0, 2);
+    tab.linkInt(settings.startingSpots, "StartingSpots");
+    tab.addLabel("Topology :", 2, 1);
+    tab.addInteger(-99, 99, 0, 2, 2);
+    tab.linkInt(settings.topology, "Topology");
+    tab.addRadio("Given start position", false, 3, 0);
+    tab.linkBool(settings.isGivenPosition, "isGivenPosition");
+    tab.addLabel("Vertex representation :", 3, 1);
+    tab.addTextField("0*3+0.A|0.A", 3, 2);
+    tab.linkText(settings.givenPosition, "givenPosition");
+    tab.addCheckBox("Use extended conjecture", false, 4, 0);
+    tab.linkBool(settings.useExtendedConjecture, "useExtendedConjecture");
+    return tab;
+}
+
+void Position::publishStartPosition() const
+{
+    const SproutsSettings& settings = sproutsSettings();
+    StartPosition& start = startPosition();
+    start.isString = false;
+    start.line = settings.isGivenPosition ? textToLine(settings.givenPosition)
+                                          : startLine(settings.startingSpots, settings.topology);
+}
+
+std::string Position::startPositionTitle() const
+{
+    const SproutsSettings& settings = sproutsSettings();
+    if (settings.isGivenPosition)
+        return settings.givenPosition;
+    std::string title = "p=" + std::to_string(settings.startingSpots);
+    if (settings.topology == 1)
+        title += " Torus";
+    else if (settings.topology == -2)
+        title += " Klein";
+    else if (settings.topology != 0)
+        title += " / topo=" + std::to_string(settings.topology);
+    return title;
+}

@@ -1,0 +1,44 @@
+#ifndef VINX_GAMES_SPROUTS_REPRESENTATION_H
+#define VINX_GAMES_SPROUTS_REPRESENTATION_H
+
+#include "games/line.h"
+
+#include <cstdint>
+#include <set>
+
+// One level of the nesting of a Sprouts position (boundary, region, land, position):
+// its line, ended by its own end marker, and the children the moves found for it.
+class Representation {
+public:
+    Line r_vtx;
+    std::set<Line> children;
+    bool vertexUpToDate = true;
+    bool structureUpToDate = false;
+
+    virtual ~Representation() = default;
+    virtual std::uint32_t endMarker() const = 0;
+
+    // Replaces the line; the parts, if any, must be read again from it.
+    void setLine(const Line& line);
+
+    // Numbers the letters of one class (0: 1-boundary, 1: 2-boundary, 2: 2-region
+    // and new letters) in the order of their first appearance in the line.
+    void rename_in_order(int kind);
+
+    // Whether the line holds a letter of the class for which the predicate is true.
+    template <class Predicate>
+    bool holdsLetter(Predicate isOfClass) const
+    {
+        for (std::uint32_t code : r_vtx)
+            if (isOfClass(code))
+                return true;
+        return false;
+    }
+
+protected:
+    // Gives each letter of 204 to 306 seen exactly twice in the line a new code from
+    // first on, in the order of first appearance; codes past capacity are fatal.
+    void distinguishLettersSeenTwice(std::uint32_t first, std::uint32_t capacity, const char* overflow);
+};
+
+#endif

@@ -1,0 +1,303 @@
+#include "games/sprouts/sprouts_text.h"
+
+#include "games/sprouts/sprouts_codes.h"
+
+#include <algorithm>
+
+using namespace spr;
+
+namespace {
+
+// A typed run "0*x" is held to this many spots, so that a mistyped count cannot
+// exhaust the memory.
+constexpr std::uint32_t MaxZeroRun = 1000;
+
+// Decimal numbers in a text saturate here instead of overflowing.
+constexpr std::uint32_t NumberCeiling = 1000000;
+
+bool isDigitChar(char character) { return character >= '0' && character <= '9'; }
+
+void appendDigit(std::uint32_t& number, char digit)
+{
+    number = std::min(NumberCeiling, number * 10 + static_cast<std::uint32_t>(digit - '0'));
+}
+
+// Short forms fit a letter class when no letter of it goes beyond the last short letter.
+struct LetterForms {
+    bool shortOneBoundary = true;
+    bool shortTwoBoundary = true;
+    bool shortTwoRegion = true;
+};
+
+LetterForms letterForms(const Line& line)
+{
+    LetterForms forms;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::uint32_t code = line[i];
+        if (code == SurfaceMark) {
+            ++i;
+            continue;
+        }
+        if (isOneBoundaryLetter(code) && code > 15)
+            forms.shortOneBoundary = false;
+        else if (isTwoBoundaryLetter(code) && code > 115)
+            forms.shortTwoBoundary = false;
+        else if (isTwoRegionLetter(code) && code > 228)
+            forms.shortTwoRegion = false;
+    }
+    return forms;
+}
+
+void appendLetter(std::string& text, std::uint32_t code, const LetterForms& forms)
+{
+    if (code == NewEnd)
+        text += '-';
+    else if (code == NewSecondEnd)
+        text += '=';
+    else if (code == NewMiddle)
+        text += '#';
+    else if (isOneBoundaryLetter(code))
+        text += forms.shortOneBoundary ? std::string(1, static_cast<char>(code + 93))
+                                       : "m(" + std::to_string(code - 3) + ")";
+    else if (isTwoBoundaryLetter(code))
+        text += forms.shortTwoBoundary ? std::string(1, static_cast<char>(226 - code))
+                                       : "n(" + std::to_string(code - 103) + ")";
+    else
+        text += forms.shortTwoRegion ? std::string(1, static_cast<char>(code - 139))
+                                     : "Z(" + std::to_string(code - 203) + ")";
+}
+
+void dropLastCharacter(std::string& text)
+{
+    if (!text.empty())
+        text.pop_back();
+}
+
+void appendSurfaceNumber(std::string& text, std::uint32_t surface)
+{
+    if (surface < Plane)
+        text += "-" + std::to_string(Plane - surface);
+    else
+        text += std::to_string(surface - Plane);
+}
+
+// The text of a line before the runs of lone zeros are compressed.
+std::string uncompressedText(const Line& line)
+{
+    if (!line.empty() && line.front() == PositionEnd)
+        return "!";
+    const LetterForms forms = letterForms(line);
+    std::string text;
+    bool surfaceJustWritten = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::uint32_t code = line[i];
+        const bool afterSurface = surfaceJustWritten;
+        surfaceJustWritten = false;
+        if (isSpotDigit(code)) {
+            text += static_cast<char>('0' + code);
+        } else if (isLetter(code)) {
+            appendLetter(text, code, forms);
+        } else if (code == BoundaryEnd) {
+            text += '.';
+        } else if (code == SurfaceMark) {
+            dropLastCharacter(text);
+            text += '@';
+            if (i + 1 < line.size()) {
+                appendSurfaceNumber(text, line[++i]);
+                surfaceJustWritten = true;
+            }
+        } else if (code == RegionEnd) {
+            if (!afterSurface)
+                dropLastCharacter(text);
+            text += '|';
+        } else if (code == LandEnd) {
+            dropLastCharacter(text);
+            text += '+';
+        } else if (code == PositionEnd) {
+            dropLastCharacter(text);
+        }
+    }
+    return text;
+}
+
+bool endsBoundary(char character)
+{
+    return character == '.' || character == '|' || character == '+' || character == '@';
+}
+
+// A boundary made of a lone "0" starts at this index.
+bool loneZeroAt(const std::string& text, std::size_t index)
+{
+    const bool atBoundaryStart = index == 0 || text[index - 1] == '.' || text[index - 1] == '|'
+                                 || text[index - 1] == '+';
+    return atBoundaryStart && index < text.size() && text[index] == '0'
+           && (index + 1 == text.size() || endsBoundary(text[index + 1]));
+}
+
+// The number written at index, saturated; index moves past its digits.
+std::uint32_t readNumber(const std::string& text, std::size_t& index)
+{
+    std::uint32_t number = 0;
+    while (index < text.size() && isDigitChar(text[index]))
+        appendDigit(number, text[index++]);
+    return number;
+}
+
+// The code of a long letter "m(n)", "n(n)" or "Z(n)" starting at index, or none when
+// it would not be a letter; index moves to its closing parenthesis.
+bool readLongLetter(const std::string& text, std::size_t& index, std::uint32_t& code)
+{
+    const char kind = text[index];
+    std::uint32_t number = 0;
+    for (++index; index < text.size() && text[index] != ')'; ++index)
+        if (isDigitChar(text[index]))
+            appendDigit(number, text[index]);
+    const std::uint32_t base = kind == 'm' ? 3 : kind == 'n' ? 103 : 203;
+    code = base + number;
+    return code <= LastLetter;
+}
+
+bool spotOrLetterCode(char character, std::uint32_t& code)
+{
+    if (character >= '0' && character <= '3')
+        code = static_cast<std::uint32_t>(character - '0');
+    else if (character >= 'A' && character <= 'Y')
+        code = static_cast<std::uint32_t>(character) + 139;
+    else if (character >= 'a' && character <= 'l')
+        code = static_cast<std::uint32_t>(character) - 93;
+    else if (character >= 'o' && character <= 'z')
+        code = 226 - static_cast<std::uint32_t>(character);
+    else
+        return false;
+    return true;
+}
+
+}
+
+std::string lineToText(const Line& line)
+{
+    return compressZeros(uncompressedText(line));
+}
+
+std::string compressZeros(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!loneZeroAt(text, i)) {
+            result += text[i++];
+            continue;
+        }
+        std::uint32_t run = 1;
+        while (i + 2 < text.size() && text[i + 1] == '.' && loneZeroAt(text, i + 2)) {
+            ++run;
+            i += 2;
+        }
+        result += run == 1 ? "0" : "0*" + std::to_string(run);
+        ++i;
+    }
+    return result;
+}
+
+std::string expandZeros(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '0' && i + 2 < text.size() && text[i + 1] == '*' && isDigitChar(text[i + 2])) {
+            i += 2;
+            const std::uint32_t run = std::min(MaxZeroRun, readNumber(text, i));
+            for (std::uint32_t zero = 0; zero < run; ++zero)
+                result += zero == 0 ? "0" : ".0";
+            continue;
+        }
+        result += text[i++];
+    }
+    return result;
+}
+
+Line textToLine(const std::string& text)
+{
+    if (text == "!")
+        return {PositionEnd};
+    const std::string expanded = expandZeros(text);
+    Line line;
+    line.reserve(expanded.size() + 4);
+    bool readingSurface = false;
+    bool surfaceStarted = false;
+    bool negative = false;
+    std::uint32_t count = 0;
+    const auto surfaceValue = [&] {
+        return surfaceNumber(!negative, std::min(count, MaxSurfaceCount));
+    };
+    for (std::size_t i = 0; i < expanded.size(); ++i) {
+        const char character = expanded[i];
+        if (readingSurface) {
+            if (character == '-' && !surfaceStarted) {
+                negative = true;
+                surfaceStarted = true;
+            } else if (isDigitChar(character)) {
+                appendDigit(count, character);
+                surfaceStarted = true;
+            } else {
+                line.push_back(surfaceValue());
+                line.push_back(RegionEnd);
+                if (character == '+')
+                    line.push_back(LandEnd);
+                readingSurface = false;
+            }
+            continue;
+        }
+        std::uint32_t code = 0;
+        if (spotOrLetterCode(character, code)) {
+            line.push_back(code);
+        } else if (character == 'Z' || character == 'm' || character == 'n') {
+            if (readLongLetter(expanded, i, code))
+                line.push_back(code);
+        } else if (character == '.') {
+            line.push_back(BoundaryEnd);
+        } else if (character == '|') {
+            line.insert(line.end(), {BoundaryEnd, RegionEnd});
+        } else if (character == '+') {
+            line.insert(line.end(), {BoundaryEnd, RegionEnd, LandEnd});
+        } else if (character == '@') {
+            line.insert(line.end(), {BoundaryEnd, SurfaceMark});
+            readingSurface = true;
+            surfaceStarted = false;
+            negative = false;
+            count = 0;
+        }
+    }
+    line.push_back(readingSurface ? surfaceValue() : BoundaryEnd);
+    line.insert(line.end(), {RegionEnd, LandEnd, PositionEnd});
+    return line;
+}
+
+int lives(const Line& line)
+{
+    int spotLives = 0;
+    int letters = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::uint32_t code = line[i];
+        if (code == SurfaceMark)
+            ++i;
+        else if (code < Dead)
+            spotLives += 3 - static_cast<int>(code);
+        else if (isLetter(code))
+            ++letters;
+    }
+    return spotLives + letters / 2;
+}
+
+Line startLine(int spots, int topology)
+{
+    Line line;
+    for (int spot = 0; spot < spots; ++spot)
+        line.insert(line.end(), {ThreeLives, BoundaryEnd});
+    if (topology != 0)
+        line.insert(line.end(), {SurfaceMark, static_cast<std::uint32_t>(static_cast<int>(Plane) + topology)});
+    line.insert(line.end(), {RegionEnd, LandEnd, PositionEnd});
+    return line;
+}
