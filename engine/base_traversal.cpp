@@ -7,7 +7,7 @@
 #include <iostream>
 #include <vector>
 
-int alphaBetaNumber = -1;
+int alphaBetaNumber = AlphaBetaTraversal;
 
 namespace {
 
@@ -17,7 +17,6 @@ std::vector<std::unique_ptr<BaseTraversal>>& prototypes()
         std::vector<std::unique_ptr<BaseTraversal>> filled;
         filled.push_back(std::make_unique<ClassicPN>());
         filled.push_back(std::make_unique<NoTraversal>());
-        alphaBetaNumber = AlphaBetaTraversal;
         return filled;
     }();
     return list;

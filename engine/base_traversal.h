@@ -43,9 +43,9 @@ private:
 
 int traversalCount();
 
+enum TraversalNumber { PnSearchTraversal = 0, AlphaBetaTraversal = 1 };
+
 // The number of the depth-first traversal, which check computations always use.
 extern int alphaBetaNumber;
-
-enum TraversalNumber { PnSearchTraversal = 0, AlphaBetaTraversal = 1 };
 
 #endif
