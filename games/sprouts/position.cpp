@@ -17,6 +17,11 @@ namespace {
 
 constexpr signed char UnknownOutcome = -2;
 
+// Lands, with their regions and boundaries, lent to each normalisation of the thread and
+// taken back after it, so that their lines keep their capacity from one position to the next.
+thread_local std::vector<Land> lentLands;
+thread_local std::vector<Land> lentSpareLands;
+
 // Calls visit(begin, end) for each land of a line, end pointing at its 310.
 template <class Visit>
 void forEachLand(const Line& line, Visit visit)
@@ -112,6 +117,8 @@ void Position::computeLineChildren()
 
 void Position::normalize()
 {
+    if (!structureUpToDate)
+        swapParts(lentLands, lentSpareLands);
     makeUpToDate();
     change_structure();
     for (Land& land : r_str)
@@ -129,9 +136,10 @@ void Position::normalize()
     r_str.erase(std::remove_if(r_str.begin(), r_str.end(),
                                [](const Land& land) { return land.r_vtx.size() == 1 && land.r_vtx[0] == LandEnd; }),
                 r_str.end());
-    std::stable_sort(r_str.begin(), r_str.end(),
-                     [](const Land& a, const Land& b) { return shapeLess(a.r_vtx, b.r_vtx); });
+    sortParts();
     updateVertices();
+    swapParts(lentLands, lentSpareLands);
+    structureUpToDate = false;
 }
 
 void Position::fillMoveOrdering(MoveOrdering& ordering) const

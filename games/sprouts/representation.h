@@ -15,7 +15,13 @@ public:
     bool vertexUpToDate = true;
     bool structureUpToDate = false;
 
+    Representation() = default;
+    Representation(const Representation&) = default;
+    Representation(Representation&&) noexcept = default;
+    Representation& operator=(const Representation&) = default;
+    Representation& operator=(Representation&&) noexcept = default;
     virtual ~Representation() = default;
+
     virtual std::uint32_t endMarker() const = 0;
 
     // Replaces the line; the parts, if any, must be read again from it.
@@ -34,11 +40,6 @@ public:
                 return true;
         return false;
     }
-
-protected:
-    // Gives each letter of 204 to 306 seen exactly twice in the line a new code from
-    // first on, in the order of first appearance; codes past capacity are fatal.
-    void distinguishLettersSeenTwice(std::uint32_t first, std::uint32_t capacity, const char* overflow);
 };
 
 #endif
