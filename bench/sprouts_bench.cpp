@@ -84,6 +84,24 @@ void benchNormalForm(const Corpus& corpus)
                 corpus.children.size(), rounds, checksum, seconds, count / seconds, 1e6 * seconds / count);
 }
 
+void benchText(const Corpus& corpus)
+{
+    std::vector<Line> normal;
+    normal.reserve(corpus.children.size());
+    for (const Line& child : corpus.children)
+        normal.push_back(normalized(child));
+    const int rounds = 3;
+    std::size_t characters = 0;
+    const Clock::time_point start = Clock::now();
+    for (int round = 0; round < rounds; ++round)
+        for (const Line& line : normal)
+            characters += lineToText(line).size();
+    const double seconds = secondsSince(start);
+    const double count = static_cast<double>(rounds * normal.size());
+    std::printf("line to text  : %zu normal forms x %d, %zu characters, %.3f s, %.0f texts/s\n", normal.size(), rounds,
+                characters, seconds, count / seconds);
+}
+
 void benchMoves(const Corpus& corpus)
 {
     const int rounds = 3;
@@ -136,6 +154,7 @@ int main()
     std::printf("corpus        : %zu positions, %zu raw children, built in %.3f s\n", corpus.positions.size(),
                 corpus.children.size(), secondsSince(start));
     benchNormalForm(corpus);
+    benchText(corpus);
     benchMoves(corpus);
     for (int spots = 4; spots <= 6; ++spots)
         benchSearch(spots);

@@ -3,8 +3,6 @@
 #include "foundation/error_slot.h"
 #include "games/sprouts/normal_form.h"
 
-#include <algorithm>
-
 using namespace spr;
 
 void Land::simplifyLand()
@@ -84,6 +82,10 @@ void Land::compute_children()
     for (std::size_t r = 0; r < r_str.size(); ++r) {
         Region_spr& region = r_str[r];
         region.computeRegionChildren();
+        if (r_str.size() == 1) {
+            region.handChildrenOn(children, LandEnd);
+            continue;
+        }
         for (const Line& replacement : region.children) {
             child.clear();
             for (std::size_t other = 0; other < r_str.size(); ++other)
@@ -91,8 +93,9 @@ void Land::compute_children()
                     child.insert(child.end(), r_str[other].r_vtx.begin(), r_str[other].r_vtx.end());
             child.insert(child.end(), replacement.begin(), replacement.end());
             child.push_back(LandEnd);
-            children.insert(child);
+            addChild(child);
         }
+        region.children.clear();
     }
     if (rewritten)
         setLine(original);

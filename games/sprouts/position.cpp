@@ -93,13 +93,19 @@ std::uint32_t Position::lineTerminator() const
 
 void Position::computeLineChildren()
 {
+    if (!structureUpToDate)
+        swapParts(lentLands, lentSpareLands);
     makeUpToDate();
     children.clear();
-    change_structure();
     Line child;
+    // Each land gives its line back as it found it, so the position's line stays as it is.
     for (std::size_t l = 0; l < r_str.size(); ++l) {
         Land& land = r_str[l];
         land.compute_children();
+        if (r_str.size() == 1) {
+            land.handChildrenOn(children, PositionEnd);
+            continue;
+        }
         for (const Line& landChild : land.children) {
             child.clear();
             for (std::size_t other = 0; other < r_str.size(); ++other)
@@ -109,8 +115,10 @@ void Position::computeLineChildren()
             child.push_back(PositionEnd);
             children.insert(child);
         }
+        land.children.clear();
     }
-    updateVertices();
+    swapParts(lentLands, lentSpareLands);
+    structureUpToDate = false;
     lineChildren.swap(children);
     children.clear();
 }

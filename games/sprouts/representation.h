@@ -27,6 +27,13 @@ public:
     // Replaces the line; the parts, if any, must be read again from it.
     void setLine(const Line& line);
 
+    // Adds a child line once, with room for the two end markers that the levels above
+    // append to it.
+    void addChild(const Line& line);
+
+    // Moves every child into the given set with the value appended, without copying lines.
+    void handChildrenOn(std::set<Line>& to, std::uint32_t endMarker);
+
     // Numbers the letters of one class (0: 1-boundary, 1: 2-boundary, 2: 2-region
     // and new letters) in the order of their first appearance in the line.
     void rename_in_order(int kind);
