@@ -1,43 +1,13 @@
 #include "games/sprouts/boundary.h"
 
 #include "foundation/error_slot.h"
-#include "games/sprouts/shape_order.h"
+#include "games/sprouts/normal_form.h"
 
 #include <algorithm>
 
 using namespace spr;
 
 namespace {
-
-// Whether the rotation of v starting at candidate comes before the one starting at best.
-bool rotationLess(const std::uint32_t* v, std::size_t n, std::size_t candidate, std::size_t best)
-{
-    for (std::size_t i = 0, c = candidate, b = best; i < n; ++i) {
-        if (const int order = shapeCompare(v[c], v[b]))
-            return order < 0;
-        c = c + 1 == n ? 0 : c + 1;
-        b = b + 1 == n ? 0 : b + 1;
-    }
-    for (std::size_t i = 0, c = candidate, b = best; i < n; ++i) {
-        if (v[c] != v[b])
-            return v[c] < v[b];
-        c = c + 1 == n ? 0 : c + 1;
-        b = b + 1 == n ? 0 : b + 1;
-    }
-    return false;
-}
-
-// Turns the n spots at v to their smallest rotation in the shape order.
-void rotateToBest(std::uint32_t* v, std::size_t n)
-{
-    if (n <= 1)
-        return;
-    std::size_t best = 0;
-    for (std::size_t candidate = 1; candidate < n; ++candidate)
-        if (rotationLess(v, n, candidate, best))
-            best = candidate;
-    std::rotate(v, v + best, v + n);
-}
 
 // The spots of a boundary after the one at index start, in cyclic order.
 void appendRest(Line& out, const Line& spots, std::size_t count, std::size_t start)
@@ -76,30 +46,16 @@ Line arcEnd(std::uint32_t spot)
 
 void Boundary::canonicalBoundary(bool bothDirections)
 {
-    const std::size_t n = vertexCount();
-    if (n <= 1)
-        return;
-    if (!bothDirections) {
-        rotateToBest(r_vtx.data(), n);
-        return;
-    }
-    thread_local Line mirror;
-    mirror.assign(r_vtx.begin(), r_vtx.begin() + n);
-    std::reverse(mirror.begin(), mirror.end());
-    rotateToBest(r_vtx.data(), n);
-    rotateToBest(mirror.data(), n);
-    if (!shapeLess(r_vtx.data(), n, mirror.data(), n))
-        std::copy(mirror.begin(), mirror.end(), r_vtx.begin());
-}
-
-void Boundary::reverse()
-{
-    std::reverse(r_vtx.begin(), r_vtx.begin() + vertexCount());
+    if (bothDirections)
+        turnToBestDirection(r_vtx.data(), vertexCount());
+    else
+        turnToBestRotation(r_vtx.data(), vertexCount());
 }
 
 void Boundary::distinguish_vertices()
 {
-    distinguishLettersSeenTwice(FirstOneBoundaryLetter, LastOneBoundaryLetter,
+    distinguishLettersSeenTwice(r_vtx.data(), r_vtx.data() + r_vtx.size(), FirstOneBoundaryLetter,
+                                LastOneBoundaryLetter,
                                 "Boundary::distinguish_vertices : 1-boundary letters capacity overflow");
 }
 

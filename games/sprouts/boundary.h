@@ -28,9 +28,6 @@ public:
     // directions (non-orientable surfaces), the smaller of it and its mirror image.
     void canonicalBoundary(bool bothDirections);
 
-    // Reverses the order of the spots, 307 kept last.
-    void reverse();
-
     // Gives the letters of 204 to 306 seen twice in this boundary 1-boundary codes.
     void distinguish_vertices();
 

@@ -4,6 +4,8 @@
 #include "games/sprouts/region.h"
 #include "games/sprouts/structure.h"
 
+#include <type_traits>
+
 // A land: regions joined by the spots they share (2-region letters), a component of
 // the position that is played independently of the others; ended by 310.
 class Land : public Structure<Region_spr> {
@@ -27,14 +29,11 @@ public:
     void compute_children();
 
 private:
-    void removeDeadVertices();
-    void collapseRepeats();
-    void removeEmptyBoundaries();
-    void deleteRegionsWithoutMove();
-    void shrinkSmallRegions();
-    void replaceLoneLetters();
-    void canonicalRegions();
     bool rewriteInnerLetters();
 };
+
+static_assert(std::is_nothrow_move_constructible_v<Boundary> && std::is_nothrow_move_constructible_v<Region_spr>
+                  && std::is_nothrow_move_constructible_v<Land>,
+              "parts move without copying their lines");
 
 #endif

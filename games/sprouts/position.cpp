@@ -17,6 +17,11 @@ namespace {
 
 constexpr signed char UnknownOutcome = -2;
 
+// Lands, with their regions and boundaries, lent to each normalisation of the thread and
+// taken back after it, so that their lines keep their capacity from one position to the next.
+thread_local std::vector<Land> lentLands;
+thread_local std::vector<Land> lentSpareLands;
+
 // Calls visit(begin, end) for each land of a line, end pointing at its 310.
 template <class Visit>
 void forEachLand(const Line& line, Visit visit)
@@ -88,13 +93,19 @@ std::uint32_t Position::lineTerminator() const
 
 void Position::computeLineChildren()
 {
+    if (!structureUpToDate)
+        swapParts(lentLands, lentSpareLands);
     makeUpToDate();
     children.clear();
-    change_structure();
     Line child;
+    // Each land gives its line back as it found it, so the position's line stays as it is.
     for (std::size_t l = 0; l < r_str.size(); ++l) {
         Land& land = r_str[l];
         land.compute_children();
+        if (r_str.size() == 1) {
+            land.handChildrenOn(children, PositionEnd);
+            continue;
+        }
         for (const Line& landChild : land.children) {
             child.clear();
             for (std::size_t other = 0; other < r_str.size(); ++other)
@@ -104,14 +115,18 @@ void Position::computeLineChildren()
             child.push_back(PositionEnd);
             children.insert(child);
         }
+        land.children.clear();
     }
-    updateVertices();
+    swapParts(lentLands, lentSpareLands);
+    structureUpToDate = false;
     lineChildren.swap(children);
     children.clear();
 }
 
 void Position::normalize()
 {
+    if (!structureUpToDate)
+        swapParts(lentLands, lentSpareLands);
     makeUpToDate();
     change_structure();
     for (Land& land : r_str)
@@ -129,9 +144,10 @@ void Position::normalize()
     r_str.erase(std::remove_if(r_str.begin(), r_str.end(),
                                [](const Land& land) { return land.r_vtx.size() == 1 && land.r_vtx[0] == LandEnd; }),
                 r_str.end());
-    std::stable_sort(r_str.begin(), r_str.end(),
-                     [](const Land& a, const Land& b) { return shapeLess(a.r_vtx, b.r_vtx); });
+    sortParts();
     updateVertices();
+    swapParts(lentLands, lentSpareLands);
+    structureUpToDate = false;
 }
 
 void Position::fillMoveOrdering(MoveOrdering& ordering) const

@@ -35,7 +35,6 @@ public:
     void partitions(const std::vector<const Line*>& others);
 
 private:
-    void sortBoundaries();
     std::size_t leadingLoneZeros() const;
     void otherBoundaries(std::vector<const Line*>& others, std::size_t skipped, std::size_t alsoSkipped) const;
     void computeOneBoundaryMoves();

@@ -121,6 +121,9 @@ void Region_spr::computeOneBoundaryMoves()
         partitions(others);
         for (const auto& [first, second] : boundary.arcPairs)
             addArcPairChildren(first, second, others);
+        // Nothing is kept from one expansion to the next.
+        boundary.arcPairs.clear();
+        partitionSet.clear();
     }
 }
 
@@ -141,13 +144,13 @@ void Region_spr::addArcPairChildren(const Line& first, const Line& second, const
         append(child, second);
         appendAll(child, others);
         appendTail(child, orientable, orientable ? count - 1 : count - 2);
-        children.insert(child);
+        addChild(child);
     }
     if (!orientable && count >= 2) {
         child = join(first, second);
         appendAll(child, others);
         appendTail(child, false, count - 1);
-        children.insert(child);
+        addChild(child);
     }
 }
 
@@ -169,7 +172,7 @@ void Region_spr::addSeparatingChildren(const Line& first, const Line& second)
             append(child, second);
             append(child, secondShare);
             appendTail(child, orientable, count - i);
-            children.insert(child);
+            addChild(child);
         }
     }
 }
@@ -208,7 +211,7 @@ void Region_spr::addOrientablePieceChildren(const Line& first, const Line& secon
                     append(child, order == 0 ? second : first);
                     append(child, secondShare);
                     appendTail(child, false, crossCaps - 2 * handles);
-                    children.insert(child);
+                    addChild(child);
                 }
             }
         }
@@ -232,7 +235,7 @@ void Region_spr::addOneSidedChildren(const Line& first, const Line& second)
         append(child, firstShare);
         append(child, reverseBoundary(secondShare));
         appendTail(child, true, odd ? (crossCaps - 1) / 2 : (crossCaps - 2) / 2);
-        children.insert(child);
+        addChild(child);
     }
 }
 
@@ -247,14 +250,14 @@ void Region_spr::computeTwoBoundaryMoves()
     std::vector<const Line*> others;
     Line otherView;
     Line child;
-    const auto addChild = [&](const Line& view, const Line& second) {
+    const auto addJoinedViews = [&](const Line& view, const Line& second) {
         child = view;
         child.push_back(NewMiddle);
         append(child, second);
         child.insert(child.end(), {NewMiddle, BoundaryEnd});
         appendAll(child, others);
         appendTail(child, orientable, count);
-        children.insert(child);
+        addChild(child);
     };
     for (std::size_t b = start; b < r_str.size(); ++b) {
         for (std::size_t c = b + 1; c < r_str.size(); ++c) {
@@ -266,13 +269,15 @@ void Region_spr::computeTwoBoundaryMoves()
                         std::replace(otherView.begin(), otherView.end(), NewEnd, NewSecondEnd);
                     if (view.front() == otherView.front() && isTwoRegionLetter(view.front()))
                         continue;
-                    addChild(view, otherView);
+                    addJoinedViews(view, otherView);
                     if (!orientable) {
                         std::reverse(otherView.begin(), otherView.end());
-                        addChild(view, otherView);
+                        addJoinedViews(view, otherView);
                     }
                 }
             }
         }
     }
+    for (std::size_t b = start; b < r_str.size(); ++b)
+        r_str[b].views.clear();
 }

@@ -15,11 +15,24 @@ public:
     bool vertexUpToDate = true;
     bool structureUpToDate = false;
 
+    Representation() = default;
+    Representation(const Representation&) = default;
+    Representation(Representation&&) noexcept = default;
+    Representation& operator=(const Representation&) = default;
+    Representation& operator=(Representation&&) noexcept = default;
     virtual ~Representation() = default;
+
     virtual std::uint32_t endMarker() const = 0;
 
     // Replaces the line; the parts, if any, must be read again from it.
     void setLine(const Line& line);
+
+    // Adds a child line once, with room for the two end markers that the levels above
+    // append to it.
+    void addChild(const Line& line);
+
+    // Moves every child into the given set with the value appended, without copying lines.
+    void handChildrenOn(std::set<Line>& to, std::uint32_t endMarker);
 
     // Numbers the letters of one class (0: 1-boundary, 1: 2-boundary, 2: 2-region
     // and new letters) in the order of their first appearance in the line.
@@ -34,11 +47,6 @@ public:
                 return true;
         return false;
     }
-
-protected:
-    // Gives each letter of 204 to 306 seen exactly twice in the line a new code from
-    // first on, in the order of first appearance; codes past capacity are fatal.
-    void distinguishLettersSeenTwice(std::uint32_t first, std::uint32_t capacity, const char* overflow);
 };
 
 #endif

@@ -36,7 +36,17 @@ constexpr int shapeCompare(std::uint32_t x, std::uint32_t y)
 
 // The order of every sort and canonical choice of the normal form: lines compare by
 // shape first, letters standing for their classes, and then value by value.
-bool shapeLess(const std::uint32_t* a, std::size_t aSize, const std::uint32_t* b, std::size_t bSize);
+inline bool shapeLess(const std::uint32_t* a, std::size_t aSize, const std::uint32_t* b, std::size_t bSize)
+{
+    const std::size_t common = aSize < bSize ? aSize : bSize;
+    for (std::size_t i = 0; i < common; ++i)
+        if (const int order = spr::shapeCompare(a[i], b[i]))
+            return order < 0;
+    for (std::size_t i = 0; i < common; ++i)
+        if (a[i] != b[i])
+            return a[i] < b[i];
+    return aSize < bSize;
+}
 
 inline bool shapeLess(const Line& a, const Line& b)
 {

@@ -143,8 +143,8 @@ std::uint32_t readNumber(const std::string& text, std::size_t& index)
     return number;
 }
 
-// The code of a long letter "m(n)", "n(n)" or "Z(n)" starting at index, or none when
-// it would not be a letter; index moves to its closing parenthesis.
+// The code of a long letter "m(n)", "n(n)" or "Z(n)" starting at index, or none when n
+// is not one of the 100 letters of the class; index moves to its closing parenthesis.
 bool readLongLetter(const std::string& text, std::size_t& index, std::uint32_t& code)
 {
     const char kind = text[index];
@@ -154,7 +154,7 @@ bool readLongLetter(const std::string& text, std::size_t& index, std::uint32_t& 
             appendDigit(number, text[index]);
     const std::uint32_t base = kind == 'm' ? 3 : kind == 'n' ? 103 : 203;
     code = base + number;
-    return code <= LastLetter;
+    return number >= 1 && number <= 100;
 }
 
 bool spotOrLetterCode(char character, std::uint32_t& code)

@@ -3,8 +3,10 @@
 
 #include "foundation/error_slot.h"
 #include "games/sprouts/representation.h"
+#include "games/sprouts/shape_order.h"
 #include "games/sprouts/sprouts_codes.h"
 
+#include <utility>
 #include <vector>
 
 // A level of the nesting made of parts of type T (a region of boundaries, a land of
@@ -57,7 +59,10 @@ public:
         }
         if (part)
             part->r_vtx.push_back(T::marker);
-        r_str.resize(count);
+        while (r_str.size() > count) {
+            spareParts.push_back(std::move(r_str.back()));
+            r_str.pop_back();
+        }
         structureUpToDate = true;
     }
 
@@ -85,6 +90,30 @@ public:
         vertexUpToDate = false;
     }
 
+    // Sorts the parts by the shape order of their lines, equal ones kept in order; an
+    // insertion sort, since the lists are short and must not allocate.
+    void sortParts()
+    {
+        for (std::size_t i = 1; i < r_str.size(); ++i) {
+            if (!shapeLess(r_str[i].r_vtx, r_str[i - 1].r_vtx))
+                continue;
+            T moving = std::move(r_str[i]);
+            std::size_t j = i;
+            do {
+                r_str[j] = std::move(r_str[j - 1]);
+                --j;
+            } while (j > 0 && shapeLess(moving.r_vtx, r_str[j - 1].r_vtx));
+            r_str[j] = std::move(moving);
+        }
+    }
+
+    // Exchanges the part objects, spare ones included, with a store of them.
+    void swapParts(std::vector<T>& parts, std::vector<T>& spare)
+    {
+        r_str.swap(parts);
+        spareParts.swap(spare);
+    }
+
     // Brings the line up to date when only the parts reflect the object.
     void makeLineCurrent()
     {
@@ -93,10 +122,20 @@ public:
     }
 
 private:
+    // Part objects beyond the last part, kept so that their lines keep their capacity
+    // when the structure is read again.
+    std::vector<T> spareParts;
+
     T& startPart(std::size_t index)
     {
-        if (index == r_str.size())
-            r_str.emplace_back();
+        if (index == r_str.size()) {
+            if (spareParts.empty()) {
+                r_str.emplace_back();
+            } else {
+                r_str.push_back(std::move(spareParts.back()));
+                spareParts.pop_back();
+            }
+        }
         T& part = r_str[index];
         part.r_vtx.clear();
         part.vertexUpToDate = true;

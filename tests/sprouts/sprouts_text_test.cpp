@@ -81,8 +81,8 @@ TEST(SproutsText, OverlongNumbersAreHeldBack)
     EXPECT_EQ(textToLine("0*99999999999999999999").size(), 2 * 1000 + 3u);
     const Line surface = textToLine("0@-99999999999");
     EXPECT_EQ(surface[3], Plane - MaxSurfaceCount);
-    // A long letter whose code would not be a letter is skipped like an unknown character.
-    EXPECT_EQ(textToLine("Z(104)0m(99999999999)"), (Line {0, 307, 309, 310, 311}));
+    // A long letter outside the 100 letters of its class is skipped like an unknown character.
+    EXPECT_EQ(textToLine("Z(104)0m(99999999999)Z(101)m(0)n(100)"), (Line {0, 203, 307, 309, 310, 311}));
 }
 
 TEST(SproutsText, Lives)
