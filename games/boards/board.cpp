@@ -75,19 +75,24 @@ void Board::setFromString(const std::string& position)
         loadComponent(0);
 }
 
+// The component texts keep their buffers: games are often given one position after another.
 void Board::setFromLine(const Line& line)
 {
-    components.clear();
+    std::size_t count = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char character = static_cast<char>(line[i]);
         if (character != 'E' && character != 'F')
             continue;
-        std::string& component = components.emplace_back(i + 1 - start, '\0');
+        if (count == components.size())
+            components.emplace_back();
+        std::string& component = components[count++];
+        component.resize(i + 1 - start);
         for (std::size_t k = start; k <= i; ++k)
             component[k - start] = static_cast<char>(line[k]);
         start = i + 1;
     }
+    components.resize(count);
     if (!components.empty())
         loadComponent(0);
 }

@@ -1,6 +1,7 @@
 #include "games/boards/cram.h"
 
 #include "engine/move_ordering.h"
+#include "games/boards/cell_mask.h"
 
 #include <algorithm>
 
@@ -77,6 +78,26 @@ signed char Cram::immediateOutcome() const
     return unknownOutcome;
 }
 
+// The children as they are produced, before the sort that merges equal ones: one list
+// per thread, whose texts keep their buffers from one position to the next.
+struct Cram::ChildTexts {
+    std::vector<std::string> texts;
+    std::size_t count = 0;
+
+    std::string& next()
+    {
+        if (count == texts.size())
+            texts.emplace_back();
+        return texts[count++];
+    }
+};
+
+Cram::ChildTexts& Cram::childTexts()
+{
+    thread_local ChildTexts children;
+    return children;
+}
+
 // A Cram line is the character codes of its text, so the children need no game of
 // their own to change form: the same lines as the conversion through a game per child.
 void Cram::computeLineChildren()
@@ -84,19 +105,26 @@ void Cram::computeLineChildren()
     computeStringChildren();
     lineChildren.clear();
     for (const std::string& child : stringChildren)
-        lineChildren.emplace(reinterpret_cast<const unsigned char*>(child.data()),
-                             reinterpret_cast<const unsigned char*>(child.data()) + child.size());
+        lineChildren.emplace_hint(lineChildren.end(), reinterpret_cast<const unsigned char*>(child.data()),
+                                  reinterpret_cast<const unsigned char*>(child.data()) + child.size());
 }
 
 // One child per legal move of every component, vertical move first at each cell; only the
 // played component differs from the position, and children are not normalised here.
+// They are sorted and merged once, then the set is filled in its own order.
 void Cram::computeStringChildren()
 {
     stringChildren.clear();
-    std::string child;
+    ChildTexts& children = childTexts();
+    children.count = 0;
     std::string kept;
     for (int index = 0; index < static_cast<int>(components.size()); ++index) {
         loadComponent(index);
+        CellMask mask;
+        if (CellMask::fromTable(current, mask)) {
+            addFastChildren(index, mask, children);
+            continue;
+        }
         saveTable();
         // The component's text waits aside while each child writes its own in its place.
         kept.swap(components[index]);
@@ -108,12 +136,51 @@ void Cram::computeStringChildren()
                 if (current.cells[cell] != '0')
                     continue;
                 if (row + 1 < rows && current.cells[cell + columns] == '0')
-                    playChild(index, cell, cell + columns, child);
+                    playChild(index, cell, cell + columns, children.next());
                 if (column + 1 < columns && current.cells[cell + 1] == '0')
-                    playChild(index, cell, cell + 1, child);
+                    playChild(index, cell, cell + 1, children.next());
             }
         }
         components[index].swap(kept);
+    }
+    const auto first = children.texts.begin();
+    const auto last = first + static_cast<std::ptrdiff_t>(children.count);
+    std::sort(first, last);
+    for (auto child = first; child != last; ++child)
+        if (stringChildren.empty() || *child != *stringChildren.rbegin())
+            stringChildren.emplace_hint(stringChildren.end(), *child);
+}
+
+// The children of one component in its fast form, in the order and with the texts of
+// playChild: the move, the dead cells removed, the crop, the text not known canonical.
+void Cram::addFastChildren(int component, const CellMask& mask, ChildTexts& children)
+{
+    std::string head = prefixString();
+    if (!head.empty())
+        head.push_back('K');
+    for (int index = 0; index < component; ++index)
+        head.append(components[index]);
+    const auto play = [&](std::uint64_t domino) {
+        CellMask played = mask;
+        played.empty &= ~domino;
+        std::string& child = children.next();
+        child.assign(head);
+        played.cropped(played.liveCells()).appendText(child, false);
+        for (std::size_t index = component + 1; index < components.size(); ++index)
+            child.append(components[index]);
+    };
+    const int rows = mask.rows;
+    const int columns = mask.columns;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const std::uint64_t cell = 1ULL << (row * columns + column);
+            if ((mask.empty & cell) == 0)
+                continue;
+            if (row + 1 < rows && (mask.empty & (cell << columns)) != 0)
+                play(cell | (cell << columns));
+            if (column + 1 < columns && (mask.empty & (cell << 1)) != 0)
+                play(cell | (cell << 1));
+        }
     }
 }
 
@@ -126,7 +193,6 @@ void Cram::playChild(int component, int firstCell, int secondCell, std::string& 
     setCanonical(false);
     current.writeString(components[component]);
     writeString(child);
-    stringChildren.insert(child);
     restoreTable();
 }
 

@@ -3,6 +3,8 @@
 
 #include "games/boards/cram_base.h"
 
+struct CellMask;
+
 // Cram: a move covers two orthogonally adjacent empty cells with a domino.
 class Cram : public CramBase {
 public:
@@ -21,6 +23,9 @@ public:
     void removeDeadCells();
 
 private:
+    struct ChildTexts;
+    static ChildTexts& childTexts();
+    void addFastChildren(int component, const CellMask& mask, ChildTexts& children);
     void playChild(int component, int firstCell, int secondCell, std::string& child);
 };
 

@@ -1,5 +1,6 @@
 #include "games/boards/split_board.h"
 
+#include "games/boards/cell_mask.h"
 #include "games/boards/table_image.h"
 
 #include <algorithm>
@@ -255,6 +256,11 @@ void SplitBoard::normalize()
             current.writeString(normalized.emplace_back(std::move(text)));
             continue;
         }
+        CellMask mask;
+        if (CellMask::fromTable(current, mask)) {
+            appendNormalParts(mask, text, normalized, index + 1 == static_cast<int>(components.size()));
+            continue;
+        }
         const int parts = labelParts();
         if (parts == 1) {
             crop();
@@ -277,4 +283,29 @@ void SplitBoard::normalize()
     components.swap(normalized);
     afterSplit();
     std::sort(components.begin(), components.end());
+}
+
+// The fast form of the split of one component: the same parts, crops and images, with
+// `current` left as the general path leaves it (the canonical part when there is only
+// one, the parsed component otherwise), which matters only after the last component.
+void SplitBoard::appendNormalParts(const CellMask& mask, std::string& text, std::vector<std::string>& normalized,
+                                   bool isLast)
+{
+    if (mask.empty == 0)
+        return;
+    const int group = symmetryKind();
+    const std::uint64_t first = mask.partOf(mask.empty);
+    if (first == mask.empty) {
+        const CellMask part = mask.cropped(first).canonical(group);
+        part.writeText(normalized.emplace_back(std::move(text)), true);
+        if (isLast)
+            part.writeTable(current, true);
+        return;
+    }
+    mask.cropped(first).canonical(group).writeText(normalized.emplace_back(), true);
+    for (std::uint64_t remaining = mask.empty & ~first; remaining != 0;) {
+        const std::uint64_t part = mask.partOf(remaining);
+        remaining &= ~part;
+        mask.cropped(part).canonical(group).writeText(normalized.emplace_back(), true);
+    }
 }

@@ -1,0 +1,48 @@
+#ifndef VINX_GAMES_BOARDS_CELL_MASK_H
+#define VINX_GAMES_BOARDS_CELL_MASK_H
+
+#include "games/boards/board_table.h"
+
+#include <cstdint>
+#include <string>
+
+// A table of at most 64 cells, each "0" or "G", as one bit per cell (set for "0"), bit
+// r × columns + c for cell (r, c): the fast form of the splitting, cropping, symmetries
+// and Cram moves. Tables holding any other character, or more cells, keep the general path.
+struct CellMask {
+    static constexpr int maxCells = 64;
+
+    std::uint64_t empty = 0;
+    int rows = 0;
+    int columns = 0;
+
+    // Reads table into mask; false (mask unchanged) when the table has no fast form.
+    static bool fromTable(const BoardTable& table, CellMask& mask);
+
+    int cellCount() const { return rows * columns; }
+    std::uint64_t allCells() const;
+    // The empty cells with an empty orthogonal neighbour: those a domino can still cover.
+    std::uint64_t liveCells() const;
+    // The empty cells orthogonally connected to the lowest cell of seed, within empty.
+    std::uint64_t partOf(std::uint64_t seed) const;
+    // The smallest rectangle holding the cells of part; the single cell "G" for no cell.
+    CellMask cropped(std::uint64_t part) const;
+    // The smallest image in byte order among those the symmetry group allows, with the
+    // rules of SplitBoard::canonicalize.
+    CellMask canonical(int group) const;
+
+    // Replaces the content of text by the table text.
+    void writeText(std::string& text, bool isCanonical) const;
+    // Appends the table text to text.
+    void appendText(std::string& text, bool isCanonical) const;
+    // Replaces table by this table.
+    void writeTable(BoardTable& table, bool isCanonical) const;
+
+private:
+    std::uint64_t rowMask() const { return columns == 64 ? ~0ULL : (1ULL << columns) - 1; }
+    std::uint64_t flippedRows(std::uint64_t cells) const;
+    std::uint64_t halfTurned(std::uint64_t cells) const;
+    std::uint64_t transposed() const;
+};
+
+#endif
