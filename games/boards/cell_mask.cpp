@@ -59,6 +59,37 @@ bool CellMask::fromTable(const BoardTable& table, CellMask& mask)
     return true;
 }
 
+bool CellMask::fromText(std::string_view text, CellMask& mask, bool& canonical)
+{
+    const std::size_t length = text.size();
+    if (length < 3 || length - 2 > maxCells)
+        return false;
+    const char last = text[length - 1];
+    if (last != 'E' && last != 'F')
+        return false;
+    std::size_t star = 0;
+    std::uint64_t empty = 0;
+    int cell = 0;
+    for (std::size_t i = 0; i + 1 < length; ++i) {
+        const char character = text[i];
+        if (character == '0')
+            empty |= 1ULL << cell++;
+        else if (character == 'G')
+            ++cell;
+        else if (character == '*' && star == 0 && i > 0)
+            star = i;
+        else
+            return false;
+    }
+    if (star == 0 || cell % star != 0)
+        return false;
+    mask.empty = empty;
+    mask.rows = static_cast<int>(cell / star);
+    mask.columns = static_cast<int>(star);
+    canonical = last == 'F';
+    return true;
+}
+
 std::uint64_t CellMask::allCells() const
 {
     return lowBits(cellCount());
@@ -126,6 +157,19 @@ std::uint64_t CellMask::flippedRows(std::uint64_t cells) const
 std::uint64_t CellMask::halfTurned(std::uint64_t cells) const
 {
     return reversedBits(cells) >> (64 - cellCount());
+}
+
+std::uint64_t CellMask::rowCells(int row) const
+{
+    return (empty >> (row * columns)) & rowMask();
+}
+
+std::uint64_t CellMask::columnCells(int column) const
+{
+    std::uint64_t cells = 0;
+    for (int r = 0; r < rows; ++r)
+        cells |= ((empty >> (r * columns + column)) & 1) << r;
+    return cells;
 }
 
 std::uint64_t CellMask::transposed() const

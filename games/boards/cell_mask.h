@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A table of at most 64 cells, each "0" or "G", as one bit per cell (set for "0"), bit
 // r × columns + c for cell (r, c): the fast form of the splitting, cropping, symmetries
@@ -18,6 +19,10 @@ struct CellMask {
 
     // Reads table into mask; false (mask unchanged) when the table has no fast form.
     static bool fromTable(const BoardTable& table, CellMask& mask);
+    // Reads a table text into mask as the parse of BoardTable would read it, with its final
+    // letter in canonical; false when the text is not of cells "0" and "G", one "*" and a
+    // final "E" or "F" giving a size, or holds more cells than the fast form.
+    static bool fromText(std::string_view text, CellMask& mask, bool& canonical);
 
     int cellCount() const { return rows * columns; }
     std::uint64_t allCells() const;
@@ -38,10 +43,15 @@ struct CellMask {
     // Replaces table by this table.
     void writeTable(BoardTable& table, bool isCanonical) const;
 
-private:
-    std::uint64_t rowMask() const { return columns == 64 ? ~0ULL : (1ULL << columns) - 1; }
+    // Cells of this table's shape upside down, and turned by half a turn.
     std::uint64_t flippedRows(std::uint64_t cells) const;
     std::uint64_t halfTurned(std::uint64_t cells) const;
+    // The cells of row and of column: bit c of a row, bit r of a column.
+    std::uint64_t rowCells(int row) const;
+    std::uint64_t columnCells(int column) const;
+
+private:
+    std::uint64_t rowMask() const { return columns == 64 ? ~0ULL : (1ULL << columns) - 1; }
     std::uint64_t transposed() const;
 };
 

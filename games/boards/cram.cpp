@@ -61,6 +61,42 @@ int coveredSpread(const BoardTable& table)
     return spread;
 }
 
+// symmetryDegree(2) of a table in its fast form: the cells that equal the cell at the same
+// place of the mirrored, upside-down and half-turned images, out of all of them.
+int symmetryDegreeOf(const CellMask& mask)
+{
+    const std::uint64_t cells = mask.empty;
+    const std::uint64_t halfTurned = mask.halfTurned(cells);
+    const int cellCount = mask.cellCount();
+    const int differing = __builtin_popcountll(cells ^ mask.flippedRows(halfTurned))
+        + __builtin_popcountll(cells ^ mask.flippedRows(cells)) + __builtin_popcountll(cells ^ halfTurned);
+    return 3 * (3 * cellCount - differing) / (3 * cellCount);
+}
+
+int thinnestLine(const CellMask& mask)
+{
+    int thinnest = mask.columns;
+    for (int row = 0; row < mask.rows; ++row)
+        thinnest = std::min(thinnest, __builtin_popcountll(mask.rowCells(row)));
+    for (int column = 0; column < mask.columns; ++column)
+        thinnest = std::min(thinnest, __builtin_popcountll(mask.columnCells(column)));
+    return thinnest;
+}
+
+int coveredSpread(const CellMask& mask)
+{
+    std::uint64_t covered = mask.allCells() & ~mask.empty;
+    int spread = 0;
+    while (covered != 0) {
+        const int cell = __builtin_ctzll(covered);
+        covered &= covered - 1;
+        const int down = mask.rows / 2 - cell / mask.columns;
+        const int across = mask.columns / 2 - cell % mask.columns;
+        spread += down * down + across * across;
+    }
+    return spread;
+}
+
 }
 
 BaseGame* Cram::clone() const
@@ -98,33 +134,45 @@ Cram::ChildTexts& Cram::childTexts()
     return children;
 }
 
-// A Cram line is the character codes of its text, so the children need no game of
-// their own to change form: the same lines as the conversion through a game per child.
+// A Cram line is the character codes of its text, so the line children are made from the
+// same texts as the string children, without a game per child and without the string set.
 void Cram::computeLineChildren()
 {
-    computeStringChildren();
     lineChildren.clear();
-    for (const std::string& child : stringChildren)
+    const ChildTexts& children = sortedChildTexts();
+    for (std::size_t index = 0; index < children.count; ++index) {
+        const std::string& child = children.texts[index];
         lineChildren.emplace_hint(lineChildren.end(), reinterpret_cast<const unsigned char*>(child.data()),
                                   reinterpret_cast<const unsigned char*>(child.data()) + child.size());
+    }
+}
+
+void Cram::computeStringChildren()
+{
+    stringChildren.clear();
+    const ChildTexts& children = sortedChildTexts();
+    for (std::size_t index = 0; index < children.count; ++index)
+        stringChildren.emplace_hint(stringChildren.end(), children.texts[index]);
 }
 
 // One child per legal move of every component, vertical move first at each cell; only the
 // played component differs from the position, and children are not normalised here.
-// They are sorted and merged once, then the set is filled in its own order.
-void Cram::computeStringChildren()
+// The texts come back sorted, equal ones merged, in a list of this thread that the next
+// call reuses.
+const Cram::ChildTexts& Cram::sortedChildTexts()
 {
-    stringChildren.clear();
     ChildTexts& children = childTexts();
     children.count = 0;
     std::string kept;
-    for (int index = 0; index < static_cast<int>(components.size()); ++index) {
-        loadComponent(index);
+    const int count = static_cast<int>(components.size());
+    for (int index = 0; index < count; ++index) {
         CellMask mask;
-        if (CellMask::fromTable(current, mask)) {
+        bool canonical = false;
+        if (CellMask::fromText(components[index], mask, canonical)) {
             addFastChildren(index, mask, children);
             continue;
         }
+        loadComponent(index);
         saveTable();
         // The component's text waits aside while each child writes its own in its place.
         kept.swap(components[index]);
@@ -143,12 +191,14 @@ void Cram::computeStringChildren()
         }
         components[index].swap(kept);
     }
+    // The working table ends on the last component, as after the moves played on it.
+    if (count > 0)
+        loadComponent(count - 1);
     const auto first = children.texts.begin();
-    const auto last = first + static_cast<std::ptrdiff_t>(children.count);
-    std::sort(first, last);
-    for (auto child = first; child != last; ++child)
-        if (stringChildren.empty() || *child != *stringChildren.rbegin())
-            stringChildren.emplace_hint(stringChildren.end(), *child);
+    const auto end = first + static_cast<std::ptrdiff_t>(children.count);
+    std::sort(first, end);
+    children.count = static_cast<std::size_t>(std::unique(first, end) - first);
+    return children;
 }
 
 // The children of one component in its fast form, in the order and with the texts of
@@ -219,6 +269,13 @@ bool Cram::isTerminal() const
 {
     BoardTable& table = readingTable();
     for (int index = 0; index < static_cast<int>(components.size()); ++index) {
+        CellMask mask;
+        bool canonical = false;
+        if (CellMask::fromText(components[index], mask, canonical)) {
+            if (mask.liveCells() != 0)
+                return false;
+            continue;
+        }
         parseComponent(index, table);
         if (hasMove(table))
             return false;
@@ -234,8 +291,16 @@ void Cram::fillMoveOrdering(MoveOrdering& ordering) const
         ordering.param.insert(ordering.param.end(), 5, 0);
         return;
     }
+    ordering.param.reserve(ordering.param.size() + 5);
     ordering.param.push_back(area);
     ordering.param.push_back(-static_cast<int>(components.size()));
+    CellMask mask;
+    if (CellMask::fromTable(current, mask)) {
+        ordering.param.push_back(-symmetryDegreeOf(mask));
+        ordering.param.push_back(thinnestLine(mask));
+        ordering.param.push_back(coveredSpread(mask));
+        return;
+    }
     ordering.param.push_back(-symmetryDegree(2));
     ordering.param.push_back(thinnestLine(current));
     ordering.param.push_back(coveredSpread(current));

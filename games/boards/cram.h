@@ -25,6 +25,7 @@ public:
 private:
     struct ChildTexts;
     static ChildTexts& childTexts();
+    const ChildTexts& sortedChildTexts();
     void addFastChildren(int component, const CellMask& mask, ChildTexts& children);
     void playChild(int component, int firstCell, int secondCell, std::string& child);
 };
