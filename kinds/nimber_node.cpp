@@ -129,13 +129,14 @@ bool NimberNode::computeChildren(std::vector<BaseNode>& children)
         return false;
     }
 
-    children.reserve(nimber + game.getLineChildren().size());
     for (int heap = 0; heap < nimber; ++heap) {
         NimberNode& child = addChild(children, Decide, static_cast<unsigned char>(heap), position);
         child.fillOrdering(game, game.toString(), child.moveOrdering);
     }
 
     game.computeLineChildren();
+    children.reserve(nimber + game.getLineChildren().size());
+
     BaseGame& childGame = reusedGame(GameSlot::Child);
     for (const Line& line : game.getLineChildren()) {
         childGame.setFromLine(line);

@@ -1,6 +1,8 @@
 #include "games/boards/cell_mask.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -28,6 +30,55 @@ std::uint64_t reversedBits(std::uint64_t value)
     value = ((value >> 8) & 0x00FF00FF00FF00FFULL) | ((value & 0x00FF00FF00FF00FFULL) << 8);
     value = ((value >> 16) & 0x0000FFFF0000FFFFULL) | ((value & 0x0000FFFF0000FFFFULL) << 16);
     return (value >> 32) | (value << 32);
+}
+
+// The high bit of every byte of word that equals the byte value.
+std::uint64_t bytesEqualTo(std::uint64_t word, unsigned char value)
+{
+    constexpr std::uint64_t low = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t difference = word ^ (value * 0x0101010101010101ULL);
+    return ~(((difference & low) + low) | difference | low);
+}
+
+// Reads count cell characters, eight at a time: bit i for an empty character i. False when
+// a character is neither "0" nor "G".
+bool readCells(const char* characters, std::size_t count, std::uint64_t& cells)
+{
+    cells = 0;
+    for (std::size_t at = 0; at < count; at += 8) {
+        const std::size_t taken = std::min<std::size_t>(8, count - at);
+        std::uint64_t word = 0;
+        std::memcpy(&word, characters + at, taken);
+        const std::uint64_t used = taken == 8 ? 0x8080808080808080ULL : 0x8080808080808080ULL & ((1ULL << (8 * taken)) - 1);
+        const std::uint64_t empty = bytesEqualTo(word, '0') & used;
+        if ((empty | (bytesEqualTo(word, 'G') & used)) != used)
+            return false;
+        cells |= (((empty >> 7) * 0x0102040810204080ULL) >> 56) << at;
+    }
+    return true;
+}
+
+// The characters of the cells of each byte of a mask, lowest bit first.
+using CellCharacters = std::array<std::array<char, 8>, 256>;
+
+const CellCharacters& cellCharacters()
+{
+    static const CellCharacters table = [] {
+        CellCharacters characters{};
+        for (int byte = 0; byte < 256; ++byte)
+            for (int bit = 0; bit < 8; ++bit)
+                characters[byte][bit] = (byte >> bit) & 1 ? '0' : 'G';
+        return characters;
+    }();
+    return table;
+}
+
+// Writes the cells, one character each, to output, which has room for 64.
+void writeCells(std::uint64_t cells, int count, char* output)
+{
+    const CellCharacters& characters = cellCharacters();
+    for (int at = 0; at < count; at += 8)
+        std::memcpy(output + at, characters[(cells >> at) & 0xFF].data(), 8);
 }
 
 // True when cells a, read in image order, come before cells b in byte order: at the first
@@ -67,25 +118,20 @@ bool CellMask::fromText(std::string_view text, CellMask& mask, bool& canonical)
     const char last = text[length - 1];
     if (last != 'E' && last != 'F')
         return false;
-    std::size_t star = 0;
-    std::uint64_t empty = 0;
-    int cell = 0;
-    for (std::size_t i = 0; i + 1 < length; ++i) {
-        const char character = text[i];
-        if (character == '0')
-            empty |= 1ULL << cell++;
-        else if (character == 'G')
-            ++cell;
-        else if (character == '*' && star == 0 && i > 0)
-            star = i;
-        else
-            return false;
-    }
-    if (star == 0 || cell % star != 0)
+    const char* const star = static_cast<const char*>(std::memchr(text.data(), '*', length - 1));
+    if (star == nullptr || star == text.data())
         return false;
-    mask.empty = empty;
-    mask.rows = static_cast<int>(cell / star);
-    mask.columns = static_cast<int>(star);
+    const std::size_t columns = static_cast<std::size_t>(star - text.data());
+    const std::size_t cellCount = length - 2;
+    if (cellCount % columns != 0)
+        return false;
+    std::uint64_t firstRow = 0;
+    std::uint64_t furtherRows = 0;
+    if (!readCells(text.data(), columns, firstRow) || !readCells(star + 1, cellCount - columns, furtherRows))
+        return false;
+    mask.empty = firstRow | shiftedUp(furtherRows, static_cast<int>(columns));
+    mask.rows = static_cast<int>(cellCount / columns);
+    mask.columns = static_cast<int>(columns);
     canonical = last == 'F';
     return true;
 }
@@ -242,25 +288,23 @@ void CellMask::writeText(std::string& text, bool isCanonical) const
 void CellMask::appendText(std::string& text, bool isCanonical) const
 {
     const int cellCount = this->cellCount();
-    std::size_t at = text.size();
+    char cells[maxCells];
+    writeCells(empty, cellCount, cells);
+    const std::size_t at = text.size();
     text.resize(at + cellCount + 2);
-    char* const output = text.data();
-    for (int index = 0; index < cellCount; ++index) {
-        if (index == columns)
-            output[at++] = '*';
-        output[at++] = (empty >> index) & 1 ? '0' : 'G';
-    }
-    if (cellCount == columns)
-        output[at++] = '*';
-    output[at] = isCanonical ? 'F' : 'E';
+    char* const output = text.data() + at;
+    std::memcpy(output, cells, columns);
+    output[columns] = '*';
+    std::memcpy(output + columns + 1, cells + columns, cellCount - columns);
+    output[cellCount + 1] = isCanonical ? 'F' : 'E';
 }
 
 void CellMask::writeTable(BoardTable& table, bool isCanonical) const
 {
     const int cellCount = this->cellCount();
-    table.cells.resize(cellCount);
-    for (int index = 0; index < cellCount; ++index)
-        table.cells[index] = (empty >> index) & 1 ? '0' : 'G';
+    char cells[maxCells];
+    writeCells(empty, cellCount, cells);
+    table.cells.assign(cells, cellCount);
     table.rows = rows;
     table.columns = columns;
     table.canonical = isCanonical;

@@ -119,6 +119,8 @@ signed char Cram::immediateOutcome() const
 struct Cram::ChildTexts {
     std::vector<std::string> texts;
     std::size_t count = 0;
+    // The distinct texts in byte order, once sorted.
+    std::vector<const std::string*> order;
 
     std::string& next()
     {
@@ -139,9 +141,8 @@ Cram::ChildTexts& Cram::childTexts()
 void Cram::computeLineChildren()
 {
     lineChildren.clear();
-    const ChildTexts& children = sortedChildTexts();
-    for (std::size_t index = 0; index < children.count; ++index) {
-        const std::string& child = children.texts[index];
+    for (const std::string* text : sortedChildTexts().order) {
+        const std::string& child = *text;
         lineChildren.emplace_hint(lineChildren.end(), reinterpret_cast<const unsigned char*>(child.data()),
                                   reinterpret_cast<const unsigned char*>(child.data()) + child.size());
     }
@@ -150,9 +151,8 @@ void Cram::computeLineChildren()
 void Cram::computeStringChildren()
 {
     stringChildren.clear();
-    const ChildTexts& children = sortedChildTexts();
-    for (std::size_t index = 0; index < children.count; ++index)
-        stringChildren.emplace_hint(stringChildren.end(), children.texts[index]);
+    for (const std::string* text : sortedChildTexts().order)
+        stringChildren.emplace_hint(stringChildren.end(), *text);
 }
 
 // One child per legal move of every component, vertical move first at each cell; only the
@@ -194,10 +194,14 @@ const Cram::ChildTexts& Cram::sortedChildTexts()
     // The working table ends on the last component, as after the moves played on it.
     if (count > 0)
         loadComponent(count - 1);
-    const auto first = children.texts.begin();
-    const auto end = first + static_cast<std::ptrdiff_t>(children.count);
-    std::sort(first, end);
-    children.count = static_cast<std::size_t>(std::unique(first, end) - first);
+    std::vector<const std::string*>& order = children.order;
+    order.resize(children.count);
+    for (std::size_t index = 0; index < children.count; ++index)
+        order[index] = &children.texts[index];
+    const auto before = [](const std::string* a, const std::string* b) { return *a < *b; };
+    const auto same = [](const std::string* a, const std::string* b) { return *a == *b; };
+    std::sort(order.begin(), order.end(), before);
+    order.erase(std::unique(order.begin(), order.end(), same), order.end());
     return children;
 }
 

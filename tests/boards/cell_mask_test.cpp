@@ -126,6 +126,32 @@ TEST(CellMask, ReadsOnlyTablesOfEmptyAndCoveredCellsUpTo64Cells)
     EXPECT_EQ(mask.empty, ~0ULL);
 }
 
+// Texts read straight into a mask, as their parse would read them, or refused.
+TEST(CellMask, ReadsTextsThatParseToTablesOfEmptyAndCoveredCells)
+{
+    for (const std::string text : {"0G0*G00E", "0G0*G00F", "0*E", "G*F", "0G0G0G0G0*G0G0G0G0GE", "000000000*E"}) {
+        SCOPED_TRACE(text);
+        CellMask mask;
+        bool canonical = false;
+        ASSERT_TRUE(CellMask::fromText(text, mask, canonical));
+        const BoardTable table(text);
+        EXPECT_EQ(mask.rows, table.rows);
+        EXPECT_EQ(mask.columns, table.columns);
+        EXPECT_EQ(canonical, table.canonical);
+        std::string written;
+        mask.writeText(written, canonical);
+        EXPECT_EQ(written, text);
+    }
+    const std::vector<std::string> refused = {"0G0*G0E", "*00E", "0*0*0E", "0G0*GB0E", "0G0*G00", "00E0*00E", "E", "",
+                                              std::string(13, '0') + "*" + std::string(52, '0') + "E"};
+    for (const std::string& text : refused) {
+        SCOPED_TRACE(text);
+        CellMask mask;
+        bool canonical = false;
+        EXPECT_FALSE(CellMask::fromText(text, mask, canonical));
+    }
+}
+
 // Every step of the fast form against the general step it replaces.
 TEST(CellMask, StepsAgreeWithTheGeneralSteps)
 {
