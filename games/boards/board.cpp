@@ -88,8 +88,8 @@ void Board::setFromLine(const Line& line)
             components.emplace_back();
         std::string& component = components[count++];
         component.resize(i + 1 - start);
-        for (std::size_t k = start; k <= i; ++k)
-            component[k - start] = static_cast<char>(line[k]);
+        std::transform(line.begin() + static_cast<std::ptrdiff_t>(start), line.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                       component.begin(), [](std::uint32_t value) { return static_cast<char>(value); });
         start = i + 1;
     }
     components.resize(count);
