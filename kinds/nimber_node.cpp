@@ -55,8 +55,11 @@ bool NimberNode::foldKnownComponents(BaseGame& game, bool check)
         return true;
     }
     const std::uint32_t terminator = game.lineTerminator();
-    std::vector<unsigned char> known;
-    Line combined;
+    // Buffers of this thread, kept with their capacity from one position to the next.
+    thread_local std::vector<unsigned char> known;
+    thread_local Line combined;
+    known.clear();
+    combined.clear();
     BaseGame& componentGame = reusedGame(GameSlot::Component);
     for (const Line& component : game.lineComponents()) {
         componentGame.setFromLine(component);
@@ -105,7 +108,8 @@ signed char NimberNode::evaluateCouple(BaseGame& game, bool check)
 
 bool NimberNode::tryImmediateResult()
 {
-    BaseGame game(position);
+    BaseGame& game = reusedGame(GameSlot::Position);
+    game.setFromString(position);
     result = evaluateCouple(game, isCheck);
     return result != Outcome::Unknown;
 }
@@ -120,7 +124,8 @@ NimberNode& NimberNode::addChild(std::vector<BaseNode>& children, int mode, unsi
 
 bool NimberNode::computeChildren(std::vector<BaseNode>& children)
 {
-    BaseGame game(position);
+    BaseGame& game = reusedGame(GameSlot::Position);
+    game.setFromString(position);
     if (game.isSplit()) {
         part = Components;
         for (const Line& component : game.lineComponents())
@@ -198,6 +203,8 @@ bool NimberNode::resultIsComplete()
 // position gives, so that children shown losing by it come first.
 void NimberNode::fillOrdering(const BaseGame& game, const std::string& text, MoveOrdering& ordering) const
 {
+    // Room for the game's values and the front value, so that the insertion does not move them.
+    ordering.param.reserve(ordering.param.size() + 8);
     game.fillMoveOrdering(ordering);
     if (!ordering.param.empty())
         ordering.param.front() += 4 * nimber;

@@ -17,7 +17,7 @@ struct KeptGame {
 
 BaseGame& reusedGame(GameSlot slot)
 {
-    thread_local std::array<KeptGame, 2> games;
+    thread_local std::array<KeptGame, 3> games;
     KeptGame& kept = games[static_cast<int>(slot)];
     if (!kept.built || kept.gameIndex != chosenGame) {
         kept.game = BaseGame(chosenGame);

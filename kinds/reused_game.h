@@ -4,7 +4,7 @@
 class BaseGame;
 
 // The places where a kind keeps a game object from one child to the next.
-enum class GameSlot { Child = 0, Component = 1 };
+enum class GameSlot { Position = 0, Child = 1, Component = 2 };
 
 // A game of the chosen game, owned by the calling thread and kept for reuse: the kinds
 // build one game per child, and building one clones the prototype and its buffers.

@@ -295,7 +295,6 @@ void Cram::fillMoveOrdering(MoveOrdering& ordering) const
         ordering.param.insert(ordering.param.end(), 5, 0);
         return;
     }
-    ordering.param.reserve(ordering.param.size() + 5);
     ordering.param.push_back(area);
     ordering.param.push_back(-static_cast<int>(components.size()));
     CellMask mask;
