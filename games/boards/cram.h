@@ -25,8 +25,11 @@ public:
 private:
     struct ChildTexts;
     static ChildTexts& childTexts();
+    // The texts of the children, sorted, equal ones merged; shared by both child forms.
     const ChildTexts& sortedChildTexts();
+    // The children of one component that has a fast form.
     void addFastChildren(int component, const CellMask& mask, ChildTexts& children);
+    // One child of a component without a fast form, by the moves on `current`.
     void playChild(int component, int firstCell, int secondCell, std::string& child);
 };
 

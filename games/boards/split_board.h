@@ -40,6 +40,7 @@ protected:
     int unreached = 0;
 
 private:
+    // The normal parts of one component that has a fast form, appended to normalized.
     void appendNormalParts(const CellMask& mask, std::string& text, std::vector<std::string>& normalized, bool isLast);
     void fillPart(int first, int part);
     int bestImage(int group) const;
