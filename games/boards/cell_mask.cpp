@@ -97,13 +97,8 @@ bool CellMask::fromTable(const BoardTable& table, CellMask& mask)
     if (table.rows <= 0 || cellCount > maxCells || static_cast<int>(table.cells.size()) != cellCount)
         return false;
     std::uint64_t empty = 0;
-    for (int index = 0; index < cellCount; ++index) {
-        const char character = table.cells[index];
-        if (character == '0')
-            empty |= 1ULL << index;
-        else if (character != 'G')
-            return false;
-    }
+    if (!readCells(table.cells.data(), static_cast<std::size_t>(cellCount), empty))
+        return false;
     mask.empty = empty;
     mask.rows = table.rows;
     mask.columns = table.columns;

@@ -24,6 +24,16 @@ struct CellMask {
     // final "E" or "F" giving a size, or holds more cells than the fast form.
     static bool fromText(std::string_view text, CellMask& mask, bool& canonical);
 
+    // The number of cells of a set of cells, without the library call that a build for any
+    // x86-64 makes for the builtin.
+    static int countOf(std::uint64_t cells)
+    {
+        cells -= (cells >> 1) & 0x5555555555555555ULL;
+        cells = (cells & 0x3333333333333333ULL) + ((cells >> 2) & 0x3333333333333333ULL);
+        cells = (cells + (cells >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return static_cast<int>((cells * 0x0101010101010101ULL) >> 56);
+    }
+
     int cellCount() const { return rows * columns; }
     std::uint64_t allCells() const;
     // The empty cells with an empty orthogonal neighbour: those a domino can still cover.

@@ -68,8 +68,8 @@ int symmetryDegreeOf(const CellMask& mask)
     const std::uint64_t cells = mask.empty;
     const std::uint64_t halfTurned = mask.halfTurned(cells);
     const int cellCount = mask.cellCount();
-    const int differing = __builtin_popcountll(cells ^ mask.flippedRows(halfTurned))
-        + __builtin_popcountll(cells ^ mask.flippedRows(cells)) + __builtin_popcountll(cells ^ halfTurned);
+    const int differing = CellMask::countOf(cells ^ mask.flippedRows(halfTurned))
+        + CellMask::countOf(cells ^ mask.flippedRows(cells)) + CellMask::countOf(cells ^ halfTurned);
     return 3 * (3 * cellCount - differing) / (3 * cellCount);
 }
 
@@ -77,9 +77,9 @@ int thinnestLine(const CellMask& mask)
 {
     int thinnest = mask.columns;
     for (int row = 0; row < mask.rows; ++row)
-        thinnest = std::min(thinnest, __builtin_popcountll(mask.rowCells(row)));
+        thinnest = std::min(thinnest, CellMask::countOf(mask.rowCells(row)));
     for (int column = 0; column < mask.columns; ++column)
-        thinnest = std::min(thinnest, __builtin_popcountll(mask.columnCells(column)));
+        thinnest = std::min(thinnest, CellMask::countOf(mask.columnCells(column)));
     return thinnest;
 }
 
