@@ -6,6 +6,7 @@
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "kinds/outcome.h"
+#include "kinds/reused_game.h"
 
 #include <climits>
 #include <cmath>
@@ -41,25 +42,28 @@ unsigned char NimberNode::nimber_xor(const std::vector<unsigned char>& values)
     return static_cast<unsigned char>(value);
 }
 
-void NimberNode::foldKnownComponents(BaseGame& game, bool check)
+bool NimberNode::foldKnownComponents(BaseGame& game, bool check)
 {
-    if (game.isTerminal())
-        return;
     BaseRegistry& registry = BaseRegistry::instance();
     // A single component is the position itself: it is either known or left as it is.
     if (!game.isSplit()) {
         if (!registry.findPosition(position, nimberBase, check))
-            return;
+            return false;
         nimber = nimber_xor({registry.currentByteValue(), nimber});
         game.setFromLine(Line(game.lineTerminator() != 0 ? 1 : 0, game.lineTerminator()));
         position = game.toString();
-        return;
+        return true;
     }
     const std::uint32_t terminator = game.lineTerminator();
-    std::vector<unsigned char> known;
-    Line combined;
+    // Buffers of this thread, kept with their capacity from one position to the next.
+    thread_local std::vector<unsigned char> known;
+    thread_local Line combined;
+    known.clear();
+    combined.clear();
+    BaseGame& componentGame = reusedGame(GameSlot::Component);
     for (const Line& component : game.lineComponents()) {
-        if (registry.findPosition(BaseGame(component).toString(), nimberBase, check)) {
+        componentGame.setFromLine(component);
+        if (registry.findPosition(componentGame.toString(), nimberBase, check)) {
             known.push_back(registry.currentByteValue());
             continue;
         }
@@ -73,11 +77,12 @@ void NimberNode::foldKnownComponents(BaseGame& game, bool check)
         known.push_back(nimber);
         nimber = nimber_xor(known);
     }
+    return true;
 }
 
-signed char NimberNode::immediateResult(const BaseGame& game, bool check)
+signed char NimberNode::immediateResult(const BaseGame& game, bool terminal, bool check)
 {
-    if (game.isTerminal())
+    if (terminal)
         return nimber != 0 ? Outcome::Win : Outcome::Loss;
     const signed char outcome = game.immediateOutcome();
     if (outcome == Outcome::Loss) {
@@ -91,15 +96,20 @@ signed char NimberNode::immediateResult(const BaseGame& game, bool check)
     return Outcome::Unknown;
 }
 
+// A terminal position is not folded; a position that folding left as it was is not
+// tested again.
 signed char NimberNode::evaluateCouple(BaseGame& game, bool check)
 {
-    foldKnownComponents(game, check);
-    return immediateResult(game, check);
+    bool terminal = game.isTerminal();
+    if (!terminal && foldKnownComponents(game, check))
+        terminal = game.isTerminal();
+    return immediateResult(game, terminal, check);
 }
 
 bool NimberNode::tryImmediateResult()
 {
-    BaseGame game(position);
+    BaseGame& game = reusedGame(GameSlot::Position);
+    game.setFromString(position);
     result = evaluateCouple(game, isCheck);
     return result != Outcome::Unknown;
 }
@@ -114,7 +124,8 @@ NimberNode& NimberNode::addChild(std::vector<BaseNode>& children, int mode, unsi
 
 bool NimberNode::computeChildren(std::vector<BaseNode>& children)
 {
-    BaseGame game(position);
+    BaseGame& game = reusedGame(GameSlot::Position);
+    game.setFromString(position);
     if (game.isSplit()) {
         part = Components;
         for (const Line& component : game.lineComponents())
@@ -123,15 +134,17 @@ bool NimberNode::computeChildren(std::vector<BaseNode>& children)
         return false;
     }
 
-    children.reserve(nimber + game.getLineChildren().size());
     for (int heap = 0; heap < nimber; ++heap) {
         NimberNode& child = addChild(children, Decide, static_cast<unsigned char>(heap), position);
-        child.fillOrdering(game, child.moveOrdering);
+        child.fillOrdering(game, game.toString(), child.moveOrdering);
     }
 
     game.computeLineChildren();
+    children.reserve(nimber + game.getLineChildren().size());
+
+    BaseGame& childGame = reusedGame(GameSlot::Child);
     for (const Line& line : game.getLineChildren()) {
-        BaseGame childGame(line);
+        childGame.setFromLine(line);
         childGame.normalize();
         NimberNode candidate;
         candidate.part = Decide;
@@ -146,7 +159,7 @@ bool NimberNode::computeChildren(std::vector<BaseNode>& children)
         if (outcome == Outcome::Win)
             continue;
         NimberNode& child = addChild(children, Decide, candidate.nimber, std::move(candidate.position));
-        child.fillOrdering(childGame, child.moveOrdering);
+        child.fillOrdering(childGame, child.position, child.moveOrdering);
     }
     sortChildren(children, true);
     return false;
@@ -188,8 +201,10 @@ bool NimberNode::resultIsComplete()
 
 // The game's values, shifted by the heap, behind the outcome the alternative
 // position gives, so that children shown losing by it come first.
-void NimberNode::fillOrdering(const BaseGame& game, MoveOrdering& ordering) const
+void NimberNode::fillOrdering(const BaseGame& game, const std::string& text, MoveOrdering& ordering) const
 {
+    // Room for the game's values and the front value, so that the insertion does not move them.
+    ordering.param.reserve(ordering.param.size() + 8);
     game.fillMoveOrdering(ordering);
     if (!ordering.param.empty())
         ordering.param.front() += 4 * nimber;
@@ -204,13 +219,15 @@ void NimberNode::fillOrdering(const BaseGame& game, MoveOrdering& ordering) cons
         front = outcome == Outcome::Loss ? 0 : outcome == Outcome::Win ? 2 : 1;
     }
     ordering.param.insert(ordering.param.begin(), front);
-    ordering.pos = game.toString();
+    ordering.pos = text;
 }
 
 void NimberNode::computeMoveOrdering()
 {
-    if (moveOrdering.pos.empty())
-        fillOrdering(BaseGame(position), moveOrdering);
+    if (moveOrdering.pos.empty()) {
+        const BaseGame game(position);
+        fillOrdering(game, game.toString(), moveOrdering);
+    }
     if (!isCheck)
         return;
     NimberNode copy = *this;
@@ -262,7 +279,8 @@ std::vector<std::string> NimberNode::positionInfo(const std::string& positionTex
     couple.position = positionText;
     BaseGame game(chosenGame);
     game.setFromString(positionText);
-    couple.foldKnownComponents(game, isCheck);
+    if (!game.isTerminal())
+        couple.foldKnownComponents(game, isCheck);
     if (!game.isTerminal())
         return {};
     if (couple.nimber == 0)

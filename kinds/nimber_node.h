@@ -56,14 +56,16 @@ public:
     static unsigned char nimber_xor(const std::vector<unsigned char>& values);
 
 private:
-    // Replaces the stored components by their nimbers, folded into the heap; game
-    // is set to the remaining position.
-    void foldKnownComponents(BaseGame& game, bool check);
+    // Replaces the stored components of a position that is not terminal by their nimbers,
+    // folded into the heap; game is set to the remaining position. False when the
+    // position was left as it was.
+    bool foldKnownComponents(BaseGame& game, bool check);
     // The result known without children, for a game of the folded position.
-    signed char immediateResult(const BaseGame& game, bool check);
+    signed char immediateResult(const BaseGame& game, bool terminal, bool check);
     // Folds, then decides if it can: steps shared by the node and its ordering.
     signed char evaluateCouple(BaseGame& game, bool check);
-    void fillOrdering(const BaseGame& game, MoveOrdering& ordering) const;
+    // The ordering record of the position of game, whose text is given.
+    void fillOrdering(const BaseGame& game, const std::string& text, MoveOrdering& ordering) const;
     NimberNode& addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, std::string text) const;
     static std::string paddedNimber(int value);
 };

@@ -5,6 +5,7 @@
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "kinds/outcome.h"
+#include "kinds/reused_game.h"
 
 #include <iostream>
 
@@ -51,8 +52,9 @@ bool WinLossNode::computeChildren(std::vector<BaseNode>& children)
     game.computeLineChildren();
     const std::set<Line>& lines = game.getLineChildren();
     children.reserve(lines.size());
+    BaseGame& child = reusedGame(GameSlot::Child);
     for (const Line& line : lines) {
-        BaseGame child(line);
+        child.setFromLine(line);
         child.normalize();
         std::string text = child.toString();
         const signed char outcome = immediateResultOf(child, text, isCheck);

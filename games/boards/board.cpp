@@ -4,6 +4,7 @@
 #include "games/start_position.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -75,19 +76,31 @@ void Board::setFromString(const std::string& position)
         loadComponent(0);
 }
 
+// The line is narrowed to characters in one pass, then cut after each "E" or "F". The
+// component texts keep their buffers: games are often given one position after another.
 void Board::setFromLine(const Line& line)
 {
-    components.clear();
+    thread_local std::string characters;
+    characters.resize(line.size());
+    std::transform(line.begin(), line.end(), characters.begin(),
+                   [](std::uint32_t value) { return static_cast<char>(value); });
+    const char* const text = characters.data();
+    const std::size_t length = characters.size();
+    std::size_t count = 0;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char character = static_cast<char>(line[i]);
-        if (character != 'E' && character != 'F')
-            continue;
-        std::string& component = components.emplace_back(i + 1 - start, '\0');
-        for (std::size_t k = start; k <= i; ++k)
-            component[k - start] = static_cast<char>(line[k]);
-        start = i + 1;
+    while (start < length) {
+        const auto* nextE = static_cast<const char*>(std::memchr(text + start, 'E', length - start));
+        const auto* nextF = static_cast<const char*>(std::memchr(text + start, 'F', length - start));
+        const char* const end = nextE == nullptr ? nextF : nextF == nullptr ? nextE : std::min(nextE, nextF);
+        if (end == nullptr)
+            break;
+        const std::size_t stop = static_cast<std::size_t>(end - text) + 1;
+        if (count == components.size())
+            components.emplace_back();
+        components[count++].assign(text + start, stop - start);
+        start = stop;
     }
+    components.resize(count);
     if (!components.empty())
         loadComponent(0);
 }

@@ -1,5 +1,6 @@
 #include "games/boards/board_table.h"
 
+#include <cstring>
 #include <iostream>
 
 BoardTable::BoardTable(std::string_view text)
@@ -10,8 +11,36 @@ BoardTable::BoardTable(std::string_view text)
 // The size comes from the "*" ending the first row: the text holds rows × columns cells
 // and two punctuation characters. A size that the cells do not fill exactly is no size,
 // so that no cell beyond the text is ever read.
+// The usual text, one "*" and one final letter around rows × columns cells, is copied in
+// two pieces; any other text takes the walk below, with its messages.
+bool BoardTable::parseUsual(std::string_view text)
+{
+    const std::size_t length = text.size();
+    const char last = text[length - 1];
+    if (last != 'E' && last != 'F')
+        return false;
+    const char* const begin = text.data();
+    const char* const star = static_cast<const char*>(std::memchr(begin, '*', length - 1));
+    if (star == nullptr || star == begin)
+        return false;
+    const std::size_t width = static_cast<std::size_t>(star - begin);
+    const std::size_t cellCount = length - 2;
+    if (cellCount % width != 0 || std::memchr(star + 1, '*', length - 2 - width) != nullptr
+        || std::memchr(begin, 'E', length - 1) != nullptr || std::memchr(begin, 'F', length - 1) != nullptr)
+        return false;
+    cells.resize(cellCount);
+    std::memcpy(cells.data(), begin, width);
+    std::memcpy(cells.data() + width, star + 1, cellCount - width);
+    rows = static_cast<int>(cellCount / width);
+    columns = static_cast<int>(width);
+    canonical = last == 'F';
+    return true;
+}
+
 void BoardTable::parse(std::string_view text)
 {
+    if (text.size() > 1 && parseUsual(text))
+        return;
     rows = 0;
     columns = 0;
     canonical = false;

@@ -32,6 +32,7 @@ public:
     char& cell(int row, int column) { return cells[row * columns + column]; }
 
 private:
+    bool parseUsual(std::string_view text);
     bool checkFirstRow() const;
 };
 

@@ -1,6 +1,7 @@
 #include "games/boards/cram.h"
 
 #include "engine/move_ordering.h"
+#include "games/boards/cell_mask.h"
 
 #include <algorithm>
 
@@ -60,6 +61,42 @@ int coveredSpread(const BoardTable& table)
     return spread;
 }
 
+// symmetryDegree(2) of a table in its fast form: the cells that equal the cell at the same
+// place of the mirrored, upside-down and half-turned images, out of all of them.
+int symmetryDegreeOf(const CellMask& mask)
+{
+    const std::uint64_t cells = mask.empty;
+    const std::uint64_t halfTurned = mask.halfTurned(cells);
+    const int cellCount = mask.cellCount();
+    const int differing = CellMask::countOf(cells ^ mask.flippedRows(halfTurned))
+        + CellMask::countOf(cells ^ mask.flippedRows(cells)) + CellMask::countOf(cells ^ halfTurned);
+    return 3 * (3 * cellCount - differing) / (3 * cellCount);
+}
+
+int thinnestLine(const CellMask& mask)
+{
+    int thinnest = mask.columns;
+    for (int row = 0; row < mask.rows; ++row)
+        thinnest = std::min(thinnest, CellMask::countOf(mask.rowCells(row)));
+    for (int column = 0; column < mask.columns; ++column)
+        thinnest = std::min(thinnest, CellMask::countOf(mask.columnCells(column)));
+    return thinnest;
+}
+
+int coveredSpread(const CellMask& mask)
+{
+    std::uint64_t covered = mask.allCells() & ~mask.empty;
+    int spread = 0;
+    while (covered != 0) {
+        const int cell = __builtin_ctzll(covered);
+        covered &= covered - 1;
+        const int down = mask.rows / 2 - cell / mask.columns;
+        const int across = mask.columns / 2 - cell % mask.columns;
+        spread += down * down + across * across;
+    }
+    return spread;
+}
+
 }
 
 BaseGame* Cram::clone() const
@@ -77,25 +114,64 @@ signed char Cram::immediateOutcome() const
     return unknownOutcome;
 }
 
-// A Cram line is the character codes of its text, so the children need no game of
-// their own to change form: the same lines as the conversion through a game per child.
+// The children as they are produced, before the sort that merges equal ones: one list
+// per thread, whose texts keep their buffers from one position to the next.
+struct Cram::ChildTexts {
+    std::vector<std::string> texts;
+    std::size_t count = 0;
+    // The distinct texts in byte order, once sorted.
+    std::vector<const std::string*> order;
+
+    std::string& next()
+    {
+        if (count == texts.size())
+            texts.emplace_back();
+        return texts[count++];
+    }
+};
+
+Cram::ChildTexts& Cram::childTexts()
+{
+    thread_local ChildTexts children;
+    return children;
+}
+
+// A Cram line is the character codes of its text, so the line children are made from the
+// same texts as the string children, without a game per child and without the string set.
 void Cram::computeLineChildren()
 {
-    computeStringChildren();
     lineChildren.clear();
-    for (const std::string& child : stringChildren)
-        lineChildren.emplace(reinterpret_cast<const unsigned char*>(child.data()),
-                             reinterpret_cast<const unsigned char*>(child.data()) + child.size());
+    for (const std::string* text : sortedChildTexts().order) {
+        const std::string& child = *text;
+        lineChildren.emplace_hint(lineChildren.end(), reinterpret_cast<const unsigned char*>(child.data()),
+                                  reinterpret_cast<const unsigned char*>(child.data()) + child.size());
+    }
+}
+
+void Cram::computeStringChildren()
+{
+    stringChildren.clear();
+    for (const std::string* text : sortedChildTexts().order)
+        stringChildren.emplace_hint(stringChildren.end(), *text);
 }
 
 // One child per legal move of every component, vertical move first at each cell; only the
 // played component differs from the position, and children are not normalised here.
-void Cram::computeStringChildren()
+// The texts come back sorted, equal ones merged, in a list of this thread that the next
+// call reuses.
+const Cram::ChildTexts& Cram::sortedChildTexts()
 {
-    stringChildren.clear();
-    std::string child;
+    ChildTexts& children = childTexts();
+    children.count = 0;
     std::string kept;
-    for (int index = 0; index < static_cast<int>(components.size()); ++index) {
+    const int count = static_cast<int>(components.size());
+    for (int index = 0; index < count; ++index) {
+        CellMask mask;
+        bool canonical = false;
+        if (CellMask::fromText(components[index], mask, canonical)) {
+            addFastChildren(index, mask, children);
+            continue;
+        }
         loadComponent(index);
         saveTable();
         // The component's text waits aside while each child writes its own in its place.
@@ -108,12 +184,57 @@ void Cram::computeStringChildren()
                 if (current.cells[cell] != '0')
                     continue;
                 if (row + 1 < rows && current.cells[cell + columns] == '0')
-                    playChild(index, cell, cell + columns, child);
+                    playChild(index, cell, cell + columns, children.next());
                 if (column + 1 < columns && current.cells[cell + 1] == '0')
-                    playChild(index, cell, cell + 1, child);
+                    playChild(index, cell, cell + 1, children.next());
             }
         }
         components[index].swap(kept);
+    }
+    // The working table ends on the last component, as after the moves played on it.
+    if (count > 0)
+        loadComponent(count - 1);
+    std::vector<const std::string*>& order = children.order;
+    order.resize(children.count);
+    for (std::size_t index = 0; index < children.count; ++index)
+        order[index] = &children.texts[index];
+    const auto before = [](const std::string* a, const std::string* b) { return *a < *b; };
+    const auto same = [](const std::string* a, const std::string* b) { return *a == *b; };
+    std::sort(order.begin(), order.end(), before);
+    order.erase(std::unique(order.begin(), order.end(), same), order.end());
+    return children;
+}
+
+// The children of one component in its fast form, in the order and with the texts of
+// playChild: the move, the dead cells removed, the crop, the text not known canonical.
+void Cram::addFastChildren(int component, const CellMask& mask, ChildTexts& children)
+{
+    std::string head = prefixString();
+    if (!head.empty())
+        head.push_back('K');
+    for (int index = 0; index < component; ++index)
+        head.append(components[index]);
+    const auto play = [&](std::uint64_t domino) {
+        CellMask played = mask;
+        played.empty &= ~domino;
+        std::string& child = children.next();
+        child.assign(head);
+        played.cropped(played.liveCells()).appendText(child, false);
+        for (std::size_t index = component + 1; index < components.size(); ++index)
+            child.append(components[index]);
+    };
+    const int rows = mask.rows;
+    const int columns = mask.columns;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const std::uint64_t cell = 1ULL << (row * columns + column);
+            if ((mask.empty & cell) == 0)
+                continue;
+            if (row + 1 < rows && (mask.empty & (cell << columns)) != 0)
+                play(cell | (cell << columns));
+            if (column + 1 < columns && (mask.empty & (cell << 1)) != 0)
+                play(cell | (cell << 1));
+        }
     }
 }
 
@@ -126,7 +247,6 @@ void Cram::playChild(int component, int firstCell, int secondCell, std::string& 
     setCanonical(false);
     current.writeString(components[component]);
     writeString(child);
-    stringChildren.insert(child);
     restoreTable();
 }
 
@@ -153,6 +273,13 @@ bool Cram::isTerminal() const
 {
     BoardTable& table = readingTable();
     for (int index = 0; index < static_cast<int>(components.size()); ++index) {
+        CellMask mask;
+        bool canonical = false;
+        if (CellMask::fromText(components[index], mask, canonical)) {
+            if (mask.liveCells() != 0)
+                return false;
+            continue;
+        }
         parseComponent(index, table);
         if (hasMove(table))
             return false;
@@ -170,6 +297,13 @@ void Cram::fillMoveOrdering(MoveOrdering& ordering) const
     }
     ordering.param.push_back(area);
     ordering.param.push_back(-static_cast<int>(components.size()));
+    CellMask mask;
+    if (CellMask::fromTable(current, mask)) {
+        ordering.param.push_back(-symmetryDegreeOf(mask));
+        ordering.param.push_back(thinnestLine(mask));
+        ordering.param.push_back(coveredSpread(mask));
+        return;
+    }
     ordering.param.push_back(-symmetryDegree(2));
     ordering.param.push_back(thinnestLine(current));
     ordering.param.push_back(coveredSpread(current));

@@ -3,6 +3,8 @@
 
 #include "games/boards/cram_base.h"
 
+struct CellMask;
+
 // Cram: a move covers two orthogonally adjacent empty cells with a domino.
 class Cram : public CramBase {
 public:
@@ -21,6 +23,13 @@ public:
     void removeDeadCells();
 
 private:
+    struct ChildTexts;
+    static ChildTexts& childTexts();
+    // The texts of the children, sorted, equal ones merged; shared by both child forms.
+    const ChildTexts& sortedChildTexts();
+    // The children of one component that has a fast form.
+    void addFastChildren(int component, const CellMask& mask, ChildTexts& children);
+    // One child of a component without a fast form, by the moves on `current`.
     void playChild(int component, int firstCell, int secondCell, std::string& child);
 };
 

@@ -1,5 +1,6 @@
 #include "games/boards/split_board.h"
 
+#include "games/boards/cell_mask.h"
 #include "games/boards/table_image.h"
 
 #include <algorithm>
@@ -13,6 +14,13 @@ std::vector<int>& pendingCells()
 {
     thread_local std::vector<int> cells;
     return cells;
+}
+
+// The components being normalised; the old list takes its place and is emptied next time.
+std::vector<std::string>& normalizedBuffer()
+{
+    thread_local std::vector<std::string> components;
+    return components;
 }
 
 std::string& imageBuffer()
@@ -38,8 +46,17 @@ std::vector<Line> SplitBoard::lineComponents() const
     BoardTable& table = readingTable();
     std::vector<Line> lines(components.size());
     for (int index = 0; index < static_cast<int>(components.size()); ++index) {
+        const std::string& text = components[index];
+        CellMask mask;
+        bool canonical = false;
+        // A text in the fast form is the text its parse writes back.
+        if (CellMask::fromText(text, mask, canonical)) {
+            lines[index].assign(reinterpret_cast<const unsigned char*>(text.data()),
+                                reinterpret_cast<const unsigned char*>(text.data()) + text.size());
+            continue;
+        }
         parseComponent(index, table);
-        lines[index].reserve(components[index].size());
+        lines[index].reserve(text.size());
         table.appendLine(lines[index]);
     }
     return lines;
@@ -245,12 +262,26 @@ void SplitBoard::applyImage(int number)
 // canonical; components without a cell disappear. Then the components are sorted.
 void SplitBoard::normalize()
 {
-    std::vector<std::string> normalized;
-    normalized.reserve(components.size());
-    for (int index = 0; index < static_cast<int>(components.size()); ++index) {
-        loadComponent(index);
-        // The component's own text is parsed already: its buffer takes the new text.
+    std::vector<std::string>& normalized = normalizedBuffer();
+    normalized.clear();
+    const int count = static_cast<int>(components.size());
+    for (int index = 0; index < count; ++index) {
+        // The component's text is read already: its buffer takes the new text.
         std::string& text = components[index];
+        const bool isLast = index + 1 == count;
+        CellMask mask;
+        bool canonical = false;
+        if (CellMask::fromText(text, mask, canonical)) {
+            if (!canonical) {
+                appendNormalParts(mask, text, normalized, isLast);
+                continue;
+            }
+            if (isLast)
+                mask.writeTable(current, true);
+            normalized.emplace_back(std::move(text));
+            continue;
+        }
+        loadComponent(index);
         if (current.canonical) {
             current.writeString(normalized.emplace_back(std::move(text)));
             continue;
@@ -277,4 +308,34 @@ void SplitBoard::normalize()
     components.swap(normalized);
     afterSplit();
     std::sort(components.begin(), components.end());
+}
+
+// The fast form of the split of one component not known canonical: the same parts, crops
+// and images, with `current` left after the last component as the general path leaves it
+// (the canonical part when there is only one, the parsed component otherwise).
+void SplitBoard::appendNormalParts(const CellMask& mask, std::string& text, std::vector<std::string>& normalized,
+                                   bool isLast)
+{
+    if (mask.empty == 0) {
+        if (isLast)
+            mask.writeTable(current, false);
+        return;
+    }
+    const int group = symmetryKind();
+    const std::uint64_t first = mask.partOf(mask.empty);
+    if (first == mask.empty) {
+        const CellMask part = mask.cropped(first).canonical(group);
+        part.writeText(normalized.emplace_back(std::move(text)), true);
+        if (isLast)
+            part.writeTable(current, true);
+        return;
+    }
+    if (isLast)
+        mask.writeTable(current, false);
+    mask.cropped(first).canonical(group).writeText(normalized.emplace_back(), true);
+    for (std::uint64_t remaining = mask.empty & ~first; remaining != 0;) {
+        const std::uint64_t part = mask.partOf(remaining);
+        remaining &= ~part;
+        mask.cropped(part).canonical(group).writeText(normalized.emplace_back(), true);
+    }
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct CellMask;
+
 // A board that falls apart into its connected parts and takes a canonical form under
 // the symmetries of the rectangle: the normal form of Cram and Dots-and-Boxes positions.
 class SplitBoard : public Board {
@@ -38,6 +40,8 @@ protected:
     int unreached = 0;
 
 private:
+    // The normal parts of one component that has a fast form, appended to normalized.
+    void appendNormalParts(const CellMask& mask, std::string& text, std::vector<std::string>& normalized, bool isLast);
     void fillPart(int first, int part);
     int bestImage(int group) const;
     void applyImage(int number);
