@@ -5,13 +5,13 @@
 #include "foundation/error_slot.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
+#include "kinds/check_pair.h"
 #include "kinds/outcome.h"
 #include "kinds/reused_game.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <iostream>
 
 bool NimberNode::computeOutcome = true;
 int NimberNode::startNimberPart = 0;
@@ -248,11 +248,7 @@ Interface NimberNode::getInterface()
     interface.addLabel("Start Nimber part :", 1, 0);
     interface.addInteger(0, 99, 0, 1, 1);
     interface.linkInt(startNimberPart, "startNimberPart");
-    interface.addCheckBox("Activate check", false, 0, 2);
-    interface.linkBool(isCheck, "isCheck");
-    interface.addLabel("Random check cycles :", 1, 2);
-    interface.addInteger(0, 99, 0, 1, 3);
-    interface.linkInt(randomCheckCycles, "RandomCheckCycles");
+    addCheckParameters(interface);
     interface.addLabel("Compute :", 2, 0);
     interface.addRadio("outcome", true, 2, 1);
     interface.linkBool(computeOutcome, "computeOutcome");
@@ -315,9 +311,7 @@ int NimberNode::pnHeuristic()
 
 void NimberNode::promoteCheckBases()
 {
-    BaseRegistry& registry = BaseRegistry::instance();
-    std::cout << registry.baseSize(nimberBase) << " -> " << registry.baseSize(nimberBase + 1) << std::endl;
-    registry.moveCheckToNormal(nimberBase + 1, nimberBase);
+    handOverCheckTwin(nimberBase);
 }
 
 std::string NimberNode::startPositionText()

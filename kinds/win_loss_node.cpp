@@ -4,10 +4,10 @@
 #include "engine/computation_settings.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
+#include "kinds/check_pair.h"
 #include "kinds/outcome.h"
 #include "kinds/reused_game.h"
 
-#include <iostream>
 
 bool WinLossNode::isMisere = false;
 int WinLossNode::normalBase = -1;
@@ -116,11 +116,7 @@ Interface WinLossNode::getInterface()
     interface.nameDatabase("WinLossMisereBase");
     interface.addDatabase(misereBase + 1, 1, 1);
     interface.nameDatabase("WinLossMisereCheck");
-    interface.addCheckBox("Activate check", false, 0, 2);
-    interface.linkBool(isCheck, "isCheck");
-    interface.addLabel("Random check cycles :", 1, 2);
-    interface.addInteger(0, 99, 0, 1, 3);
-    interface.linkInt(randomCheckCycles, "RandomCheckCycles");
+    addCheckParameters(interface);
     interface.addLabel("Game version :", 2, 0);
     interface.addRadio("normal", true, 2, 1);
     interface.addRadio("misere", false, 2, 2);
@@ -168,8 +164,5 @@ std::string WinLossNode::resultLetter()
 
 void WinLossNode::promoteCheckBases()
 {
-    BaseRegistry& registry = BaseRegistry::instance();
-    const int base = variantBase();
-    std::cout << registry.baseSize(base) << " -> " << registry.baseSize(base + 1) << std::endl;
-    registry.moveCheckToNormal(base + 1, base);
+    handOverCheckTwin(variantBase());
 }

@@ -1,0 +1,22 @@
+#include "kinds/check_pair.h"
+
+#include "bases/base_registry.h"
+#include "engine/computation_settings.h"
+
+#include <iostream>
+
+void addCheckParameters(Interface& interface)
+{
+    interface.addCheckBox("Activate check", false, 0, 2);
+    interface.linkBool(isCheck, "isCheck");
+    interface.addLabel("Random check cycles :", 1, 2);
+    interface.addInteger(0, 99, 0, 1, 3);
+    interface.linkInt(randomCheckCycles, "RandomCheckCycles");
+}
+
+void handOverCheckTwin(int normalBase)
+{
+    BaseRegistry& registry = BaseRegistry::instance();
+    std::cout << registry.baseSize(normalBase) << " -> " << registry.baseSize(normalBase + 1) << std::endl;
+    registry.moveCheckToNormal(normalBase + 1, normalBase);
+}
