@@ -103,7 +103,7 @@ NodeData NodeStore::defaultNodeData(const BaseNode& node)
     return data;
 }
 
-int NodeStore::addNode(const BaseNode& node)
+int NodeStore::addNode(BaseNode node)
 {
     QMutexLocker lock(&storeMutex);
     if (node.isEmpty())
@@ -111,7 +111,7 @@ int NodeStore::addNode(const BaseNode& node)
     const int id = nextId;
     Node& stored = nodes[id];
     stored.nodeData = defaultNodeData(node);
-    stored.baseNode = node;
+    stored.baseNode = std::move(node);
     ++nextId;
     if (nextId < 0)
         std::cout << "Too long computation. Node Id overflow in NodeStore." << std::endl;
@@ -142,7 +142,7 @@ void NodeStore::createLinks(int parentId, const std::vector<int>& childIds)
     }
 }
 
-void NodeStore::updNode(int id, const BaseNode& node)
+void NodeStore::updNode(int id, BaseNode node)
 {
     QMutexLocker lock(&storeMutex);
     if (node.isEmpty())
@@ -152,7 +152,7 @@ void NodeStore::updNode(int id, const BaseNode& node)
         std::cout << "NodeStore::updNode error : id doesn't exist" << std::endl;
         return;
     }
-    stored->baseNode = node;
+    stored->baseNode = std::move(node);
 }
 
 void NodeStore::setNodeData(int id, const NodeData& data)

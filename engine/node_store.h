@@ -36,9 +36,10 @@ public:
     // Direct access for the traversals that work under storeMutex; nullptr when missing.
     Node* findNode(int id);
 
-    int addNode(const BaseNode& node);
+    // Both take the node by value: a caller done with its node moves it in.
+    int addNode(BaseNode node);
     void createLinks(int parentId, const std::vector<int>& childIds);
-    void updNode(int id, const BaseNode& node);
+    void updNode(int id, BaseNode node);
     void setNodeData(int id, const NodeData& data);
     NodeData getNodeDataLocked(int id, bool* found = nullptr);
     BaseNode getBaseNodeLocked(int id, bool* found = nullptr);

@@ -33,7 +33,7 @@ void startLoop()
 
 // Stores fresh children under their parent, unless it was expanded before.
 // Returns false when the node has more children than the store can count.
-bool storeChildren(int parentId, NodeData& parentData, const std::vector<BaseNode>& children)
+bool storeChildren(int parentId, NodeData& parentData, std::vector<BaseNode>& children)
 {
     if (parentData.childrenCount != 0)
         return true;
@@ -45,8 +45,8 @@ bool storeChildren(int parentId, NodeData& parentData, const std::vector<BaseNod
     }
     std::vector<int> ids;
     ids.reserve(children.size());
-    for (const BaseNode& child : children)
-        ids.push_back(store().addNode(child));
+    for (BaseNode& child : children)
+        ids.push_back(store().addNode(std::move(child)));
     store().createLinks(parentId, ids);
     parentData.childrenCount = static_cast<std::int16_t>(children.size());
     parentData.unknownChildren = parentData.childrenCount;
@@ -125,7 +125,7 @@ Turn propagate(int id, BaseNode& node, NodeData& data)
 
         if (!parent.updateWithChild(node)) {
             if (parentData.unknownChildren > 0) {
-                nodes.updNode(parentId, parent);
+                nodes.updNode(parentId, std::move(parent));
                 return chooseNextNode();
             }
             parent.computeResultFromChildren(nodes.getChildrenBaseNode(parentId));
