@@ -425,6 +425,19 @@ void renameInnerLetters(Line& land)
     }
 }
 
+
+// The renaming steps of a land once: letters named in order, regions made canonical and
+// sorted, inner letters named within them, and the same again.
+void renameLandOnce(Line& land)
+{
+    renameLettersInOrder(land.data(), land.data() + land.size(), 2);
+    canonicalizeRegions(land);
+    if (holds(land.data(), land.data() + land.size(), isInnerLetter))
+        renameInnerLetters(land);
+    renameLettersInOrder(land.data(), land.data() + land.size(), 2);
+    canonicalizeRegions(land);
+}
+
 }
 
 void renameLettersInOrder(std::uint32_t* begin, std::uint32_t* end, int kind)
@@ -619,10 +632,28 @@ bool splitLandLine(Line& land)
 
 void renameLandLine(Line& land)
 {
-    renameLettersInOrder(land.data(), land.data() + land.size(), 2);
-    canonicalizeRegions(land);
-    if (holds(land.data(), land.data() + land.size(), isInnerLetter))
-        renameInnerLetters(land);
-    renameLettersInOrder(land.data(), land.data() + land.size(), 2);
-    canonicalizeRegions(land);
+    // Letters are named before the regions are sorted, so regions tied in shape may come
+    // out in another order, which names the letters anew: the steps are repeated until the
+    // line stays as it is, so that a normal form is its own normal form. A cycle, never
+    // met in practice, ends on its smallest line.
+    constexpr std::size_t maximumRounds = 8;
+    thread_local std::vector<Line> seen;
+    seen.resize(maximumRounds + 1);
+    seen[0] = land;
+    for (std::size_t round = 1; round <= maximumRounds; ++round) {
+        renameLandOnce(land);
+        if (land == seen[round - 1])
+            return;
+        for (std::size_t earlier = 0; earlier + 1 < round; ++earlier) {
+            if (land != seen[earlier])
+                continue;
+            const Line* smallest = &seen[earlier];
+            for (std::size_t member = earlier + 1; member < round; ++member)
+                if (shapeLess(seen[member], *smallest))
+                    smallest = &seen[member];
+            land = *smallest;
+            return;
+        }
+        seen[round] = land;
+    }
 }

@@ -43,7 +43,8 @@ void simplifyLandLine(Line& land);
 // the line becomes the groups, each ended by 310, and the answer is true.
 bool splitLandLine(Line& land);
 
-// Renames every letter of a land line in a fixed order and sorts its canonical regions.
+// Renames every letter of a land line in a fixed order and sorts its canonical regions,
+// again until the line stays as it is.
 void renameLandLine(Line& land);
 
 #endif
