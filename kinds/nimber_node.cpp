@@ -124,14 +124,17 @@ bool NimberNode::computeChildren(std::vector<BaseNode>& children)
     }
 
     children.reserve(nimber + game.getLineChildren().size());
+    const std::string text = nimber > 0 ? game.toString() : std::string();
     for (int heap = 0; heap < nimber; ++heap) {
         NimberNode& child = addChild(children, Decide, static_cast<unsigned char>(heap), position);
-        child.fillOrdering(game, child.moveOrdering);
+        child.fillOrdering(game, text, child.moveOrdering);
     }
 
     game.computeLineChildren();
+    // One game object serves every child, so that its storage is reused.
+    BaseGame childGame(chosenGame);
     for (const Line& line : game.getLineChildren()) {
-        BaseGame childGame(line);
+        childGame.setFromLine(line);
         childGame.normalize();
         NimberNode candidate;
         candidate.part = Decide;
@@ -146,7 +149,7 @@ bool NimberNode::computeChildren(std::vector<BaseNode>& children)
         if (outcome == Outcome::Win)
             continue;
         NimberNode& child = addChild(children, Decide, candidate.nimber, std::move(candidate.position));
-        child.fillOrdering(childGame, child.moveOrdering);
+        child.fillOrdering(childGame, child.position, child.moveOrdering);
     }
     sortChildren(children, true);
     return false;
@@ -188,7 +191,7 @@ bool NimberNode::resultIsComplete()
 
 // The game's values, shifted by the heap, behind the outcome the alternative
 // position gives, so that children shown losing by it come first.
-void NimberNode::fillOrdering(const BaseGame& game, MoveOrdering& ordering) const
+void NimberNode::fillOrdering(const BaseGame& game, const std::string& text, MoveOrdering& ordering) const
 {
     game.fillMoveOrdering(ordering);
     if (!ordering.param.empty())
@@ -204,13 +207,15 @@ void NimberNode::fillOrdering(const BaseGame& game, MoveOrdering& ordering) cons
         front = outcome == Outcome::Loss ? 0 : outcome == Outcome::Win ? 2 : 1;
     }
     ordering.param.insert(ordering.param.begin(), front);
-    ordering.pos = game.toString();
+    ordering.pos = text;
 }
 
 void NimberNode::computeMoveOrdering()
 {
-    if (moveOrdering.pos.empty())
-        fillOrdering(BaseGame(position), moveOrdering);
+    if (moveOrdering.pos.empty()) {
+        const BaseGame game(position);
+        fillOrdering(game, game.toString(), moveOrdering);
+    }
     if (!isCheck)
         return;
     NimberNode copy = *this;

@@ -63,7 +63,8 @@ private:
     signed char immediateResult(const BaseGame& game, bool check);
     // Folds, then decides if it can: steps shared by the node and its ordering.
     signed char evaluateCouple(BaseGame& game, bool check);
-    void fillOrdering(const BaseGame& game, MoveOrdering& ordering) const;
+    // The ordering of the couple (nimber part, game), text being the game's string.
+    void fillOrdering(const BaseGame& game, const std::string& text, MoveOrdering& ordering) const;
     NimberNode& addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, std::string text) const;
     static std::string paddedNimber(int value);
 };
