@@ -402,16 +402,17 @@ bool holds(const std::uint32_t* begin, const std::uint32_t* end, Predicate isOfC
 }
 
 // Numbers the 2-boundary letters of each region and the 1-boundary letters of each
-// boundary of a land line made of canonical regions.
-void renameInnerLetters(Line& land)
+// boundary of a land line made of canonical regions; the answer tells whether a code changed.
+bool renameInnerLetters(Line& land)
 {
     thread_local std::vector<Piece> regions;
+    bool changed = false;
     cutRegions(land, regions);
     for (const Piece& region : regions) {
         std::uint32_t* begin = land.data() + region.start;
         std::uint32_t* end = begin + region.size;
         if (holds(begin, end, isTwoBoundaryLetter))
-            renameLettersInOrder(begin, end, 1);
+            changed = renameLettersInOrder(begin, end, 1) || changed;
         // A canonical region is its boundaries, then its surface block and 309.
         std::uint32_t* boundary = begin;
         for (std::uint32_t* position = begin; position != end && *position != SurfaceMark && *position != RegionEnd;
@@ -419,19 +420,40 @@ void renameInnerLetters(Line& land)
             if (*position != BoundaryEnd)
                 continue;
             if (holds(boundary, position + 1, isOneBoundaryLetter))
-                renameLettersInOrder(boundary, position + 1, 0);
+                changed = renameLettersInOrder(boundary, position + 1, 0) || changed;
             boundary = position + 1;
         }
     }
+    return changed;
+}
+
+
+// The renaming steps of a land once: letters named in order, regions made canonical and
+// sorted, inner letters named within them, and the same again. When the second naming
+// changes nothing, the second canonical pass would leave the line as it is, and so would
+// another round: the answer is then true, the land is settled.
+bool renameLandOnce(Line& land)
+{
+    renameLettersInOrder(land.data(), land.data() + land.size(), 2);
+    canonicalizeRegions(land);
+    bool changed = false;
+    if (holds(land.data(), land.data() + land.size(), isInnerLetter))
+        changed = renameInnerLetters(land);
+    changed = renameLettersInOrder(land.data(), land.data() + land.size(), 2) || changed;
+    if (!changed)
+        return true;
+    canonicalizeRegions(land);
+    return false;
 }
 
 }
 
-void renameLettersInOrder(std::uint32_t* begin, std::uint32_t* end, int kind)
+bool renameLettersInOrder(std::uint32_t* begin, std::uint32_t* end, int kind)
 {
     const LetterClass& letters = letterClasses[kind];
     std::array<std::uint32_t, LetterTableSize> renamedCodes;
     std::uint32_t next = letters.first;
+    bool changed = false;
     for (std::uint32_t* code = begin; code != end; ++code) {
         if (*code < letters.first || *code > letters.last)
             continue;
@@ -440,12 +462,14 @@ void renameLettersInOrder(std::uint32_t* begin, std::uint32_t* end, int kind)
             renamedCodes[next - letters.first] = *code;
             renamed = next++;
         }
+        changed = changed || *code != renamed;
         *code = renamed;
     }
     for (std::uint32_t given = letters.first; given < next; ++given)
         renamingTable[renamedCodes[given - letters.first]] = 0;
     if (next - 1 > letters.capacity)
         reportError(letters.overflow, true);
+    return changed;
 }
 
 void distinguishLettersSeenTwice(std::uint32_t* begin, std::uint32_t* end, std::uint32_t first,
@@ -619,10 +643,27 @@ bool splitLandLine(Line& land)
 
 void renameLandLine(Line& land)
 {
-    renameLettersInOrder(land.data(), land.data() + land.size(), 2);
-    canonicalizeRegions(land);
-    if (holds(land.data(), land.data() + land.size(), isInnerLetter))
-        renameInnerLetters(land);
-    renameLettersInOrder(land.data(), land.data() + land.size(), 2);
-    canonicalizeRegions(land);
+    // Letters are named before the regions are sorted, so regions tied in shape may come
+    // out in another order, which names the letters anew: the steps are repeated until the
+    // line stays as it is, so that a normal form is its own normal form. A cycle, never
+    // met in practice, ends on its smallest line.
+    constexpr std::size_t maximumRounds = 8;
+    thread_local std::vector<Line> seen;
+    seen.resize(maximumRounds + 1);
+    seen[0] = land;
+    for (std::size_t round = 1; round <= maximumRounds; ++round) {
+        if (renameLandOnce(land) || land == seen[round - 1])
+            return;
+        for (std::size_t earlier = 0; earlier + 1 < round; ++earlier) {
+            if (land != seen[earlier])
+                continue;
+            const Line* smallest = &seen[earlier];
+            for (std::size_t member = earlier + 1; member < round; ++member)
+                if (shapeLess(seen[member], *smallest))
+                    smallest = &seen[member];
+            land = *smallest;
+            return;
+        }
+        seen[round] = land;
+    }
 }

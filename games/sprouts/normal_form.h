@@ -12,8 +12,9 @@
 // Scratch space is per thread: two threads may normalise at once.
 
 // Numbers the letters of one class (0: 1-boundary, 1: 2-boundary, 2: 2-region and new
-// letters) in the order of their first appearance in [begin, end).
-void renameLettersInOrder(std::uint32_t* begin, std::uint32_t* end, int kind);
+// letters) in the order of their first appearance in [begin, end); the answer tells
+// whether a code changed.
+bool renameLettersInOrder(std::uint32_t* begin, std::uint32_t* end, int kind);
 
 // Gives each letter of 204 to 306 seen exactly twice in [begin, end) a code of its own
 // from first on (after the codes of that class already present), in the order of first
@@ -43,7 +44,8 @@ void simplifyLandLine(Line& land);
 // the line becomes the groups, each ended by 310, and the answer is true.
 bool splitLandLine(Line& land);
 
-// Renames every letter of a land line in a fixed order and sorts its canonical regions.
+// Renames every letter of a land line in a fixed order and sorts its canonical regions,
+// again until the line stays as it is.
 void renameLandLine(Line& land);
 
 #endif

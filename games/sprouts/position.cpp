@@ -37,6 +37,64 @@ void forEachLand(const Line& line, Visit visit)
     }
 }
 
+// A land of a line: its first index and its number of values, 310 included.
+struct LandPiece {
+    std::size_t start;
+    std::size_t size;
+};
+
+// Sorts lands by the shape order of their lines, equal ones kept in order.
+void sortLandPieces(const Line& line, std::vector<LandPiece>& pieces)
+{
+    const auto less = [&line](const LandPiece& a, const LandPiece& b) {
+        return shapeLess(line.data() + a.start, a.size, line.data() + b.start, b.size);
+    };
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        const LandPiece moving = pieces[i];
+        std::size_t j = i;
+        while (j > 0 && less(moving, pieces[j - 1])) {
+            pieces[j] = pieces[j - 1];
+            --j;
+        }
+        pieces[j] = moving;
+    }
+}
+
+// What one land line (ended by 310) becomes in a normal form: the lands it splits into,
+// each simplified, renamed and ended by 310, in the order of the split; none when nothing
+// playable is left. The land objects are the thread's, so that their lines keep their capacity.
+void appendNormalLands(const Line& raw, Line& lands)
+{
+    thread_local Land land;
+    thread_local Land group;
+    thread_local Line groupLine;
+    land.setLine(raw);
+    land.simplifyLand();
+    if (!land.splitLand()) {
+        land.renameLand();
+        if (land.r_vtx.size() > 1)
+            lands.insert(lands.end(), land.r_vtx.begin(), land.r_vtx.end());
+        return;
+    }
+    // The split land is its groups, each ended by 310; a surface number is never a separator.
+    groupLine.clear();
+    const Line& groups = land.r_vtx;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        groupLine.push_back(groups[i]);
+        if (groups[i] == SurfaceMark && i + 1 < groups.size()) {
+            groupLine.push_back(groups[++i]);
+            continue;
+        }
+        if (groups[i] != LandEnd)
+            continue;
+        group.setLine(groupLine);
+        group.renameLand();
+        if (group.r_vtx.size() > 1)
+            lands.insert(lands.end(), group.r_vtx.begin(), group.r_vtx.end());
+        groupLine.clear();
+    }
+}
+
 std::size_t landCount(const Line& line)
 {
     std::size_t count = 0;
@@ -128,25 +186,21 @@ void Position::normalize()
     if (!structureUpToDate)
         swapParts(lentLands, lentSpareLands);
     makeUpToDate();
-    change_structure();
-    for (Land& land : r_str)
-        land.simplifyLand();
-    bool split = false;
-    for (Land& land : r_str)
-        split = land.splitLand() || split;
-    if (split) {
-        updateVertices();
-        updateStructure();
-    }
-    change_structure();
-    for (Land& land : r_str)
-        land.renameLand();
-    r_str.erase(std::remove_if(r_str.begin(), r_str.end(),
-                               [](const Land& land) { return land.r_vtx.size() == 1 && land.r_vtx[0] == LandEnd; }),
-                r_str.end());
-    sortParts();
-    updateVertices();
+    // Each land becomes its normal lands on its own; the lands are then sorted.
+    thread_local Line normal;
+    thread_local std::vector<LandPiece> pieces;
+    normal.clear();
+    pieces.clear();
+    for (const Land& land : r_str)
+        appendNormalLands(land.r_vtx, normal);
+    forEachLand(normal, [&](std::size_t begin, std::size_t end) { pieces.push_back({begin, end + 1 - begin}); });
+    sortLandPieces(normal, pieces);
+    r_vtx.clear();
+    for (const LandPiece& piece : pieces)
+        r_vtx.insert(r_vtx.end(), normal.begin() + piece.start, normal.begin() + piece.start + piece.size);
+    r_vtx.push_back(PositionEnd);
     swapParts(lentLands, lentSpareLands);
+    vertexUpToDate = true;
     structureUpToDate = false;
 }
 

@@ -81,13 +81,15 @@ void appendSurfaceNumber(std::string& text, std::uint32_t surface)
         text += std::to_string(surface - Plane);
 }
 
-// The text of a line before the runs of lone zeros are compressed.
-std::string uncompressedText(const Line& line)
+// Writes the text of a line before the runs of lone zeros are compressed.
+void writeUncompressedText(const Line& line, std::string& text)
 {
-    if (!line.empty() && line.front() == PositionEnd)
-        return "!";
+    text.clear();
+    if (!line.empty() && line.front() == PositionEnd) {
+        text = "!";
+        return;
+    }
     const LetterForms forms = letterForms(line);
-    std::string text;
     bool surfaceJustWritten = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const std::uint32_t code = line[i];
@@ -117,7 +119,6 @@ std::string uncompressedText(const Line& line)
             dropLastCharacter(text);
         }
     }
-    return text;
 }
 
 bool endsBoundary(char character)
@@ -176,7 +177,10 @@ bool spotOrLetterCode(char character, std::uint32_t& code)
 
 std::string lineToText(const Line& line)
 {
-    return compressZeros(uncompressedText(line));
+    // The uncompressed text is the thread's, so that only the result is allocated.
+    thread_local std::string uncompressed;
+    writeUncompressedText(line, uncompressed);
+    return compressZeros(uncompressed);
 }
 
 std::string compressZeros(const std::string& text)

@@ -123,15 +123,36 @@ TEST(SproutsNormalForm, LandsOfOneRegionDoNotDependOnTheirDrawing)
     EXPECT_GT(checked, 400);
 }
 
-// Letters are named by their first appearance before the regions are sorted, so regions
-// whose order is decided by those names may come out in another order from another drawing.
-TEST(SproutsNormalForm, RegionsTiedInShapeKeepTheOrderOfTheirNames)
+// Letters are named by their first appearance before the regions are sorted, so regions tied
+// in shape may be sorted anew once their letters are renamed: the renaming goes on until the
+// land no longer changes, and the normal form is its own normal form.
+TEST(SproutsNormalForm, RegionsTiedInShapeAreRenamedUntilTheLandIsFixed)
 {
     // A raw child of 0*4.A|0.BC.A|BC: a loop at a lone zero with two lone zeros inside.
     const Line raw = {0,   307, 205, 206, 307, 204, 307, 309, 205, 206, 307, 309, 304, 306, 307,
                       0,   307, 0,   307, 309, 304, 306, 307, 0,   307, 204, 307, 309, 310, 311};
-    EXPECT_EQ(normalFormOfLine(raw), "0*2.AB|0.AB.E|0.CD.E|CD");
+    EXPECT_EQ(normalFormOfLine(raw), "0*2.AB|0.AB.C|0.DE.C|DE");
     EXPECT_EQ(normalForm("0*2.AB|0.AB.E|0.CD.E|CD"), "0*2.AB|0.AB.C|0.DE.C|DE");
+    EXPECT_EQ(normalForm("0*2.AB|0.AB.C|0.DE.C|DE"), "0*2.AB|0.AB.C|0.DE.C|DE");
+}
+
+// Database keys are normal forms: normalising one again must leave it as it is.
+TEST(SproutsNormalForm, NormalFormsAreFixedPoints)
+{
+    std::mt19937 random(20240612);
+    int checked = 0;
+    for (const char* surface : {"", "@1", "@-1"}) {
+        for (int spots = 2; spots <= 9; ++spots) {
+            for (const std::string& position : randomPositions("0*" + std::to_string(spots) + surface, 3, random)) {
+                ASSERT_EQ(normalForm(position), position);
+                for (const std::string& child : normalizedChildren(position)) {
+                    ASSERT_EQ(normalForm(child), child) << "a child of " << position;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 5000);
 }
 
 TEST(SproutsNormalForm, DrawingsOfOnePositionHaveTheSameValue)
