@@ -28,7 +28,7 @@ test: build
 
 # The fixed benchmark computations (BENCH=name-part runs only the matching ones).
 bench: build
-	@BUILD_DIR=$(BUILD_DIR) ./bench/run $(BENCH)
+	@BUILD_DIR=$(BUILD_DIR) ./bench/run "$(BENCH)"
 
 # Address and undefined-behaviour sanitizers, in a build directory of their own.
 sanitize: deps

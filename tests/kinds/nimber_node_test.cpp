@@ -1,5 +1,6 @@
 #include "bases/base_registry.h"
 #include "computation_harness.h"
+#include "engine/computation_settings.h"
 #include "engine/computation_setup.h"
 #include "foundation/fatal_error.h"
 #include "games/base_game.h"
@@ -17,6 +18,8 @@ protected:
         static bool minimalRecursion = false;
         static ComputationSetup setup(minimalRecursion);
         chosenGame = CramGame;
+        // Computations run earlier in this process leave their settings behind.
+        isCheck = false;
         purgeAllBases();
     }
 

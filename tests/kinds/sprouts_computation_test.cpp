@@ -1,6 +1,13 @@
+#include "bases/base_file.h"
+#include "bases/base_registry.h"
 #include "computation_harness.h"
+#include "games/base_game.h"
+#include "games/start_position.h"
+#include "kinds/nimber_node.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <string>
 
@@ -41,4 +48,30 @@ TEST_F(SproutsComputation, StartOutcomesAgreeAcrossKindsAndTraversals)
         const std::string nimber = compute("Sprouts", "Nimber", "Alpha-beta", spots(count, {{"computeOutcome", "false"}})).result;
         EXPECT_EQ(nimber == "nimber=0", std::string(knownOutcomes[count]) == "Loss") << count << " " << nimber;
     }
+}
+TEST_F(SproutsComputation, StoredKeysAreNormalFormsAndSurviveAFile)
+{
+    compute("Sprouts", "Nimber", "Alpha-beta", spots(6, {{"computeOutcome", "false"}}));
+    BaseRegistry& registry = BaseRegistry::instance();
+    const int base = NimberNode::nimberBase;
+    const std::int64_t size = registry.baseSize(base);
+    ASSERT_GT(size, 20);
+
+    chosenGame = SproutsGame;
+    int unchanged = 0;
+    registry.forEachKey(base, [&unchanged](std::string_view key) {
+        const std::string text(key);
+        BaseGame game(text);
+        game.normalize();
+        EXPECT_EQ(game.toString(), text);
+        ++unchanged;
+    });
+    EXPECT_EQ(unchanged, size);
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath("nimber.spr");
+    ASSERT_TRUE(writeBaseFile(file, base));
+    registry.purgeBase(base);
+    EXPECT_EQ(loadBaseFile(file, base, nullptr).status, LoadOutcome::Loaded);
+    EXPECT_EQ(registry.baseSize(base), size);
 }
