@@ -39,7 +39,8 @@ signed char WinLossNode::immediateResultOf(const BaseGame& game, const std::stri
 
 bool WinLossNode::tryImmediateResult()
 {
-    const BaseGame game(position);
+    BaseGame& game = reusedGame(GameSlot::Position);
+    game.setFromLine(position);
     result = immediateResultOf(game, game.toString(), isCheck);
     return result != Outcome::Unknown;
 }
@@ -48,7 +49,8 @@ bool WinLossNode::tryImmediateResult()
 // from the same game, so sorting needs no game of its own.
 bool WinLossNode::computeChildren(std::vector<BaseNode>& children)
 {
-    BaseGame game(position);
+    BaseGame& game = reusedGame(GameSlot::Position);
+    game.setFromLine(position);
     game.computeLineChildren();
     const std::set<Line>& lines = game.getLineChildren();
     children.reserve(lines.size());
@@ -90,16 +92,21 @@ bool WinLossNode::updateWithChild(const BaseNode& child)
     return false;
 }
 
+// Called by the sort once the children are made, so the children's game is free.
 void WinLossNode::computeMoveOrdering()
 {
-    if (moveOrdering.pos.empty()) {
-        const BaseGame game(position);
+    const bool filled = !moveOrdering.pos.empty();
+    if (filled && !isCheck)
+        return;
+    BaseGame& game = reusedGame(GameSlot::Child);
+    game.setFromLine(position);
+    if (!filled) {
         game.fillMoveOrdering(moveOrdering);
         moveOrdering.pos = game.toString();
     }
     if (!isCheck)
         return;
-    const signed char known = immediateResultOf(BaseGame(position), moveOrdering.pos, false);
+    const signed char known = immediateResultOf(game, moveOrdering.pos, false);
     if (known != Outcome::Unknown)
         moveOrdering.key = checkPriority(known);
 }

@@ -12,12 +12,6 @@ using namespace spr;
 
 namespace {
 
-// A part of a line: its first index and its number of values.
-struct Piece {
-    std::size_t start;
-    std::size_t size;
-};
-
 struct LetterClass {
     std::uint32_t first;
     std::uint32_t last;      // last code renamed
@@ -122,22 +116,6 @@ std::uint32_t cutBoundaries(const std::uint32_t* region, std::size_t size, std::
     return surface;
 }
 
-// Sorts pieces of the values at base by their shape order, equal ones kept in order.
-void sortPieces(const std::uint32_t* base, std::vector<Piece>& pieces)
-{
-    const auto less = [base](const Piece& a, const Piece& b) {
-        return shapeLess(base + a.start, a.size, base + b.start, b.size);
-    };
-    for (std::size_t i = 1; i < pieces.size(); ++i) {
-        const Piece moving = pieces[i];
-        std::size_t j = i;
-        while (j > 0 && less(moving, pieces[j - 1])) {
-            pieces[j] = pieces[j - 1];
-            --j;
-        }
-        pieces[j] = moving;
-    }
-}
 
 std::size_t regionLength(const std::vector<Piece>& boundaries, std::uint32_t surface)
 {
@@ -665,5 +643,22 @@ void renameLandLine(Line& land)
             return;
         }
         seen[round] = land;
+    }
+}
+
+// Sorts pieces of the values at base by their shape order, equal ones kept in order.
+void sortPieces(const std::uint32_t* base, std::vector<Piece>& pieces)
+{
+    const auto less = [base](const Piece& a, const Piece& b) {
+        return shapeLess(base + a.start, a.size, base + b.start, b.size);
+    };
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        const Piece moving = pieces[i];
+        std::size_t j = i;
+        while (j > 0 && less(moving, pieces[j - 1])) {
+            pieces[j] = pieces[j - 1];
+            --j;
+        }
+        pieces[j] = moving;
     }
 }

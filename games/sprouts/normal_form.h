@@ -5,11 +5,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The steps of the Sprouts normal form on bare lines. Each rewrites in place the line of
 // one boundary, region or land, so that a position is normalised without building its
 // regions and boundaries; the structure classes apply the same steps to their own lines.
 // Scratch space is per thread: two threads may normalise at once.
+
+// A part of a line: its first index and its number of values.
+struct Piece {
+    std::size_t start;
+    std::size_t size;
+};
+
+// Sorts pieces of the values at base by their shape order, equal ones kept in order.
+void sortPieces(const std::uint32_t* base, std::vector<Piece>& pieces);
 
 // Numbers the letters of one class (0: 1-boundary, 1: 2-boundary, 2: 2-region and new
 // letters) in the order of their first appearance in [begin, end); the answer tells

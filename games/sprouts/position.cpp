@@ -2,6 +2,7 @@
 
 #include "engine/computation_settings.h"
 #include "engine/move_ordering.h"
+#include "games/sprouts/normal_form.h"
 #include "games/sprouts/shape_order.h"
 #include "games/sprouts/sprouts_ordering.h"
 #include "games/sprouts/sprouts_settings.h"
@@ -34,29 +35,6 @@ void forEachLand(const Line& line, Visit visit)
             visit(begin, i);
             begin = i + 1;
         }
-    }
-}
-
-// A land of a line: its first index and its number of values, 310 included.
-struct LandPiece {
-    std::size_t start;
-    std::size_t size;
-};
-
-// Sorts lands by the shape order of their lines, equal ones kept in order.
-void sortLandPieces(const Line& line, std::vector<LandPiece>& pieces)
-{
-    const auto less = [&line](const LandPiece& a, const LandPiece& b) {
-        return shapeLess(line.data() + a.start, a.size, line.data() + b.start, b.size);
-    };
-    for (std::size_t i = 1; i < pieces.size(); ++i) {
-        const LandPiece moving = pieces[i];
-        std::size_t j = i;
-        while (j > 0 && less(moving, pieces[j - 1])) {
-            pieces[j] = pieces[j - 1];
-            --j;
-        }
-        pieces[j] = moving;
     }
 }
 
@@ -188,15 +166,15 @@ void Position::normalize()
     makeUpToDate();
     // Each land becomes its normal lands on its own; the lands are then sorted.
     thread_local Line normal;
-    thread_local std::vector<LandPiece> pieces;
+    thread_local std::vector<Piece> pieces;
     normal.clear();
     pieces.clear();
     for (const Land& land : r_str)
         appendNormalLands(land.r_vtx, normal);
     forEachLand(normal, [&](std::size_t begin, std::size_t end) { pieces.push_back({begin, end + 1 - begin}); });
-    sortLandPieces(normal, pieces);
+    sortPieces(normal.data(), pieces);
     r_vtx.clear();
-    for (const LandPiece& piece : pieces)
+    for (const Piece& piece : pieces)
         r_vtx.insert(r_vtx.end(), normal.begin() + piece.start, normal.begin() + piece.start + piece.size);
     r_vtx.push_back(PositionEnd);
     swapParts(lentLands, lentSpareLands);

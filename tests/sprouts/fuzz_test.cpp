@@ -52,8 +52,8 @@ struct Reached {
     int expanded = 0;
 };
 
-// Everything a computation asks of a position; capacity errors are allowed.
-void exercise(Position& position, Reached& reached)
+// The reads a computation makes of a position before it normalises it.
+void readEverything(const Position& position)
 {
     (void)position.toString();
     (void)position.sizeText();
@@ -63,6 +63,12 @@ void exercise(Position& position, Reached& reached)
     (void)position.searchCostEstimate();
     MoveOrdering ordering;
     position.fillMoveOrdering(ordering);
+}
+
+// Everything a computation asks of a position; capacity errors are allowed.
+void exercise(Position& position, Reached& reached)
+{
+    readEverything(position);
     try {
         position.normalize();
     } catch (const FatalError&) {
@@ -121,13 +127,7 @@ TEST(SproutsFuzz, RandomLines)
     for (int round = 0; round < 3000; ++round) {
         Position position;
         position.setFromLine(randomLine(random));
-        (void)position.toString();
-        (void)position.sizeText();
-        (void)position.isSplit();
-        (void)position.lineComponents();
-        (void)position.searchCostEstimate();
-        MoveOrdering ordering;
-        position.fillMoveOrdering(ordering);
+        readEverything(position);
         try {
             position.normalize();
         } catch (const FatalError&) {
