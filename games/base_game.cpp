@@ -203,6 +203,11 @@ signed char BaseGame::immediateOutcome() const
     return p_baseGame ? p_baseGame->immediateOutcome() : 0;
 }
 
+bool BaseGame::worthKeepingChildren() const
+{
+    return p_baseGame ? p_baseGame->worthKeepingChildren() : false;
+}
+
 std::string BaseGame::compressString(const std::string& position) const
 {
     return p_baseGame ? p_baseGame->compressString(position) : position;

@@ -53,6 +53,9 @@ public:
     virtual bool isTerminal() const;
     virtual double searchCostEstimate() const;
     virtual signed char immediateOutcome() const;
+    // Whether moving and normalising cost so much that a search should keep the normal
+    // children of the positions it meets again rather than compute them anew.
+    virtual bool worthKeepingChildren() const;
     virtual std::string compressString(const std::string& position) const;
     virtual std::string uncompressString(const std::string& position) const;
     virtual void draw(DrawingRecord& record) const;

@@ -6,6 +6,7 @@
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "kinds/check_pair.h"
+#include "kinds/children_cache.h"
 #include "kinds/outcome.h"
 #include "kinds/reused_game.h"
 
@@ -16,6 +17,7 @@
 bool NimberNode::computeOutcome = true;
 int NimberNode::startNimberPart = 0;
 int NimberNode::nimberBase = -1;
+std::atomic<unsigned> NimberNode::computation {0};
 
 NimberNode::NimberNode() : result(Outcome::Unknown) {}
 
@@ -122,6 +124,25 @@ NimberNode& NimberNode::addChild(std::vector<BaseNode>& children, int mode, unsi
     return child;
 }
 
+bool NimberNode::addGameChild(std::vector<BaseNode>& children, std::string text, BaseGame& childGame)
+{
+    NimberNode candidate;
+    candidate.part = Decide;
+    candidate.nimber = nimber;
+    candidate.position = std::move(text);
+    const signed char outcome = candidate.evaluateCouple(childGame, isCheck);
+    if (outcome == Outcome::Loss) {
+        result = Outcome::Win;
+        children.clear();
+        return true;
+    }
+    if (outcome == Outcome::Win)
+        return false;
+    NimberNode& child = addChild(children, Decide, candidate.nimber, std::move(candidate.position));
+    child.fillOrdering(childGame, child.position, child.moveOrdering);
+    return false;
+}
+
 bool NimberNode::computeChildren(std::vector<BaseNode>& children)
 {
     BaseGame& game = reusedGame(GameSlot::Position);
@@ -139,27 +160,26 @@ bool NimberNode::computeChildren(std::vector<BaseNode>& children)
         child.fillOrdering(game, game.toString(), child.moveOrdering);
     }
 
-    game.computeLineChildren();
-    children.reserve(nimber + game.getLineChildren().size());
-
     BaseGame& childGame = reusedGame(GameSlot::Child);
-    for (const Line& line : game.getLineChildren()) {
-        childGame.setFromLine(line);
-        childGame.normalize();
-        NimberNode candidate;
-        candidate.part = Decide;
-        candidate.nimber = nimber;
-        candidate.position = childGame.toString();
-        const signed char outcome = candidate.evaluateCouple(childGame, isCheck);
-        if (outcome == Outcome::Loss) {
-            result = Outcome::Win;
-            children.clear();
-            return true;
+    if (game.worthKeepingChildren()) {
+        const ChildrenCache::Children& moves =
+            ChildrenCache::ofThread(computation, chosenGame).childrenOf(position, game, childGame);
+        children.reserve(nimber + moves.size());
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            std::string text(moves.text(i));
+            childGame.setFromString(text);
+            if (addGameChild(children, std::move(text), childGame))
+                return true;
         }
-        if (outcome == Outcome::Win)
-            continue;
-        NimberNode& child = addChild(children, Decide, candidate.nimber, std::move(candidate.position));
-        child.fillOrdering(childGame, child.position, child.moveOrdering);
+    } else {
+        game.computeLineChildren();
+        children.reserve(nimber + game.getLineChildren().size());
+        for (const Line& line : game.getLineChildren()) {
+            childGame.setFromLine(line);
+            childGame.normalize();
+            if (addGameChild(children, childGame.toString(), childGame))
+                return true;
+        }
     }
     sortChildren(children, true);
     return false;
@@ -258,6 +278,7 @@ Interface NimberNode::getInterface()
 
 void NimberNode::initStartPosition()
 {
+    ++computation;
     position = BaseGame::lineToString(startPosition().line);
     nimber = static_cast<unsigned char>(computeOutcome ? startNimberPart : 0);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/base_node.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     static bool computeOutcome;
     static int startNimberPart;
     static int nimberBase;
+    // Counts the computations started, so that what a thread kept from one is not used in the next.
+    static std::atomic<unsigned> computation;
 
     NimberNode();
 
@@ -66,6 +69,9 @@ private:
     signed char evaluateCouple(BaseGame& game, bool check);
     // The ordering record of the position of game, whose text is given.
     void fillOrdering(const BaseGame& game, const std::string& text, MoveOrdering& ordering) const;
+    // Evaluates the game child (nimber part, text) held by childGame and adds it unless it
+    // is a Win; true when it is a Loss, which makes this node a Win.
+    bool addGameChild(std::vector<BaseNode>& children, std::string text, BaseGame& childGame);
     NimberNode& addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, std::string text) const;
     static std::string paddedNimber(int value);
 };

@@ -31,6 +31,7 @@ public:
     bool isTerminal() const override;
     double searchCostEstimate() const override;
     signed char immediateOutcome() const override;
+    bool worthKeepingChildren() const override { return true; }
     bool hasDrawing() const override;
     Interface interface() const override;
     void publishStartPosition() const override;

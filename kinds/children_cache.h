@@ -1,0 +1,59 @@
+#ifndef VINX_KINDS_CHILDREN_CACHE_H
+#define VINX_KINDS_CHILDREN_CACHE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class BaseGame;
+
+// The distinct normal forms of the children of positions met lately, by the text of the
+// position. A search meets the same position again and again (the nimber search tries
+// one heap after the other on it, and a position is reached by many move orders), and
+// moving and normalising are most of the cost of a node. The children depend on the
+// position alone, never on what the databases hold, so a kept list is always right.
+// Memory is bounded: when the newer of two generations is full, the older one goes.
+class ChildrenCache {
+public:
+    // The texts of the children of one position, packed end to end.
+    class Children {
+    public:
+        std::size_t size() const { return textEnds.size(); }
+        std::string_view text(std::size_t i) const;
+        std::size_t bytes() const;
+
+    private:
+        friend class ChildrenCache;
+        std::string texts;
+        std::vector<std::uint32_t> textEnds;
+    };
+
+    static constexpr std::size_t defaultGenerationBytes = 12u << 20;
+
+    explicit ChildrenCache(std::size_t generationBytes = defaultGenerationBytes) : generationBytes(generationBytes) {}
+
+    // The thread's cache, emptied when another computation or another game started.
+    static ChildrenCache& ofThread(unsigned computation, int game);
+
+    // The children of the position of game, whose text is given; computed with scratch,
+    // a game of the same kind, on the first request.
+    const Children& childrenOf(const std::string& position, BaseGame& game, BaseGame& scratch);
+
+private:
+    using Generation = std::unordered_map<std::string, Children>;
+    std::size_t generationBytes;
+    Generation newer;
+    Generation older;
+    std::size_t newerBytes = 0;
+    unsigned computation = 0;
+    int game = -1;
+
+    void clear();
+    static Children computeChildren(BaseGame& game, BaseGame& scratch);
+    const Children& keep(const std::string& position, Children children);
+};
+
+#endif
