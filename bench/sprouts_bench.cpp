@@ -6,6 +6,7 @@
 #include "games/sprouts/sprouts_text.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -73,15 +74,17 @@ Corpus buildCorpus()
 void benchNormalForm(const Corpus& corpus)
 {
     const int rounds = 3;
-    std::size_t checksum = 0;
+    // A hash of every normal form: it changes when any normal form does.
+    std::uint64_t checksum = 14695981039346656037ull;
     const Clock::time_point start = Clock::now();
     for (int round = 0; round < rounds; ++round)
         for (const Line& child : corpus.children)
-            checksum += normalized(child).size();
+            for (const std::uint32_t value : normalized(child))
+                checksum = (checksum ^ value) * 1099511628211ull;
     const double seconds = secondsSince(start);
     const double count = static_cast<double>(rounds * corpus.children.size());
-    std::printf("normal form   : %zu raw children x %d, checksum %zu, %.3f s, %.0f positions/s, %.2f us each\n",
-                corpus.children.size(), rounds, checksum, seconds, count / seconds, 1e6 * seconds / count);
+    std::printf("normal form   : %zu raw children x %d, checksum %016llx, %.3f s, %.0f positions/s, %.2f us each\n",
+                corpus.children.size(), rounds, static_cast<unsigned long long>(checksum), seconds, count / seconds, 1e6 * seconds / count);
 }
 
 void benchText(const Corpus& corpus)
@@ -147,8 +150,10 @@ void benchSearch(int spots)
 
 }
 
-int main()
+// With --quick the plain searches, the longest part, are left out.
+int main(int argc, char** argv)
 {
+    const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
     const Clock::time_point start = Clock::now();
     const Corpus corpus = buildCorpus();
     std::printf("corpus        : %zu positions, %zu raw children, built in %.3f s\n", corpus.positions.size(),
@@ -156,7 +161,8 @@ int main()
     benchNormalForm(corpus);
     benchText(corpus);
     benchMoves(corpus);
-    for (int spots = 4; spots <= 6; ++spots)
-        benchSearch(spots);
+    if (!quick)
+        for (int spots = 4; spots <= 6; ++spots)
+            benchSearch(spots);
     return 0;
 }

@@ -165,14 +165,17 @@ bool rotationLess(const std::uint32_t* v, std::size_t n, std::size_t candidate, 
 // Spots without a life, and 2-region letters seen three times (a letter used by a move).
 void removeDeadVertices(Line& land)
 {
+    thread_local std::vector<std::uint32_t> counted;
+    counted.clear();
     for (std::uint32_t code : land)
-        if (isTwoRegionLetter(code))
-            ++letterCounts[code];
+        if (isTwoRegionLetter(code) && letterCounts[code]++ == 0)
+            counted.push_back(code);
     const auto dead = [](std::uint32_t code) {
         return code == Dead || (isTwoRegionLetter(code) && letterCounts[code] == 3);
     };
     land.erase(std::remove_if(land.begin(), land.end(), dead), land.end());
-    std::fill(letterCounts.begin() + FirstTwoRegionLetter, letterCounts.begin() + LastTwoRegionLetter + 1, 0);
+    for (std::uint32_t code : counted)
+        letterCounts[code] = 0;
 }
 
 // Boundary by boundary, a run of one letter keeps one occurrence, and a last letter

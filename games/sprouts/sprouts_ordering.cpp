@@ -90,7 +90,8 @@ Line conjectureReduction(const Line& line)
 int estimatedChildren(const Line& line)
 {
     std::int64_t total = 0;
-    std::vector<std::int64_t> spots;
+    thread_local std::vector<std::int64_t> spots;
+    spots.clear();
     std::int64_t current = 0;
     std::uint32_t surface = Plane;
     for (std::size_t i = 0; i < line.size(); ++i) {
