@@ -1,8 +1,5 @@
 #include "kinds/children_cache.h"
 
-#include "games/base_game.h"
-
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -16,6 +13,12 @@ std::string_view ChildrenCache::Children::text(std::size_t i) const
 {
     const std::size_t begin = i == 0 ? 0 : textEnds[i - 1];
     return std::string_view(texts).substr(begin, textEnds[i] - begin);
+}
+
+void ChildrenCache::Children::add(std::string_view text)
+{
+    texts += text;
+    textEnds.push_back(static_cast<std::uint32_t>(texts.size()));
 }
 
 std::size_t ChildrenCache::Children::bytes() const
@@ -41,57 +44,34 @@ void ChildrenCache::clear()
     newerBytes = 0;
 }
 
-const ChildrenCache::Children& ChildrenCache::childrenOf(const std::string& position, BaseGame& game,
-                                                         BaseGame& scratch)
+const ChildrenCache::Children* ChildrenCache::find(const std::string& position)
 {
     if (const auto found = newer.find(position); found != newer.end())
-        return found->second;
-    if (auto found = older.find(position); found != older.end()) {
-        Children children = std::move(found->second);
-        older.erase(found);
-        return keep(position, std::move(children));
-    }
-    return keep(position, computeChildren(game, scratch));
+        return &found->second;
+    const auto found = older.find(position);
+    if (found == older.end())
+        return nullptr;
+    Children children = std::move(found->second);
+    older.erase(found);
+    keep(position, std::move(children));
+    return &newer.find(position)->second;
 }
 
-// Each normal form once, in the order of its first raw child.
-ChildrenCache::Children ChildrenCache::computeChildren(BaseGame& game, BaseGame& scratch)
+void ChildrenCache::keep(const std::string& position, Children children)
 {
-    thread_local std::vector<std::string> texts;
-    thread_local std::unordered_set<std::string_view> seen;
-    game.computeLineChildren();
-    const std::size_t count = game.getLineChildren().size();
-    // Room for every text at once, so that the views of the seen set stay valid.
-    if (texts.size() < count)
-        texts.resize(count);
-    seen.clear();
-    Children children;
-    children.textEnds.reserve(count);
-    std::size_t written = 0;
-    for (const Line& raw : game.getLineChildren()) {
-        scratch.setFromLine(raw);
-        scratch.normalize();
-        std::string& text = texts[written];
-        text = scratch.toString();
-        if (!seen.insert(text).second)
-            continue;
-        children.texts += text;
-        children.textEnds.push_back(static_cast<std::uint32_t>(children.texts.size()));
-        ++written;
-    }
     children.texts.shrink_to_fit();
     children.textEnds.shrink_to_fit();
-    return children;
-}
-
-const ChildrenCache::Children& ChildrenCache::keep(const std::string& position, Children children)
-{
-    const std::size_t bytes = children.bytes() + position.size() + entryOverhead;
+    const auto cost = [&position](const Children& kept) { return kept.bytes() + position.size() + entryOverhead; };
+    if (const auto found = newer.find(position); found != newer.end()) {
+        newerBytes -= cost(found->second);
+        newer.erase(found);
+    }
+    const std::size_t bytes = cost(children);
     if (newerBytes + bytes > generationBytes) {
         older.swap(newer);
         Generation().swap(newer);
         newerBytes = 0;
     }
     newerBytes += bytes;
-    return newer.emplace(position, std::move(children)).first->second;
+    newer.insert_or_assign(position, std::move(children));
 }

@@ -8,27 +8,31 @@
 #include <unordered_map>
 #include <vector>
 
-class BaseGame;
-
 // The distinct normal forms of the children of positions met lately, by the text of the
-// position. A search meets the same position again and again (the nimber search tries
+// position: what a search found by moving and normalising, read back when it meets the
+// position again. A search meets the same position again and again (the nimber search tries
 // one heap after the other on it, and a position is reached by many move orders), and
 // moving and normalising are most of the cost of a node. The children depend on the
 // position alone, never on what the databases hold, so a kept list is always right.
 // Memory is bounded: when the newer of two generations is full, the older one goes.
 class ChildrenCache {
 public:
-    // The texts of the children of one position, packed end to end.
+    // The texts of the children of one position, packed end to end; a list is
+    // incomplete when the walk that found it stopped at a losing child.
     class Children {
     public:
         std::size_t size() const { return textEnds.size(); }
         std::string_view text(std::size_t i) const;
+        bool isComplete() const { return complete; }
+        void add(std::string_view text);
+        void markComplete() { complete = true; }
         std::size_t bytes() const;
 
     private:
         friend class ChildrenCache;
         std::string texts;
         std::vector<std::uint32_t> textEnds;
+        bool complete = false;
     };
 
     static constexpr std::size_t defaultGenerationBytes = 12u << 20;
@@ -38,9 +42,12 @@ public:
     // The thread's cache, emptied when another computation or another game started.
     static ChildrenCache& ofThread(unsigned computation, int game);
 
-    // The children of the position of game, whose text is given; computed with scratch,
-    // a game of the same kind, on the first request.
-    const Children& childrenOf(const std::string& position, BaseGame& game, BaseGame& scratch);
+    // The children kept for the position with this text, or none.
+    const Children* find(const std::string& position);
+
+    // Keeps the distinct children of a position, in the order the search met them first;
+    // replaces what was kept for it.
+    void keep(const std::string& position, Children children);
 
 private:
     using Generation = std::unordered_map<std::string, Children>;
@@ -52,8 +59,6 @@ private:
     int game = -1;
 
     void clear();
-    static Children computeChildren(BaseGame& game, BaseGame& scratch);
-    const Children& keep(const std::string& position, Children children);
 };
 
 #endif

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 bool NimberNode::computeOutcome = true;
 int NimberNode::startNimberPart = 0;
@@ -143,6 +144,53 @@ bool NimberNode::addGameChild(std::vector<BaseNode>& children, std::string text,
     return false;
 }
 
+// The children kept from an earlier walk come first; moving and normalising go on only
+// when they decide nothing, and then skip the children already walked. A walk that a
+// losing child ends keeps what it found, marked incomplete.
+bool NimberNode::computeKeptGameChildren(std::vector<BaseNode>& children, BaseGame& game, BaseGame& childGame)
+{
+    ChildrenCache& cache = ChildrenCache::ofThread(computation, chosenGame);
+    const ChildrenCache::Children* kept = cache.find(position);
+    if (kept) {
+        children.reserve(nimber + kept->size());
+        for (std::size_t i = 0; i < kept->size(); ++i) {
+            std::string text(kept->text(i));
+            childGame.setFromString(text);
+            if (addGameChild(children, std::move(text), childGame))
+                return true;
+        }
+        if (kept->isComplete()) {
+            sortChildren(children, true);
+            return false;
+        }
+    }
+    thread_local std::unordered_set<std::string> seen;
+    seen.clear();
+    ChildrenCache::Children found;
+    for (std::size_t i = 0; kept && i < kept->size(); ++i) {
+        seen.emplace(kept->text(i));
+        found.add(kept->text(i));
+    }
+    game.computeLineChildren();
+    children.reserve(nimber + game.getLineChildren().size());
+    for (const Line& line : game.getLineChildren()) {
+        childGame.setFromLine(line);
+        childGame.normalize();
+        std::string text = childGame.toString();
+        if (!seen.insert(text).second)
+            continue;
+        found.add(text);
+        if (addGameChild(children, std::move(text), childGame)) {
+            cache.keep(position, std::move(found));
+            return true;
+        }
+    }
+    found.markComplete();
+    cache.keep(position, std::move(found));
+    sortChildren(children, true);
+    return false;
+}
+
 bool NimberNode::computeChildren(std::vector<BaseNode>& children)
 {
     BaseGame& game = reusedGame(GameSlot::Position);
@@ -161,25 +209,15 @@ bool NimberNode::computeChildren(std::vector<BaseNode>& children)
     }
 
     BaseGame& childGame = reusedGame(GameSlot::Child);
-    if (game.worthKeepingChildren()) {
-        const ChildrenCache::Children& moves =
-            ChildrenCache::ofThread(computation, chosenGame).childrenOf(position, game, childGame);
-        children.reserve(nimber + moves.size());
-        for (std::size_t i = 0; i < moves.size(); ++i) {
-            std::string text(moves.text(i));
-            childGame.setFromString(text);
-            if (addGameChild(children, std::move(text), childGame))
-                return true;
-        }
-    } else {
-        game.computeLineChildren();
-        children.reserve(nimber + game.getLineChildren().size());
-        for (const Line& line : game.getLineChildren()) {
-            childGame.setFromLine(line);
-            childGame.normalize();
-            if (addGameChild(children, childGame.toString(), childGame))
-                return true;
-        }
+    if (game.worthKeepingChildren())
+        return computeKeptGameChildren(children, game, childGame);
+    game.computeLineChildren();
+    children.reserve(nimber + game.getLineChildren().size());
+    for (const Line& line : game.getLineChildren()) {
+        childGame.setFromLine(line);
+        childGame.normalize();
+        if (addGameChild(children, childGame.toString(), childGame))
+            return true;
     }
     sortChildren(children, true);
     return false;

@@ -69,6 +69,9 @@ private:
     signed char evaluateCouple(BaseGame& game, bool check);
     // The ordering record of the position of game, whose text is given.
     void fillOrdering(const BaseGame& game, const std::string& text, MoveOrdering& ordering) const;
+    // The game children of a position whose children are worth keeping, through the
+    // thread's cache; true when one of them is a Loss.
+    bool computeKeptGameChildren(std::vector<BaseNode>& children, BaseGame& game, BaseGame& childGame);
     // Evaluates the game child (nimber part, text) held by childGame and adds it unless it
     // is a Win; true when it is a Loss, which makes this node a Win.
     bool addGameChild(std::vector<BaseNode>& children, std::string text, BaseGame& childGame);

@@ -1,75 +1,74 @@
-#include "games/base_game.h"
-#include "games/game_registry.h"
-#include "games/start_position.h"
 #include "kinds/children_cache.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The distinct normal forms of the raw children, in the order of their first raw child.
-std::vector<std::string> expectedChildren(const std::string& position)
+ChildrenCache::Children childrenOf(const std::vector<std::string>& texts, bool complete = true)
 {
-    BaseGame game(SproutsGame);
-    game.setFromString(position);
-    game.computeLineChildren();
+    ChildrenCache::Children children;
+    for (const std::string& text : texts)
+        children.add(text);
+    if (complete)
+        children.markComplete();
+    return children;
+}
+
+std::vector<std::string> textsOf(const ChildrenCache::Children* children)
+{
     std::vector<std::string> texts;
-    std::set<std::string> seen;
-    for (const Line& raw : game.getLineChildren()) {
-        BaseGame child(SproutsGame);
-        child.setFromLine(raw);
-        child.normalize();
-        if (seen.insert(child.toString()).second)
-            texts.push_back(child.toString());
-    }
+    if (children)
+        for (std::size_t i = 0; i < children->size(); ++i)
+            texts.emplace_back(children->text(i));
     return texts;
 }
 
-std::vector<std::string> cachedChildren(ChildrenCache& cache, const std::string& position)
+std::vector<std::string> childTexts(int position)
 {
-    BaseGame game(SproutsGame);
-    BaseGame scratch(SproutsGame);
-    game.setFromString(position);
-    const ChildrenCache::Children& children = cache.childrenOf(position, game, scratch);
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < children.size(); ++i)
-        texts.emplace_back(children.text(i));
-    return texts;
+    return {"0*" + std::to_string(position), "", "0.1a1a+" + std::to_string(position)};
 }
 
 }
 
-TEST(ChildrenCache, KeepsTheDistinctNormalChildrenThroughEveryGeneration)
+TEST(ChildrenCache, KeptChildrenReadBackInTheirOrder)
 {
-    registerAllGames();
-    const std::vector<std::string> positions = {"0*4", "0*3+0.A|0.A", "0*5", "0.1a1a", "0*2+0*3", "2AB|AB"};
-    // Room for about one entry per generation, so that entries move to the newer
-    // generation and are dropped all along.
-    ChildrenCache cache(2000);
-    for (int round = 0; round < 3; ++round) {
-        for (const std::string& position : positions) {
-            const std::vector<std::string> expected = expectedChildren(position);
-            ASSERT_FALSE(expected.empty()) << position;
-            EXPECT_EQ(cachedChildren(cache, position), expected) << position << " round " << round;
-        }
+    ChildrenCache cache;
+    EXPECT_EQ(cache.find("0*4"), nullptr);
+    cache.keep("0*4", childrenOf({"0*3", "0*2+0", "2AB|AB"}, false));
+    cache.keep("0*3", childrenOf({}));
+    ASSERT_NE(cache.find("0*4"), nullptr);
+    EXPECT_FALSE(cache.find("0*4")->isComplete());
+    EXPECT_EQ(textsOf(cache.find("0*4")), (std::vector<std::string> {"0*3", "0*2+0", "2AB|AB"}));
+    ASSERT_NE(cache.find("0*3"), nullptr);
+    EXPECT_EQ(cache.find("0*3")->size(), 0u);
+    EXPECT_TRUE(cache.find("0*3")->isComplete());
+    // A longer walk replaces the incomplete list.
+    cache.keep("0*4", childrenOf({"0*3", "0*2+0", "2AB|AB", "0.1a1a"}));
+    EXPECT_TRUE(cache.find("0*4")->isComplete());
+    EXPECT_EQ(cache.find("0*4")->size(), 4u);
+}
+
+TEST(ChildrenCache, BoundedMemoryKeepsTheLatestAndWhatWasReadAgain)
+{
+    // Room for a few entries per generation.
+    ChildrenCache cache(1000);
+    for (int position = 0; position < 200; ++position) {
+        cache.keep(std::to_string(position), childrenOf(childTexts(position)));
+        // The first entry is read at every step, so it is carried from one generation to the next.
+        EXPECT_EQ(textsOf(cache.find("0")), childTexts(0)) << position;
     }
+    EXPECT_EQ(textsOf(cache.find("199")), childTexts(199));
+    EXPECT_EQ(cache.find("100"), nullptr);
 }
 
-TEST(ChildrenCache, ThreadCacheStartsEmptyForAnotherComputation)
+TEST(ChildrenCache, ThreadCacheStartsEmptyForAnotherComputationOrGame)
 {
-    registerAllGames();
-    ChildrenCache& first = ChildrenCache::ofThread(1, SproutsGame);
-    const std::vector<std::string> expected = expectedChildren("0*4");
-    EXPECT_EQ(cachedChildren(first, "0*4"), expected);
-    // A key met under another computation is computed again from the game given now.
-    ChildrenCache& second = ChildrenCache::ofThread(2, SproutsGame);
-    BaseGame game(SproutsGame);
-    BaseGame scratch(SproutsGame);
-    game.setFromString("0*3");
-    const ChildrenCache::Children& children = second.childrenOf("0*4", game, scratch);
-    EXPECT_EQ(children.size(), expectedChildren("0*3").size());
+    ChildrenCache::ofThread(1, 2).keep("0*4", childrenOf({"0*3"}));
+    EXPECT_NE(ChildrenCache::ofThread(1, 2).find("0*4"), nullptr);
+    EXPECT_EQ(ChildrenCache::ofThread(1, 1).find("0*4"), nullptr);
+    ChildrenCache::ofThread(1, 1).keep("0*4", childrenOf({"0*3"}));
+    EXPECT_EQ(ChildrenCache::ofThread(2, 1).find("0*4"), nullptr);
 }
