@@ -53,11 +53,10 @@ const ChildrenCache::Children* ChildrenCache::find(const std::string& position)
         return nullptr;
     Children children = std::move(found->second);
     older.erase(found);
-    keep(position, std::move(children));
-    return &newer.find(position)->second;
+    return &keep(position, std::move(children));
 }
 
-void ChildrenCache::keep(const std::string& position, Children children)
+const ChildrenCache::Children& ChildrenCache::keep(const std::string& position, Children children)
 {
     children.texts.shrink_to_fit();
     children.textEnds.shrink_to_fit();
@@ -73,5 +72,5 @@ void ChildrenCache::keep(const std::string& position, Children children)
         newerBytes = 0;
     }
     newerBytes += bytes;
-    newer.insert_or_assign(position, std::move(children));
+    return newer.insert_or_assign(position, std::move(children)).first->second;
 }

@@ -46,8 +46,8 @@ public:
     const Children* find(const std::string& position);
 
     // Keeps the distinct children of a position, in the order the search met them first;
-    // replaces what was kept for it.
-    void keep(const std::string& position, Children children);
+    // replaces what was kept for it. The answer is the kept list.
+    const Children& keep(const std::string& position, Children children);
 
 private:
     using Generation = std::unordered_map<std::string, Children>;

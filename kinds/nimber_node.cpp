@@ -164,13 +164,11 @@ bool NimberNode::computeKeptGameChildren(std::vector<BaseNode>& children, BaseGa
             return false;
         }
     }
+    ChildrenCache::Children found = kept ? *kept : ChildrenCache::Children();
     thread_local std::unordered_set<std::string> seen;
     seen.clear();
-    ChildrenCache::Children found;
-    for (std::size_t i = 0; kept && i < kept->size(); ++i) {
-        seen.emplace(kept->text(i));
-        found.add(kept->text(i));
-    }
+    for (std::size_t i = 0; i < found.size(); ++i)
+        seen.emplace(found.text(i));
     game.computeLineChildren();
     children.reserve(nimber + game.getLineChildren().size());
     for (const Line& line : game.getLineChildren()) {
