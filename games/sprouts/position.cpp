@@ -38,38 +38,37 @@ void forEachLand(const Line& line, Visit visit)
     }
 }
 
+void appendIfPlayable(const Line& land, Line& lands)
+{
+    if (land.size() > 1)
+        lands.insert(lands.end(), land.begin(), land.end());
+}
+
 // What one land line (ended by 310) becomes in a normal form: the lands it splits into,
 // each simplified, renamed and ended by 310, in the order of the split; none when nothing
-// playable is left. The land objects are the thread's, so that their lines keep their capacity.
-void appendNormalLands(const Line& raw, Line& lands)
+// playable is left. The land line is used up.
+void appendNormalLands(Line& land, Line& lands)
 {
-    thread_local Land land;
-    thread_local Land group;
-    thread_local Line groupLine;
-    land.setLine(raw);
-    land.simplifyLand();
-    if (!land.splitLand()) {
-        land.renameLand();
-        if (land.r_vtx.size() > 1)
-            lands.insert(lands.end(), land.r_vtx.begin(), land.r_vtx.end());
+    simplifyLandLine(land);
+    if (!splitLandLine(land)) {
+        renameLandLine(land);
+        appendIfPlayable(land, lands);
         return;
     }
     // The split land is its groups, each ended by 310; a surface number is never a separator.
-    groupLine.clear();
-    const Line& groups = land.r_vtx;
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        groupLine.push_back(groups[i]);
-        if (groups[i] == SurfaceMark && i + 1 < groups.size()) {
-            groupLine.push_back(groups[++i]);
+    thread_local Line group;
+    group.clear();
+    for (std::size_t i = 0; i < land.size(); ++i) {
+        group.push_back(land[i]);
+        if (land[i] == SurfaceMark && i + 1 < land.size()) {
+            group.push_back(land[++i]);
             continue;
         }
-        if (groups[i] != LandEnd)
+        if (land[i] != LandEnd)
             continue;
-        group.setLine(groupLine);
-        group.renameLand();
-        if (group.r_vtx.size() > 1)
-            lands.insert(lands.end(), group.r_vtx.begin(), group.r_vtx.end());
-        groupLine.clear();
+        renameLandLine(group);
+        appendIfPlayable(group, lands);
+        group.clear();
     }
 }
 
@@ -161,23 +160,38 @@ void Position::computeLineChildren()
 
 void Position::normalize()
 {
-    if (!structureUpToDate)
-        swapParts(lentLands, lentSpareLands);
-    makeUpToDate();
-    // Each land becomes its normal lands on its own; the lands are then sorted.
+    // Each land becomes its normal lands on its own; the lands are then sorted. The lands
+    // are cut from the line as its structure would read them: the 311 at its end dropped,
+    // and a last land without its 310 closed by one.
+    thread_local Line land;
     thread_local Line normal;
     thread_local std::vector<Piece> pieces;
+    makeLineCurrent();
     normal.clear();
+    land.clear();
+    std::size_t end = r_vtx.size();
+    if (end > 0 && r_vtx[end - 1] == PositionEnd)
+        --end;
+    for (std::size_t i = 0; i < end; ++i) {
+        land.push_back(r_vtx[i]);
+        if (r_vtx[i] == SurfaceMark && i + 1 < end) {
+            land.push_back(r_vtx[++i]);
+        } else if (r_vtx[i] == LandEnd) {
+            appendNormalLands(land, normal);
+            land.clear();
+        }
+    }
+    if (!land.empty()) {
+        land.push_back(LandEnd);
+        appendNormalLands(land, normal);
+    }
     pieces.clear();
-    for (const Land& land : r_str)
-        appendNormalLands(land.r_vtx, normal);
     forEachLand(normal, [&](std::size_t begin, std::size_t end) { pieces.push_back({begin, end + 1 - begin}); });
     sortPieces(normal.data(), pieces);
     r_vtx.clear();
     for (const Piece& piece : pieces)
         r_vtx.insert(r_vtx.end(), normal.begin() + piece.start, normal.begin() + piece.start + piece.size);
     r_vtx.push_back(PositionEnd);
-    swapParts(lentLands, lentSpareLands);
     vertexUpToDate = true;
     structureUpToDate = false;
 }
