@@ -354,7 +354,20 @@ std::string NimberNode::shortName()
 
 std::string NimberNode::positionString()
 {
-    return position + " " + paddedNimber(nimber) + " ";
+    // Built in place: duplicates among the children are found by this text.
+    std::string text;
+    text.reserve(position.size() + 5);
+    text += position;
+    text += ' ';
+    if (nimber < 10)
+        text += ' ';
+    else if (nimber >= 100)
+        text += static_cast<char>('0' + nimber / 100);
+    if (nimber >= 10)
+        text += static_cast<char>('0' + nimber / 10 % 10);
+    text += static_cast<char>('0' + nimber % 10);
+    text += ' ';
+    return text;
 }
 
 int NimberNode::pnHeuristic()

@@ -338,7 +338,10 @@ std::size_t writeCanonicalRegion(const std::uint32_t* region, std::size_t size, 
     }
     sortPieces(lines, boundaries);
     const std::size_t length = writeRegion(out, lines, boundaries, surface);
-    if (!orientable)
+    // Reversed, a boundary of one or two spots is one of its own rotations: such a region
+    // is its own mirror image.
+    const auto selfMirrored = [](const Piece& boundary) { return boundary.size <= 3; };
+    if (!orientable || std::all_of(boundaries.begin(), boundaries.end(), selfMirrored))
         return length;
     for (const Piece& boundary : boundaries) {
         std::uint32_t* spots = lines + boundary.start;
@@ -464,17 +467,24 @@ void distinguishLettersSeenTwice(std::uint32_t* begin, std::uint32_t* end, std::
         else if (*position >= first && *position <= capacity && *position >= next)
             next = *position + 1;
     }
+    // The first place of a letter seen twice takes the new code and leaves it in the
+    // renaming table for the second place, which takes it back out: both tables are
+    // clean afterwards.
     for (std::uint32_t* position = begin; position != end; ++position) {
         const std::uint32_t letter = *position;
         if (!isUnclassifiedLetter(letter))
             continue;
-        // The first visit of a letter clears its count, so the table is clean afterwards.
+        if (std::uint32_t& renamed = renamingTable[letter]; renamed != 0) {
+            *position = renamed;
+            renamed = 0;
+            continue;
+        }
         const bool seenTwice = letterCounts[letter] == 2;
         letterCounts[letter] = 0;
         if (!seenTwice)
             continue;
-        std::replace(position, end, letter, next);
-        ++next;
+        renamingTable[letter] = next;
+        *position = next++;
     }
     if (next - 1 > capacity)
         reportError(overflow, true);

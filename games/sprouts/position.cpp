@@ -113,7 +113,9 @@ void Position::setFromLine(const Line& line)
 
 void Position::setFromString(const std::string& position)
 {
-    setLine(textToLine(position));
+    textToLine(position, r_vtx);
+    vertexUpToDate = true;
+    structureUpToDate = false;
 }
 
 int Position::gameFamily() const

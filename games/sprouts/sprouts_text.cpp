@@ -48,47 +48,78 @@ LetterForms letterForms(const Line& line)
     return forms;
 }
 
-void appendLetter(std::string& text, std::uint32_t code, const LetterForms& forms)
+// Characters of the text of one code at most: "Z(100)", or "@" and a surface number of
+// ten digits and its sign.
+constexpr std::size_t MaxCharactersPerCode = 12;
+
+// Writes characters through a pointer into room sized beforehand, so that writing a text
+// costs no capacity checks.
+class TextWriter {
+public:
+    explicit TextWriter(char* to) : to(to), first(to) {}
+    void put(char character) { *to++ = character; }
+    void put(const std::string& characters)
+    {
+        for (char character : characters)
+            *to++ = character;
+    }
+    void dropLast()
+    {
+        if (to != first)
+            --to;
+    }
+    std::size_t written() const { return static_cast<std::size_t>(to - first); }
+
+private:
+    char* to;
+    char* const first;
+};
+
+// A letter in its short form, one character, or in its long form "m(n)", "n(n)" or "Z(n)".
+void putLetter(TextWriter& text, std::uint32_t code, const LetterForms& forms)
 {
-    if (code == NewEnd)
-        text += '-';
-    else if (code == NewSecondEnd)
-        text += '=';
-    else if (code == NewMiddle)
-        text += '#';
-    else if (isOneBoundaryLetter(code))
-        text += forms.shortOneBoundary ? std::string(1, static_cast<char>(code + 93))
-                                       : "m(" + std::to_string(code - 3) + ")";
-    else if (isTwoBoundaryLetter(code))
-        text += forms.shortTwoBoundary ? std::string(1, static_cast<char>(226 - code))
-                                       : "n(" + std::to_string(code - 103) + ")";
-    else
-        text += forms.shortTwoRegion ? std::string(1, static_cast<char>(code - 139))
-                                     : "Z(" + std::to_string(code - 203) + ")";
+    if (code == NewEnd) {
+        text.put('-');
+    } else if (code == NewSecondEnd) {
+        text.put('=');
+    } else if (code == NewMiddle) {
+        text.put('#');
+    } else if (isOneBoundaryLetter(code)) {
+        if (forms.shortOneBoundary)
+            text.put(static_cast<char>(code + 93));
+        else
+            text.put("m(" + std::to_string(code - 3) + ")");
+    } else if (isTwoBoundaryLetter(code)) {
+        if (forms.shortTwoBoundary)
+            text.put(static_cast<char>(226 - code));
+        else
+            text.put("n(" + std::to_string(code - 103) + ")");
+    } else if (forms.shortTwoRegion) {
+        text.put(static_cast<char>(code - 139));
+    } else {
+        text.put("Z(" + std::to_string(code - 203) + ")");
+    }
 }
 
-void dropLastCharacter(std::string& text)
+void putSurfaceNumber(TextWriter& text, std::uint32_t surface)
 {
-    if (!text.empty())
-        text.pop_back();
-}
-
-void appendSurfaceNumber(std::string& text, std::uint32_t surface)
-{
-    if (surface < Plane)
-        text += "-" + std::to_string(Plane - surface);
-    else
-        text += std::to_string(surface - Plane);
+    if (surface < Plane) {
+        text.put('-');
+        text.put(std::to_string(Plane - surface));
+    } else {
+        text.put(std::to_string(surface - Plane));
+    }
 }
 
 // Writes the text of a line before the runs of lone zeros are compressed.
 void writeUncompressedText(const Line& line, std::string& text)
 {
-    text.clear();
     if (!line.empty() && line.front() == PositionEnd) {
         text = "!";
         return;
     }
+    text.resize(MaxCharactersPerCode * line.size());
+    TextWriter writer(text.data());
     const LetterForms forms = letterForms(line);
     bool surfaceJustWritten = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -96,29 +127,30 @@ void writeUncompressedText(const Line& line, std::string& text)
         const bool afterSurface = surfaceJustWritten;
         surfaceJustWritten = false;
         if (isSpotDigit(code)) {
-            text += static_cast<char>('0' + code);
+            writer.put(static_cast<char>('0' + code));
         } else if (isLetter(code)) {
-            appendLetter(text, code, forms);
+            putLetter(writer, code, forms);
         } else if (code == BoundaryEnd) {
-            text += '.';
+            writer.put('.');
         } else if (code == SurfaceMark) {
-            dropLastCharacter(text);
-            text += '@';
+            writer.dropLast();
+            writer.put('@');
             if (i + 1 < line.size()) {
-                appendSurfaceNumber(text, line[++i]);
+                putSurfaceNumber(writer, line[++i]);
                 surfaceJustWritten = true;
             }
         } else if (code == RegionEnd) {
             if (!afterSurface)
-                dropLastCharacter(text);
-            text += '|';
+                writer.dropLast();
+            writer.put('|');
         } else if (code == LandEnd) {
-            dropLastCharacter(text);
-            text += '+';
+            writer.dropLast();
+            writer.put('+');
         } else if (code == PositionEnd) {
-            dropLastCharacter(text);
+            writer.dropLast();
         }
     }
+    text.resize(writer.written());
 }
 
 bool endsBoundary(char character)
@@ -185,12 +217,13 @@ std::string lineToText(const Line& line)
 
 std::string compressZeros(const std::string& text)
 {
-    std::string result;
-    result.reserve(text.size());
+    // A run of k lone zeros, 2k - 1 characters, never comes out longer as "0*k".
+    std::string result(text.size(), '\0');
+    TextWriter writer(result.data());
     std::size_t i = 0;
     while (i < text.size()) {
         if (!loneZeroAt(text, i)) {
-            result += text[i++];
+            writer.put(text[i++]);
             continue;
         }
         std::uint32_t run = 1;
@@ -198,9 +231,14 @@ std::string compressZeros(const std::string& text)
             ++run;
             i += 2;
         }
-        result += run == 1 ? "0" : "0*" + std::to_string(run);
+        writer.put('0');
+        if (run > 1) {
+            writer.put('*');
+            writer.put(std::to_string(run));
+        }
         ++i;
     }
+    result.resize(writer.written());
     return result;
 }
 
@@ -224,10 +262,24 @@ std::string expandZeros(const std::string& text)
 
 Line textToLine(const std::string& text)
 {
-    if (text == "!")
-        return {PositionEnd};
-    const std::string expanded = expandZeros(text);
     Line line;
+    textToLine(text, line);
+    return line;
+}
+
+void textToLine(const std::string& text, Line& line)
+{
+    line.clear();
+    if (text == "!") {
+        line.push_back(PositionEnd);
+        return;
+    }
+    // Only a text with a run "0*x" needs expanding; others are read as they are.
+    thread_local std::string expandedRuns;
+    const bool hasRuns = text.find('*') != std::string::npos;
+    if (hasRuns)
+        expandedRuns = expandZeros(text);
+    const std::string& expanded = hasRuns ? expandedRuns : text;
     line.reserve(expanded.size() + 4);
     bool readingSurface = false;
     bool surfaceStarted = false;
@@ -276,7 +328,6 @@ Line textToLine(const std::string& text)
     }
     line.push_back(readingSurface ? surfaceValue() : BoundaryEnd);
     line.insert(line.end(), {RegionEnd, LandEnd, PositionEnd});
-    return line;
 }
 
 int lives(const Line& line)

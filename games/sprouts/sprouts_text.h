@@ -18,6 +18,9 @@ std::string expandZeros(const std::string& text);
 // unterminated boundaries, regions and lands are closed.
 Line textToLine(const std::string& text);
 
+// The same, written into a line whose capacity is kept.
+void textToLine(const std::string& text, Line& line);
+
 // Lives left in a line: 3, 2, 1 for the digits 0, 1, 2, and one per letter seen twice.
 int lives(const Line& line);
 

@@ -47,6 +47,8 @@ TEST_F(NimberNodeTest, PositionStringPadsTheHeapAndEndsWithABlank)
 {
     EXPECT_EQ(couple(0, 3, "00*00E").positionString(), "00*00E  3 ");
     EXPECT_EQ(couple(0, 12, "00*00E").positionString(), "00*00E 12 ");
+    EXPECT_EQ(couple(0, 0, "00*00E").positionString(), "00*00E  0 ");
+    EXPECT_EQ(couple(0, 250, "00*00E").positionString(), "00*00E 250 ");
     EXPECT_EQ(couple(2, 0, "").shortName(), "Nim");
 }
 
