@@ -125,6 +125,25 @@ std::size_t regionLength(const std::vector<Piece>& boundaries, std::uint32_t sur
     return length;
 }
 
+// Whether a region line is as writeRegion leaves it: boundaries each ended by 307, then a
+// surface block other than the plane's, if any, and 309, with no 308 before it.
+bool isLaidOutAsWritten(const Line& region)
+{
+    const std::size_t size = region.size();
+    if (size == 0 || region[size - 1] != RegionEnd)
+        return false;
+    std::size_t tail = 1;
+    if (size >= 3 && region[size - 3] == SurfaceMark) {
+        if (region[size - 2] == Plane)
+            return false;
+        tail = 3;
+    }
+    if (size > tail && region[size - tail - 1] != BoundaryEnd)
+        return false;
+    return std::find(region.begin(), region.end() - static_cast<std::ptrdiff_t>(tail), SurfaceMark)
+           == region.end() - static_cast<std::ptrdiff_t>(tail);
+}
+
 // Writes the boundaries of a region in their sorted order, then its end; the answer
 // is the number of values written.
 std::size_t writeRegion(std::uint32_t* to, const std::uint32_t* boundaryLines, const std::vector<Piece>& boundaries,
@@ -379,10 +398,14 @@ void canonicalizeRegions(Line& land)
     *to = LandEnd;
 }
 
-template <class Predicate>
-bool holds(const std::uint32_t* begin, const std::uint32_t* end, Predicate isOfClass)
+// The class test is a template argument, so that it is inlined in the scan.
+template <bool (*isOfClass)(std::uint32_t)>
+bool holds(const std::uint32_t* begin, const std::uint32_t* end)
 {
-    return std::any_of(begin, end, isOfClass);
+    for (const std::uint32_t* position = begin; position != end; ++position)
+        if (isOfClass(*position))
+            return true;
+    return false;
 }
 
 // Numbers the 2-boundary letters of each region and the 1-boundary letters of each
@@ -395,7 +418,7 @@ bool renameInnerLetters(Line& land)
     for (const Piece& region : regions) {
         std::uint32_t* begin = land.data() + region.start;
         std::uint32_t* end = begin + region.size;
-        if (holds(begin, end, isTwoBoundaryLetter))
+        if (holds<isTwoBoundaryLetter>(begin, end))
             changed = renameLettersInOrder(begin, end, 1) || changed;
         // A canonical region is its boundaries, then its surface block and 309.
         std::uint32_t* boundary = begin;
@@ -403,7 +426,7 @@ bool renameInnerLetters(Line& land)
              ++position) {
             if (*position != BoundaryEnd)
                 continue;
-            if (holds(boundary, position + 1, isOneBoundaryLetter))
+            if (holds<isOneBoundaryLetter>(boundary, position + 1))
                 changed = renameLettersInOrder(boundary, position + 1, 0) || changed;
             boundary = position + 1;
         }
@@ -421,7 +444,7 @@ bool renameLandOnce(Line& land)
     renameLettersInOrder(land.data(), land.data() + land.size(), 2);
     canonicalizeRegions(land);
     bool changed = false;
-    if (holds(land.data(), land.data() + land.size(), isInnerLetter))
+    if (holds<isInnerLetter>(land.data(), land.data() + land.size()))
         changed = renameInnerLetters(land);
     changed = renameLettersInOrder(land.data(), land.data() + land.size(), 2) || changed;
     if (!changed)
@@ -516,18 +539,27 @@ void turnToBestDirection(std::uint32_t* spots, std::size_t count)
 
 void distinguishRegionLetters(Line& region)
 {
-    thread_local Line boundaryScratch;
-    thread_local std::vector<Piece> boundaries;
-    std::uint32_t* const lines = room(boundaryScratch, region.size() + 1);
-    const std::uint32_t surface = cutBoundaries(region.data(), region.size(), lines, boundaries);
-    for (const Piece& boundary : boundaries)
-        distinguishLettersSeenTwice(lines + boundary.start, lines + boundary.start + boundary.size,
-                                    FirstOneBoundaryLetter, LastOneBoundaryLetter,
+    if (!isLaidOutAsWritten(region)) {
+        // Cut into its boundaries and written again, the region gets that layout.
+        thread_local Line boundaryScratch;
+        thread_local std::vector<Piece> boundaries;
+        std::uint32_t* const lines = room(boundaryScratch, region.size() + 1);
+        const std::uint32_t surface = cutBoundaries(region.data(), region.size(), lines, boundaries);
+        region.resize(regionLength(boundaries, surface));
+        writeRegion(region.data(), lines, boundaries, surface);
+    }
+    // The boundaries end where the surface block or the final 309 begins.
+    std::uint32_t* boundary = region.data();
+    std::uint32_t* const end = region.data() + region.size();
+    std::uint32_t* const boundariesEnd = std::find(boundary, end - 1, SurfaceMark);
+    for (std::uint32_t* position = boundary; position != boundariesEnd; ++position) {
+        if (*position != BoundaryEnd)
+            continue;
+        distinguishLettersSeenTwice(boundary, position + 1, FirstOneBoundaryLetter, LastOneBoundaryLetter,
                                     "Boundary::distinguish_vertices : 1-boundary letters capacity overflow");
-    region.resize(regionLength(boundaries, surface));
-    writeRegion(region.data(), lines, boundaries, surface);
-    distinguishLettersSeenTwice(region.data(), region.data() + region.size(), FirstTwoBoundaryLetter,
-                                LastTwoBoundaryLetter,
+        boundary = position + 1;
+    }
+    distinguishLettersSeenTwice(region.data(), end, FirstTwoBoundaryLetter, LastTwoBoundaryLetter,
                                 "Region_spr::distinguish_vertices : 2-boundary letters capacity overflow");
 }
 
