@@ -26,8 +26,20 @@ void ErrorSlot::detachReceiver(ErrorReceiver* oldReceiver)
     }
 }
 
+namespace {
+
+thread_local std::uint64_t reportedOnThisThread = 0;
+
+}
+
+std::uint64_t errorsReportedOnThisThread()
+{
+    return reportedOnThisThread;
+}
+
 void ErrorSlot::raise(const std::string& text, bool isFatal)
 {
+    ++reportedOnThisThread;
     QMutexLocker slotLock(&slotMutex);
     if (!receiver) {
         // Nobody can show it: say it on the error stream rather than wait forever.

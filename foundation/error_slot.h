@@ -50,4 +50,8 @@ private:
 // pauses the raising worker until it has been shown; a fatal one then ends it.
 void reportError(const std::string& message, bool fatal);
 
+// How many errors the calling thread has reported so far: a result computed while this
+// count moved may be wrong, and must not be kept for later use.
+std::uint64_t errorsReportedOnThisThread();
+
 #endif

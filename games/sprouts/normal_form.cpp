@@ -1,6 +1,7 @@
 #include "games/sprouts/normal_form.h"
 
 #include "foundation/error_slot.h"
+#include "games/sprouts/region_memo.h"
 #include "games/sprouts/shape_order.h"
 #include "games/sprouts/sprouts_codes.h"
 
@@ -341,7 +342,7 @@ void replaceLoneLetters(Line& land)
 // [region, region + size): boundaries at their best rotation and sorted, and on an
 // orientable surface the smaller of the region and its mirror image. The answer is the
 // number of values written.
-std::size_t writeCanonicalRegion(const std::uint32_t* region, std::size_t size, std::uint32_t* out)
+std::size_t computeCanonicalRegion(const std::uint32_t* region, std::size_t size, std::uint32_t* out)
 {
     thread_local Line boundaryScratch;
     thread_local std::vector<Piece> boundaries;
@@ -372,6 +373,18 @@ std::size_t writeCanonicalRegion(const std::uint32_t* region, std::size_t size, 
     writeRegion(mirror, lines, boundaries, surface);
     if (!shapeLess(out, length, mirror, length))
         std::copy(mirror, mirror + length, out);
+    return length;
+}
+
+// The same, read from the thread's memo when the region was met before.
+std::size_t writeCanonicalRegion(const std::uint32_t* region, std::size_t size, std::uint32_t* out)
+{
+    thread_local RegionMemo canonicalRegions;
+    std::span<const std::uint32_t> kept;
+    if (canonicalRegions.find(region, size, kept))
+        return static_cast<std::size_t>(std::copy(kept.begin(), kept.end(), out) - out);
+    const std::size_t length = computeCanonicalRegion(region, size, out);
+    canonicalRegions.keep(region, size, out, length);
     return length;
 }
 
@@ -580,11 +593,21 @@ void simplifyLandLine(Line& land)
     removeEmptyBoundaries(land);
     deleteRegionsWithoutMove(land);
     cutRegions(land, regions);
+    thread_local RegionMemo simplifiedRegions;
     simplified.clear();
     for (const Piece& piece : regions) {
-        region.assign(land.begin() + piece.start, land.begin() + piece.start + piece.size);
+        const std::uint32_t* const given = land.data() + piece.start;
+        std::span<const std::uint32_t> kept;
+        if (simplifiedRegions.find(given, piece.size, kept)) {
+            simplified.insert(simplified.end(), kept.begin(), kept.end());
+            continue;
+        }
+        region.assign(given, given + piece.size);
+        const std::uint64_t errors = errorsReportedOnThisThread();
         distinguishRegionLetters(region);
         shrinkSmallRegion(region);
+        if (errorsReportedOnThisThread() == errors)
+            simplifiedRegions.keep(given, piece.size, region.data(), region.size());
         simplified.insert(simplified.end(), region.begin(), region.end());
     }
     simplified.push_back(LandEnd);
