@@ -13,8 +13,8 @@
 // Memory is bounded: when the table or its pool is full, everything kept goes at once.
 class RegionMemo {
 public:
-    static constexpr std::size_t defaultTableSize = 1u << 16;
-    static constexpr std::size_t defaultPoolCodes = 1u << 20;
+    static constexpr std::size_t defaultTableSize = 1u << 15;
+    static constexpr std::size_t defaultPoolCodes = 1u << 19;
 
     explicit RegionMemo(std::size_t tableSize = defaultTableSize, std::size_t poolCodes = defaultPoolCodes);
 
