@@ -43,8 +43,8 @@ bool storeChildren(int parentId, NodeData& parentData, std::vector<BaseNode>& ch
                     true);
         return false;
     }
-    std::vector<int> ids;
-    ids.reserve(children.size());
+    thread_local std::vector<int> ids;
+    ids.clear();
     for (BaseNode& child : children)
         ids.push_back(store().addNode(std::move(child)));
     store().createLinks(parentId, ids);
@@ -152,7 +152,9 @@ Turn runTurn()
     BaseNode node = nodes.getBaseNodeLocked(id);
     NodeData data = nodes.getNodeDataLocked(id);
 
-    std::vector<BaseNode> children;
+    // The children's vector is the thread's: it keeps its capacity from one node to the next.
+    thread_local std::vector<BaseNode> children;
+    children.clear();
     bool decided = node.tryImmediateResult();
     if (!decided)
         decided = node.computeChildren(children);
