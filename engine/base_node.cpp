@@ -5,7 +5,9 @@
 #include "games/start_position.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
+#include <numeric>
 
 std::string initPositionText;
 std::string resultText;
@@ -242,23 +244,33 @@ void BaseNode::sortChildren(std::vector<BaseNode>& children, bool removeDuplicat
     for (BaseNode& child : children)
         child.computeMoveOrdering();
 
+    // Sorted through their indices, into a vector of the thread: the children are moved
+    // once, and no buffer of children is allocated.
     auto sortBy = [&children](bool useKey) {
-        std::stable_sort(children.begin(), children.end(), [useKey](const BaseNode& a, const BaseNode& b) {
-            return orderedBefore(a.ordering(), b.ordering(), useKey);
+        thread_local std::vector<std::uint32_t> order;
+        thread_local std::vector<BaseNode> sorted;
+        order.resize(children.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(), [&children, useKey](std::uint32_t a, std::uint32_t b) {
+            return orderedBefore(children[a].ordering(), children[b].ordering(), useKey);
         });
+        sorted.clear();
+        for (const std::uint32_t index : order)
+            sorted.push_back(std::move(children[index]));
+        children.swap(sorted);
     };
     auto dropDuplicates = [&children] {
-        std::vector<std::string> texts;
-        texts.reserve(children.size());
-        for (BaseNode& child : children)
-            texts.push_back(child.positionString());
+        thread_local std::vector<std::string> texts;
+        texts.resize(children.size());
+        for (std::size_t i = 0; i < children.size(); ++i)
+            texts[i] = children[i].positionString();
         std::size_t kept = 0;
         for (std::size_t i = 0; i < children.size(); ++i) {
             if (kept > 0 && texts[i] == texts[kept - 1])
                 continue;
             if (kept != i) {
                 children[kept] = std::move(children[i]);
-                texts[kept] = std::move(texts[i]);
+                texts[kept].swap(texts[i]);
             }
             ++kept;
         }

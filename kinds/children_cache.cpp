@@ -21,6 +21,13 @@ void ChildrenCache::Children::add(std::string_view text)
     textEnds.push_back(static_cast<std::uint32_t>(texts.size()));
 }
 
+void ChildrenCache::Children::clear()
+{
+    texts.clear();
+    textEnds.clear();
+    complete = false;
+}
+
 std::size_t ChildrenCache::Children::bytes() const
 {
     return texts.capacity() + textEnds.capacity() * sizeof(std::uint32_t);

@@ -26,6 +26,7 @@ public:
         bool isComplete() const { return complete; }
         void add(std::string_view text);
         void markComplete() { complete = true; }
+        void clear();
         std::size_t bytes() const;
 
     private:

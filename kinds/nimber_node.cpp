@@ -164,7 +164,13 @@ bool NimberNode::computeKeptGameChildren(std::vector<BaseNode>& children, BaseGa
             return false;
         }
     }
-    ChildrenCache::Children found = kept ? *kept : ChildrenCache::Children();
+    // Built in a list of the thread, which keeps its capacity; the cache keeps a copy of it
+    // that is just as large as it needs.
+    thread_local ChildrenCache::Children found;
+    if (kept)
+        found = *kept;
+    else
+        found.clear();
     thread_local std::unordered_set<std::string> seen;
     seen.clear();
     for (std::size_t i = 0; i < found.size(); ++i)
@@ -179,12 +185,12 @@ bool NimberNode::computeKeptGameChildren(std::vector<BaseNode>& children, BaseGa
             continue;
         found.add(text);
         if (addGameChild(children, std::move(text), childGame)) {
-            cache.keep(position, std::move(found));
+            cache.keep(position, found);
             return true;
         }
     }
     found.markComplete();
-    cache.keep(position, std::move(found));
+    cache.keep(position, found);
     sortChildren(children, true);
     return false;
 }
