@@ -1,7 +1,7 @@
 #include "games/sprouts/normal_form.h"
 
 #include "foundation/error_slot.h"
-#include "games/sprouts/region_memo.h"
+#include "games/sprouts/line_memo.h"
 #include "games/sprouts/shape_order.h"
 #include "games/sprouts/sprouts_codes.h"
 
@@ -379,7 +379,7 @@ std::size_t computeCanonicalRegion(const std::uint32_t* region, std::size_t size
 // The same, read from the thread's memo when the region was met before.
 std::size_t writeCanonicalRegion(const std::uint32_t* region, std::size_t size, std::uint32_t* out)
 {
-    thread_local RegionMemo canonicalRegions;
+    thread_local LineMemo canonicalRegions;
     std::span<const std::uint32_t> kept;
     if (canonicalRegions.find(region, size, kept))
         return static_cast<std::size_t>(std::copy(kept.begin(), kept.end(), out) - out);
@@ -464,6 +464,34 @@ bool renameLandOnce(Line& land)
         return true;
     canonicalizeRegions(land);
     return false;
+}
+
+// Renames the letters of a land and sorts its regions until the line stays as it is.
+void settleLandNames(Line& land)
+{
+    // Letters are named before the regions are sorted, so regions tied in shape may come
+    // out in another order, which names the letters anew: the steps are repeated until the
+    // line stays as it is, so that a normal form is its own normal form. A cycle, never
+    // met in practice, ends on its smallest line.
+    constexpr std::size_t maximumRounds = 8;
+    thread_local std::vector<Line> seen;
+    seen.resize(maximumRounds + 1);
+    seen[0] = land;
+    for (std::size_t round = 1; round <= maximumRounds; ++round) {
+        if (renameLandOnce(land) || land == seen[round - 1])
+            return;
+        for (std::size_t earlier = 0; earlier + 1 < round; ++earlier) {
+            if (land != seen[earlier])
+                continue;
+            const Line* smallest = &seen[earlier];
+            for (std::size_t member = earlier + 1; member < round; ++member)
+                if (shapeLess(seen[member], *smallest))
+                    smallest = &seen[member];
+            land = *smallest;
+            return;
+        }
+        seen[round] = land;
+    }
 }
 
 }
@@ -593,7 +621,7 @@ void simplifyLandLine(Line& land)
     removeEmptyBoundaries(land);
     deleteRegionsWithoutMove(land);
     cutRegions(land, regions);
-    thread_local RegionMemo simplifiedRegions;
+    thread_local LineMemo simplifiedRegions;
     simplified.clear();
     for (const Piece& piece : regions) {
         const std::uint32_t* const given = land.data() + piece.start;
@@ -689,29 +717,18 @@ bool splitLandLine(Line& land)
 
 void renameLandLine(Line& land)
 {
-    // Letters are named before the regions are sorted, so regions tied in shape may come
-    // out in another order, which names the letters anew: the steps are repeated until the
-    // line stays as it is, so that a normal form is its own normal form. A cycle, never
-    // met in practice, ends on its smallest line.
-    constexpr std::size_t maximumRounds = 8;
-    thread_local std::vector<Line> seen;
-    seen.resize(maximumRounds + 1);
-    seen[0] = land;
-    for (std::size_t round = 1; round <= maximumRounds; ++round) {
-        if (renameLandOnce(land) || land == seen[round - 1])
-            return;
-        for (std::size_t earlier = 0; earlier + 1 < round; ++earlier) {
-            if (land != seen[earlier])
-                continue;
-            const Line* smallest = &seen[earlier];
-            for (std::size_t member = earlier + 1; member < round; ++member)
-                if (shapeLess(seen[member], *smallest))
-                    smallest = &seen[member];
-            land = *smallest;
-            return;
-        }
-        seen[round] = land;
+    thread_local LineMemo renamedLands;
+    std::span<const std::uint32_t> kept;
+    if (renamedLands.find(land.data(), land.size(), kept)) {
+        land.assign(kept.begin(), kept.end());
+        return;
     }
+    thread_local Line given;
+    given = land;
+    const std::uint64_t errors = errorsReportedOnThisThread();
+    settleLandNames(land);
+    if (errorsReportedOnThisThread() == errors)
+        renamedLands.keep(given.data(), given.size(), land.data(), land.size());
 }
 
 // Sorts pieces of the values at base by their shape order, equal ones kept in order.

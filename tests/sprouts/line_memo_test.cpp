@@ -1,7 +1,7 @@
 #include "foundation/error_receiver.h"
 #include "foundation/error_slot.h"
 #include "games/sprouts/position.h"
-#include "games/sprouts/region_memo.h"
+#include "games/sprouts/line_memo.h"
 #include "games/sprouts/sprouts_codes.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 
 using Codes = std::vector<std::uint32_t>;
 
-Codes keptFor(const RegionMemo& memo, const Codes& region)
+Codes keptFor(const LineMemo& memo, const Codes& region)
 {
     std::span<const std::uint32_t> kept;
     if (!memo.find(region.data(), region.size(), kept))
@@ -24,7 +24,7 @@ Codes keptFor(const RegionMemo& memo, const Codes& region)
     return Codes(kept.begin(), kept.end());
 }
 
-void keep(RegionMemo& memo, const Codes& region, const Codes& result)
+void keep(LineMemo& memo, const Codes& region, const Codes& result)
 {
     memo.keep(region.data(), region.size(), result.data(), result.size());
 }
@@ -41,9 +41,9 @@ public:
 
 }
 
-TEST(RegionMemo, FindsExactlyTheRegionsKept)
+TEST(LineMemo, FindsExactlyTheRegionsKept)
 {
-    RegionMemo memo;
+    LineMemo memo;
     keep(memo, {0, 307, 309}, {0, 307, 309});
     keep(memo, {204, 0, 204, 307, 309}, {4, 0, 4, 307, 309});
     keep(memo, {1, 307, 309}, {});
@@ -55,10 +55,10 @@ TEST(RegionMemo, FindsExactlyTheRegionsKept)
     EXPECT_EQ(memo.entries(), 3u);
 }
 
-TEST(RegionMemo, MemoryStaysBounded)
+TEST(LineMemo, MemoryStaysBounded)
 {
     // Four slots hold two entries; a pool of ten codes holds two pairs of five.
-    RegionMemo memo(4, 10);
+    LineMemo memo(4, 10);
     keep(memo, {0, 307, 309}, {0, 1});
     keep(memo, {1, 307, 309}, {1, 1});
     EXPECT_EQ(memo.entries(), 2u);
@@ -71,18 +71,46 @@ TEST(RegionMemo, MemoryStaysBounded)
     EXPECT_EQ(keptFor(memo, {2, 307, 309}), (Codes {2, 1}));
 }
 
-TEST(RegionMemo, ARegionWhoseStepReportedAnErrorReportsItEveryTime)
+// Two lands with 101 distinct letters shared by their two regions: more than the
+// 2-region letters can name.
+Line tooManySharedLetters()
 {
-    // A boundary already holding the last 1-boundary letter has no code left for the
-    // letter it sees twice.
-    const Line line = {ThreeLives, FirstTwoRegionLetter, TwoLives, FirstTwoRegionLetter, LastOneBoundaryLetter,
-                       BoundaryEnd, RegionEnd, LandEnd, PositionEnd};
-    RecordingReceiver receiver;
-    for (int time = 0; time < 2; ++time) {
-        Position position;
-        position.setFromLine(line);
-        position.normalize();
+    Line line;
+    for (int region = 0; region < 2; ++region) {
+        line.push_back(ThreeLives);
+        for (std::uint32_t code = FirstTwoRegionLetter; code <= NewEnd; ++code)
+            line.push_back(code);
+        line.insert(line.end(), {BoundaryEnd, RegionEnd});
     }
-    const std::string overflow = "Boundary::distinguish_vertices : 1-boundary letters capacity overflow";
-    EXPECT_EQ(receiver.shown, (std::vector<std::string> {overflow, overflow}));
+    line.insert(line.end(), {LandEnd, PositionEnd});
+    return line;
+}
+
+TEST(LineMemo, AStepThatReportedAnErrorReportsItEveryTime)
+{
+    struct Case {
+        Line line;
+        std::string error;
+    };
+    // A boundary already holding the last 1-boundary letter has no code left for the
+    // letter it sees twice (a region step); a land may hold too many letters (a land step).
+    const std::vector<Case> cases = {
+        {{ThreeLives, FirstTwoRegionLetter, TwoLives, FirstTwoRegionLetter, LastOneBoundaryLetter, BoundaryEnd,
+          RegionEnd, LandEnd, PositionEnd},
+         "Boundary::distinguish_vertices : 1-boundary letters capacity overflow"},
+        {tooManySharedLetters(), "Representation::rename_in_order : 2-region letters capacity overflow"},
+    };
+    for (const Case& example : cases) {
+        RecordingReceiver receiver;
+        std::vector<std::size_t> reported;
+        for (int time = 0; time < 2; ++time) {
+            Position position;
+            position.setFromLine(example.line);
+            position.normalize();
+            reported.push_back(receiver.shown.size());
+        }
+        ASSERT_GE(reported[0], 1u) << example.error;
+        EXPECT_EQ(reported[1], 2 * reported[0]) << example.error;
+        EXPECT_EQ(receiver.shown, std::vector<std::string>(reported[1], example.error));
+    }
 }
