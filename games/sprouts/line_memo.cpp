@@ -10,8 +10,14 @@ LineMemo::LineMemo(std::size_t tableSize, std::size_t poolCodes)
 
 std::uint64_t LineMemo::hashOf(const std::uint32_t* line, std::size_t size)
 {
+    // Two codes a round: the table compares whole lines, so the hash only has to spread them.
     std::uint64_t hash = 0x9e3779b97f4a7c15u ^ size;
-    for (std::size_t i = 0; i < size; ++i) {
+    std::size_t i = 0;
+    for (; i + 1 < size; i += 2) {
+        hash = (hash ^ (line[i] | static_cast<std::uint64_t>(line[i + 1]) << 32)) * 0xff51afd7ed558ccdu;
+        hash ^= hash >> 29;
+    }
+    if (i < size) {
         hash = (hash ^ line[i]) * 0xff51afd7ed558ccdu;
         hash ^= hash >> 29;
     }

@@ -6,11 +6,11 @@
 #include <span>
 #include <vector>
 
-// What a step of the normal form made of a line (a region or a land), by the exact line it
-// was given. These steps are pure functions of their line, and a search meets the same
-// lines again and again: a move changes one region of a land and leaves the others as they
-// were, so almost every region it normalises, and a third of the lands, were seen shortly
-// before. Memory is bounded: when the table or its pool is full, everything kept goes at once.
+// What a step of the normal form made of a line, by the exact line it was given. The steps
+// that work region by region are pure functions of the region, and a search meets the same
+// regions again and again: a move changes one region of a land and leaves the others as
+// they were, so almost every region it normalises was seen shortly before. Memory is
+// bounded: when the table or its pool is full, everything kept goes at once.
 class LineMemo {
 public:
     static constexpr std::size_t defaultTableSize = 1u << 15;

@@ -466,34 +466,6 @@ bool renameLandOnce(Line& land)
     return false;
 }
 
-// Renames the letters of a land and sorts its regions until the line stays as it is.
-void settleLandNames(Line& land)
-{
-    // Letters are named before the regions are sorted, so regions tied in shape may come
-    // out in another order, which names the letters anew: the steps are repeated until the
-    // line stays as it is, so that a normal form is its own normal form. A cycle, never
-    // met in practice, ends on its smallest line.
-    constexpr std::size_t maximumRounds = 8;
-    thread_local std::vector<Line> seen;
-    seen.resize(maximumRounds + 1);
-    seen[0] = land;
-    for (std::size_t round = 1; round <= maximumRounds; ++round) {
-        if (renameLandOnce(land) || land == seen[round - 1])
-            return;
-        for (std::size_t earlier = 0; earlier + 1 < round; ++earlier) {
-            if (land != seen[earlier])
-                continue;
-            const Line* smallest = &seen[earlier];
-            for (std::size_t member = earlier + 1; member < round; ++member)
-                if (shapeLess(seen[member], *smallest))
-                    smallest = &seen[member];
-            land = *smallest;
-            return;
-        }
-        seen[round] = land;
-    }
-}
-
 }
 
 bool renameLettersInOrder(std::uint32_t* begin, std::uint32_t* end, int kind)
@@ -717,18 +689,29 @@ bool splitLandLine(Line& land)
 
 void renameLandLine(Line& land)
 {
-    thread_local LineMemo renamedLands;
-    std::span<const std::uint32_t> kept;
-    if (renamedLands.find(land.data(), land.size(), kept)) {
-        land.assign(kept.begin(), kept.end());
-        return;
+    // Letters are named before the regions are sorted, so regions tied in shape may come
+    // out in another order, which names the letters anew: the steps are repeated until the
+    // line stays as it is, so that a normal form is its own normal form. A cycle, never
+    // met in practice, ends on its smallest line.
+    constexpr std::size_t maximumRounds = 8;
+    thread_local std::vector<Line> seen;
+    seen.resize(maximumRounds + 1);
+    seen[0] = land;
+    for (std::size_t round = 1; round <= maximumRounds; ++round) {
+        if (renameLandOnce(land) || land == seen[round - 1])
+            return;
+        for (std::size_t earlier = 0; earlier + 1 < round; ++earlier) {
+            if (land != seen[earlier])
+                continue;
+            const Line* smallest = &seen[earlier];
+            for (std::size_t member = earlier + 1; member < round; ++member)
+                if (shapeLess(seen[member], *smallest))
+                    smallest = &seen[member];
+            land = *smallest;
+            return;
+        }
+        seen[round] = land;
     }
-    thread_local Line given;
-    given = land;
-    const std::uint64_t errors = errorsReportedOnThisThread();
-    settleLandNames(land);
-    if (errorsReportedOnThisThread() == errors)
-        renamedLands.keep(given.data(), given.size(), land.data(), land.size());
 }
 
 // Sorts pieces of the values at base by their shape order, equal ones kept in order.

@@ -93,7 +93,7 @@ TEST(LineMemo, AStepThatReportedAnErrorReportsItEveryTime)
         std::string error;
     };
     // A boundary already holding the last 1-boundary letter has no code left for the
-    // letter it sees twice (a region step); a land may hold too many letters (a land step).
+    // letter it sees twice (a region step); a land may hold too many letters.
     const std::vector<Case> cases = {
         {{ThreeLives, FirstTwoRegionLetter, TwoLives, FirstTwoRegionLetter, LastOneBoundaryLetter, BoundaryEnd,
           RegionEnd, LandEnd, PositionEnd},
