@@ -3,6 +3,7 @@
 #include "games/sprouts/sprouts_codes.h"
 
 #include <algorithm>
+#include <array>
 
 using namespace spr;
 
@@ -111,25 +112,48 @@ void putSurfaceNumber(TextWriter& text, std::uint32_t surface)
     }
 }
 
-// Writes the text of a line before the runs of lone zeros are compressed.
-void writeUncompressedText(const Line& line, std::string& text)
+// The short form of every spot and letter code; a line uses them when all its letters
+// have one.
+constexpr std::array<char, LetterTableSize> shortForms = [] {
+    std::array<char, LetterTableSize> forms {};
+    for (std::uint32_t code = ThreeLives; code <= Dead; ++code)
+        forms[code] = static_cast<char>('0' + code);
+    for (std::uint32_t code = FirstOneBoundaryLetter; code <= 15; ++code)
+        forms[code] = static_cast<char>(code + 93);
+    for (std::uint32_t code = FirstTwoBoundaryLetter; code <= 115; ++code)
+        forms[code] = static_cast<char>(226 - code);
+    for (std::uint32_t code = FirstTwoRegionLetter; code <= 228; ++code)
+        forms[code] = static_cast<char>(code - 139);
+    forms[NewEnd] = '-';
+    forms[NewSecondEnd] = '=';
+    forms[NewMiddle] = '#';
+    return forms;
+}();
+
+// Writes the text of a line before the runs of lone zeros are compressed into the front
+// of a buffer, which only grows; the answer is the length of the text.
+std::size_t writeUncompressedText(const Line& line, std::string& buffer)
 {
+    const std::size_t bound = std::max<std::size_t>(1, MaxCharactersPerCode * line.size());
+    if (buffer.size() < bound)
+        buffer.resize(bound);
     if (!line.empty() && line.front() == PositionEnd) {
-        text = "!";
-        return;
+        buffer[0] = '!';
+        return 1;
     }
-    text.resize(MaxCharactersPerCode * line.size());
-    TextWriter writer(text.data());
+    TextWriter writer(buffer.data());
     const LetterForms forms = letterForms(line);
+    const bool allShort = forms.shortOneBoundary && forms.shortTwoBoundary && forms.shortTwoRegion;
     bool surfaceJustWritten = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const std::uint32_t code = line[i];
         const bool afterSurface = surfaceJustWritten;
         surfaceJustWritten = false;
-        if (isSpotDigit(code)) {
-            writer.put(static_cast<char>('0' + code));
-        } else if (isLetter(code)) {
-            putLetter(writer, code, forms);
+        if (code <= LastLetter) {
+            if (isSpotDigit(code) || allShort)
+                writer.put(shortForms[code]);
+            else
+                putLetter(writer, code, forms);
         } else if (code == BoundaryEnd) {
             writer.put('.');
         } else if (code == SurfaceMark) {
@@ -150,7 +174,7 @@ void writeUncompressedText(const Line& line, std::string& text)
             writer.dropLast();
         }
     }
-    text.resize(writer.written());
+    return writer.written();
 }
 
 bool endsBoundary(char character)
@@ -158,13 +182,49 @@ bool endsBoundary(char character)
     return character == '.' || character == '|' || character == '+' || character == '@';
 }
 
-// A boundary made of a lone "0" starts at this index.
-bool loneZeroAt(const std::string& text, std::size_t index)
+bool startsBoundary(char before)
 {
-    const bool atBoundaryStart = index == 0 || text[index - 1] == '.' || text[index - 1] == '|'
-                                 || text[index - 1] == '+';
-    return atBoundaryStart && index < text.size() && text[index] == '0'
-           && (index + 1 == text.size() || endsBoundary(text[index + 1]));
+    return before == '.' || before == '|' || before == '+';
+}
+
+// Whether the character at index, with the given character before it, is a boundary
+// made of a lone "0".
+bool loneZeroAt(const char* text, std::size_t size, std::size_t index, char before)
+{
+    return (index == 0 || startsBoundary(before)) && text[index] == '0'
+           && (index + 1 == size || endsBoundary(text[index + 1]));
+}
+
+// Writes every run of two or more lone "0" boundaries as "0*x", in place: a run of x
+// zeros takes 2x - 1 characters and never comes out longer, so nothing is overwritten
+// before it is read. The answer is the new length.
+std::size_t compressZerosInPlace(char* text, std::size_t size)
+{
+    std::size_t written = 0;
+    char before = '\0';
+    std::size_t i = 0;
+    while (i < size) {
+        if (!loneZeroAt(text, size, i, before)) {
+            before = text[i];
+            text[written++] = text[i++];
+            continue;
+        }
+        std::uint32_t run = 1;
+        while (i + 2 < size && text[i + 1] == '.' && loneZeroAt(text, size, i + 2, '.')) {
+            ++run;
+            i += 2;
+        }
+        TextWriter writer(text + written);
+        writer.put('0');
+        if (run > 1) {
+            writer.put('*');
+            writer.put(std::to_string(run));
+        }
+        written += writer.written();
+        before = '0';
+        ++i;
+    }
+    return written;
 }
 
 // The number written at index, saturated; index moves past its digits.
@@ -210,35 +270,15 @@ bool spotOrLetterCode(char character, std::uint32_t& code)
 std::string lineToText(const Line& line)
 {
     // The uncompressed text is the thread's, so that only the result is allocated.
-    thread_local std::string uncompressed;
-    writeUncompressedText(line, uncompressed);
-    return compressZeros(uncompressed);
+    thread_local std::string buffer;
+    const std::size_t length = writeUncompressedText(line, buffer);
+    return std::string(buffer.data(), compressZerosInPlace(buffer.data(), length));
 }
 
 std::string compressZeros(const std::string& text)
 {
-    // A run of k lone zeros, 2k - 1 characters, never comes out longer as "0*k".
-    std::string result(text.size(), '\0');
-    TextWriter writer(result.data());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (!loneZeroAt(text, i)) {
-            writer.put(text[i++]);
-            continue;
-        }
-        std::uint32_t run = 1;
-        while (i + 2 < text.size() && text[i + 1] == '.' && loneZeroAt(text, i + 2)) {
-            ++run;
-            i += 2;
-        }
-        writer.put('0');
-        if (run > 1) {
-            writer.put('*');
-            writer.put(std::to_string(run));
-        }
-        ++i;
-    }
-    result.resize(writer.written());
+    std::string result = text;
+    result.resize(compressZerosInPlace(result.data(), result.size()));
     return result;
 }
 
