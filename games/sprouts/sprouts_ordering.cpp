@@ -26,8 +26,9 @@ std::int64_t plus(std::int64_t a, std::int64_t b) { return std::min(Ceiling, a +
 
 std::int64_t power(std::int64_t base, std::int64_t exponent)
 {
+    // Once at the ceiling, a power of a positive base stays there.
     std::int64_t result = 1;
-    for (std::int64_t i = 0; i < exponent; ++i)
+    for (std::int64_t i = 0; i < exponent && result < Ceiling; ++i)
         result = times(result, base);
     return result;
 }
@@ -48,13 +49,18 @@ std::int64_t regionEstimate(const std::vector<std::int64_t>& spots, std::uint32_
     const std::int64_t count = std::min(surfaceCount(surface), MaxSurfaceCount);
     const std::int64_t pairFactor = orientable ? 1 : 2;
     const std::int64_t weight = boundaryWeight(orientable, count, static_cast<std::int64_t>(spots.size()));
+    // A boundary without a spot counts -1 in the pairs and 1 on its own. The pairs of a
+    // boundary with the later ones add up exactly, before the sum is held at the ceiling:
+    // they come from the sum of the later boundaries.
+    std::int64_t later = 0;
+    for (const std::int64_t spot : spots)
+        later += spot == 0 ? -1 : spot;
     std::int64_t estimate = 0;
-    for (std::size_t i = 0; i < spots.size(); ++i) {
-        // A boundary without a spot counts -1 in the pairs and 1 on its own.
-        const std::int64_t inPairs = spots[i] == 0 ? -1 : spots[i];
-        for (std::size_t j = i + 1; j < spots.size(); ++j)
-            estimate += pairFactor * inPairs * (spots[j] == 0 ? -1 : spots[j]);
-        const std::int64_t alone = spots[i] == 0 ? 1 : spots[i];
+    for (const std::int64_t spot : spots) {
+        const std::int64_t inPairs = spot == 0 ? -1 : spot;
+        later -= inPairs;
+        estimate += pairFactor * inPairs * later;
+        const std::int64_t alone = spot == 0 ? 1 : spot;
         estimate = plus(estimate, times(weight, alone * alone) / 2);
     }
     return estimate;
