@@ -1,8 +1,9 @@
 #include "foundation/error_receiver.h"
 #include "foundation/error_slot.h"
-#include "games/sprouts/position.h"
 #include "games/sprouts/line_memo.h"
+#include "games/sprouts/position.h"
 #include "games/sprouts/sprouts_codes.h"
+#include "sprouts_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -69,21 +70,6 @@ TEST(LineMemo, MemoryStaysBounded)
     keep(memo, {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4});
     EXPECT_EQ(keptFor(memo, {0, 1, 2, 3, 4, 5}), Codes {999});
     EXPECT_EQ(keptFor(memo, {2, 307, 309}), (Codes {2, 1}));
-}
-
-// Two lands with 101 distinct letters shared by their two regions: more than the
-// 2-region letters can name.
-Line tooManySharedLetters()
-{
-    Line line;
-    for (int region = 0; region < 2; ++region) {
-        line.push_back(ThreeLives);
-        for (std::uint32_t code = FirstTwoRegionLetter; code <= NewEnd; ++code)
-            line.push_back(code);
-        line.insert(line.end(), {BoundaryEnd, RegionEnd});
-    }
-    line.insert(line.end(), {LandEnd, PositionEnd});
-    return line;
 }
 
 TEST(LineMemo, AStepThatReportedAnErrorReportsItEveryTime)

@@ -183,17 +183,8 @@ TEST(SproutsNormalForm, NormalFormsAreWellFormed)
 
 TEST(SproutsNormalForm, TooManyTwoRegionLettersAreFatal)
 {
-    // 101 distinct letters shared by two regions.
-    Line line;
-    for (int region = 0; region < 2; ++region) {
-        line.push_back(ThreeLives);
-        for (std::uint32_t code = FirstTwoRegionLetter; code <= NewEnd; ++code)
-            line.push_back(code);
-        line.insert(line.end(), {BoundaryEnd, RegionEnd});
-    }
-    line.insert(line.end(), {LandEnd, PositionEnd});
     Position position;
-    position.setFromLine(line);
+    position.setFromLine(tooManySharedLetters());
     try {
         position.normalize();
         FAIL() << "no capacity error";

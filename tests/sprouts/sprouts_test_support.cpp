@@ -258,3 +258,16 @@ int grundyValue(const std::string& position, std::unordered_map<std::string, int
     known.emplace(position, value);
     return value;
 }
+
+Line tooManySharedLetters()
+{
+    Line line;
+    for (int region = 0; region < 2; ++region) {
+        line.push_back(spr::ThreeLives);
+        for (std::uint32_t code = spr::FirstTwoRegionLetter; code <= spr::NewEnd; ++code)
+            line.push_back(code);
+        line.insert(line.end(), {spr::BoundaryEnd, spr::RegionEnd});
+    }
+    line.insert(line.end(), {spr::LandEnd, spr::PositionEnd});
+    return line;
+}

@@ -15,6 +15,10 @@ Position sprouts(const std::string& text);
 std::string normalForm(const std::string& text);
 std::string normalFormOfLine(const Line& line);
 
+// One land of two regions sharing 101 distinct letters: more than the 2-region letters
+// can name.
+Line tooManySharedLetters();
+
 // The children of a position as given, each normalised.
 std::set<std::string> normalizedChildren(const std::string& text);
 
