@@ -207,9 +207,10 @@ bool NimberNode::computeChildren(std::vector<BaseNode>& children)
         return false;
     }
 
+    const std::string text = nimber > 0 ? game.toString() : std::string();
     for (int heap = 0; heap < nimber; ++heap) {
         NimberNode& child = addChild(children, Decide, static_cast<unsigned char>(heap), position);
-        child.fillOrdering(game, game.toString(), child.moveOrdering);
+        child.fillOrdering(game, text, child.moveOrdering);
     }
 
     BaseGame& childGame = reusedGame(GameSlot::Child);

@@ -8,7 +8,6 @@
 #include "kinds/outcome.h"
 #include "kinds/reused_game.h"
 
-
 bool WinLossNode::isMisere = false;
 int WinLossNode::normalBase = -1;
 int WinLossNode::misereBase = -1;

@@ -4,7 +4,6 @@
 #include "games/start_position.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -88,11 +87,10 @@ void Board::setFromLine(const Line& line)
     const std::size_t length = characters.size();
     std::size_t count = 0;
     std::size_t start = 0;
+    const auto endsComponent = [](char character) { return character == 'E' || character == 'F'; };
     while (start < length) {
-        const auto* nextE = static_cast<const char*>(std::memchr(text + start, 'E', length - start));
-        const auto* nextF = static_cast<const char*>(std::memchr(text + start, 'F', length - start));
-        const char* const end = nextE == nullptr ? nextF : nextF == nullptr ? nextE : std::min(nextE, nextF);
-        if (end == nullptr)
+        const char* const end = std::find_if(text + start, text + length, endsComponent);
+        if (end == text + length)
             break;
         const std::size_t stop = static_cast<std::size_t>(end - text) + 1;
         if (count == components.size())

@@ -8,9 +8,6 @@ BoardTable::BoardTable(std::string_view text)
     parse(text);
 }
 
-// The size comes from the "*" ending the first row: the text holds rows × columns cells
-// and two punctuation characters. A size that the cells do not fill exactly is no size,
-// so that no cell beyond the text is ever read.
 // The usual text, one "*" and one final letter around rows × columns cells, is copied in
 // two pieces; any other text takes the walk below, with its messages.
 bool BoardTable::parseUsual(std::string_view text)
@@ -37,6 +34,9 @@ bool BoardTable::parseUsual(std::string_view text)
     return true;
 }
 
+// The size comes from the "*" ending the first row: the text holds rows × columns cells
+// and two punctuation characters. A size that the cells do not fill exactly is no size,
+// so that no cell beyond the text is ever read.
 void BoardTable::parse(std::string_view text)
 {
     if (text.size() > 1 && parseUsual(text))

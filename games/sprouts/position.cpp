@@ -18,7 +18,7 @@ namespace {
 
 constexpr signed char UnknownOutcome = -2;
 
-// Lands, with their regions and boundaries, lent to each normalisation of the thread and
+// Lands, with their regions and boundaries, lent to each move generation of the thread and
 // taken back after it, so that their lines keep their capacity from one position to the next.
 thread_local std::vector<Land> lentLands;
 thread_local std::vector<Land> lentSpareLands;
@@ -55,21 +55,13 @@ void appendNormalLands(Line& land, Line& lands)
         appendIfPlayable(land, lands);
         return;
     }
-    // The split land is its groups, each ended by 310; a surface number is never a separator.
+    // The split land is its groups, each ended by 310.
     thread_local Line group;
-    group.clear();
-    for (std::size_t i = 0; i < land.size(); ++i) {
-        group.push_back(land[i]);
-        if (land[i] == SurfaceMark && i + 1 < land.size()) {
-            group.push_back(land[++i]);
-            continue;
-        }
-        if (land[i] != LandEnd)
-            continue;
+    forEachLand(land, [&](std::size_t begin, std::size_t end) {
+        group.assign(land.begin() + begin, land.begin() + end + 1);
         renameLandLine(group);
         appendIfPlayable(group, lands);
-        group.clear();
-    }
+    });
 }
 
 std::size_t landCount(const Line& line)
@@ -170,20 +162,17 @@ void Position::normalize()
     thread_local std::vector<Piece> pieces;
     makeLineCurrent();
     normal.clear();
-    land.clear();
+    std::size_t rest = 0;
+    forEachLand(r_vtx, [&](std::size_t begin, std::size_t end) {
+        land.assign(r_vtx.begin() + begin, r_vtx.begin() + end + 1);
+        appendNormalLands(land, normal);
+        rest = end + 1;
+    });
     std::size_t end = r_vtx.size();
-    if (end > 0 && r_vtx[end - 1] == PositionEnd)
+    if (end > rest && r_vtx[end - 1] == PositionEnd)
         --end;
-    for (std::size_t i = 0; i < end; ++i) {
-        land.push_back(r_vtx[i]);
-        if (r_vtx[i] == SurfaceMark && i + 1 < end) {
-            land.push_back(r_vtx[++i]);
-        } else if (r_vtx[i] == LandEnd) {
-            appendNormalLands(land, normal);
-            land.clear();
-        }
-    }
-    if (!land.empty()) {
+    if (rest < end) {
+        land.assign(r_vtx.begin() + rest, r_vtx.begin() + end);
         land.push_back(LandEnd);
         appendNormalLands(land, normal);
     }

@@ -3,7 +3,6 @@
 
 #include "foundation/error_slot.h"
 #include "games/sprouts/representation.h"
-#include "games/sprouts/shape_order.h"
 #include "games/sprouts/sprouts_codes.h"
 
 #include <utility>
@@ -88,23 +87,6 @@ public:
         if (!structureUpToDate)
             reportError("Structure<T>::change_structure : Attempt to change r_str, which is not uptodate", true);
         vertexUpToDate = false;
-    }
-
-    // Sorts the parts by the shape order of their lines, equal ones kept in order; an
-    // insertion sort, since the lists are short and must not allocate.
-    void sortParts()
-    {
-        for (std::size_t i = 1; i < r_str.size(); ++i) {
-            if (!shapeLess(r_str[i].r_vtx, r_str[i - 1].r_vtx))
-                continue;
-            T moving = std::move(r_str[i]);
-            std::size_t j = i;
-            do {
-                r_str[j] = std::move(r_str[j - 1]);
-                --j;
-            } while (j > 0 && shapeLess(moving.r_vtx, r_str[j - 1].r_vtx));
-            r_str[j] = std::move(moving);
-        }
     }
 
     // Exchanges the part objects, spare ones included, with a store of them.
