@@ -4,7 +4,6 @@
 
 int refreshTime = 1;
 int positionsLimit = 0;
-bool useCompression = true;
 bool traceWithGraphics = true;
 
 Interface generalOptionsInterface(bool& minimalRecursion)

@@ -1,0 +1,3 @@
+#include "games/compression_setting.h"
+
+bool useCompression = true;
