@@ -34,21 +34,10 @@ int distanceFromCentre(const BoardTable& table, int row, int column)
     return down * down + across * across;
 }
 
-// The cells of a one-row component of known value, without the closing letter.
-enum Known { NotKnown, LoneA, TwoB, AB, TwoA };
-
-Known knownKind(std::string_view text)
+// A lone coin with two arrows, as a one-row component.
+bool isLoneA(std::string_view text)
 {
-    const std::string_view cells = text.substr(0, text.empty() ? 0 : text.size() - 1);
-    if (cells == "A*")
-        return LoneA;
-    if (cells == "BLB*")
-        return TwoB;
-    if (cells == "ALB*")
-        return AB;
-    if (cells == "ALA*")
-        return TwoA;
-    return NotKnown;
+    return text.size() == 3 && text[0] == 'A' && text[1] == '*';
 }
 
 }
@@ -171,24 +160,25 @@ bool DotsAndBoxes::flipRightAngles()
     return true;
 }
 
-// Pairs of lone coins with two arrows, and the one-row pairs "BLB", "ALB" and "ALA", are
-// worth one coin to the player to move each; an odd lone coin stays.
+// Two lone coins with two arrows are worth one coin to each player, and leave the turn
+// where it was: the player to move takes one before moving; an odd lone coin stays.
+// The one-row pairs "BLB", "ALB" and "ALA" are no such thing: alone, the player who has
+// to open one of them gets none of its coins, so they stay on the board.
 void DotsAndBoxes::dropKnownComponents()
 {
-    std::array<int, 5> counts{};
+    int lone = 0;
     for (const std::string& component : components)
-        ++counts[knownKind(component)];
-    counts[LoneA] -= counts[LoneA] % 2;
-    if (counts[LoneA] + counts[TwoB] + counts[AB] + counts[TwoA] == 0)
+        lone += isLoneA(component);
+    lone -= lone % 2;
+    if (lone == 0)
         return;
-    freeCoins = counts[TwoB] + counts[LoneA] / 2 + counts[AB] + counts[TwoA];
-    std::array<int, 5> dropped{};
+    freeCoins = lone / 2;
+    int dropped = 0;
     std::vector<std::string> kept;
     kept.reserve(components.size());
     for (std::string& component : components) {
-        const Known kind = knownKind(component);
-        if (kind != NotKnown && dropped[kind] < counts[kind]) {
-            ++dropped[kind];
+        if (dropped < lone && isLoneA(component)) {
+            ++dropped;
             continue;
         }
         kept.push_back(std::move(component));
