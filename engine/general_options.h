@@ -2,7 +2,7 @@
 #define VINX_ENGINE_GENERAL_OPTIONS_H
 
 #include "foundation/interface.h"
-#include "games/compression_setting.h"
+#include "vocabulary/compression_setting.h"
 
 // Options of the whole program rather than of one module.
 extern int refreshTime;

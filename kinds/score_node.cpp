@@ -5,9 +5,10 @@
 #include "foundation/error_slot.h"
 #include "games/boards/dots_and_boxes.h"
 #include "games/boards/dots_compression.h"
-#include "games/compression_setting.h"
 #include "games/start_position.h"
-#include "kinds/outcome.h"
+#include "kinds/check_priority.h"
+#include "vocabulary/compression_setting.h"
+#include "vocabulary/outcome.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,9 +1,9 @@
 #include "games/boards/dots_and_boxes.h"
 
-#include "engine/move_ordering.h"
 #include "games/boards/dots_compression.h"
-#include "games/compression_setting.h"
 #include "games/start_position.h"
+#include "vocabulary/move_ordering.h"
+#include "vocabulary/compression_setting.h"
 
 #include <algorithm>
 #include <array>

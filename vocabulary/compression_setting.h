@@ -1,5 +1,5 @@
-#ifndef VINX_GAMES_COMPRESSION_SETTING_H
-#define VINX_GAMES_COMPRESSION_SETTING_H
+#ifndef VINX_VOCABULARY_COMPRESSION_SETTING_H
+#define VINX_VOCABULARY_COMPRESSION_SETTING_H
 
 // The general option "Use compression (Dots-and-Boxes only)": Dots-and-Boxes positions
 // are stored under their compressed text.

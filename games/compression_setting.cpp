@@ -1,3 +1,0 @@
-#include "games/compression_setting.h"
-
-bool useCompression = true;
