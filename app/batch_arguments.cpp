@@ -5,7 +5,7 @@
 const char* const batchUsage =
     "Usage: vinx-batch --game NAME --kind NAME [--traversal NAME] [--set KEY=VALUE ...]\n"
     "                  [--load BASEKEY=FILE ...] [--save BASEKEY=FILE ...]\n"
-    "                  [--checkpoint SECONDS] [--progress]\n"
+    "                  [--checkpoint SECONDS] [--progress] [--children]\n"
     "Computes a position with the engine of Vinx, without the window.\n"
     "  --game NAME          Cram, Sprouts, ... (the game tab's name)\n"
     "  --kind NAME          WinLoss, Nimber, ... (the computation tab's name)\n"
@@ -16,6 +16,8 @@ const char* const batchUsage =
     "  --save BASEKEY=FILE  saves a database after the computation\n"
     "  --checkpoint SECONDS also rewrites the --save files every SECONDS during the run\n"
     "  --progress           reports progress on standard error even when it is not a terminal\n"
+    "  --children           after the result, lists each move of the start position with\n"
+    "                       what the databases give its child, best moves first\n"
     "Exit status: 0 computed, 1 stopped before the end, 2 bad arguments or file, 3 fatal error.\n";
 
 namespace {
@@ -41,6 +43,10 @@ std::string BatchArguments::parse(int argc, const char* const* argv)
         }
         if (option == "--progress") {
             progress = true;
+            continue;
+        }
+        if (option == "--children") {
+            children = true;
             continue;
         }
         if (i + 1 >= argc)

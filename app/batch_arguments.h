@@ -14,6 +14,7 @@ struct BatchArguments {
     std::vector<std::pair<std::string, std::string>> loads;
     std::vector<std::pair<std::string, std::string>> saves;
     bool progress = false;
+    bool children = false;
     int checkpointSeconds = 0;
     bool help = false;
 

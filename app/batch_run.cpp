@@ -3,6 +3,7 @@
 #include "app/batch_error_receiver.h"
 #include "bases/base_file.h"
 #include "bases/base_registry.h"
+#include "engine/base_node.h"
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "setup/computation_setup.h"
@@ -147,6 +148,9 @@ int runBatch(const BatchArguments& arguments)
         return badInput(error);
 
     setup.commit(kind, game, traversal);
+    const std::string positionError = ComputationSetup::startPositionError();
+    if (!positionError.empty())
+        return badInput(arguments.game + ": invalid start position: " + positionError);
 
     NodeKindMerger merger;
     for (const BaseFile& load : loads) {
@@ -194,6 +198,14 @@ int runBatch(const BatchArguments& arguments)
         std::cout << ComputationSetup::resultBoxText(arguments.game, stopped);
         if (stopped)
             std::cout << '\n';
+        const std::string words = stopped ? std::string() : rootNode().resultInWords();
+        if (!words.empty())
+            std::cout << words << '\n';
+        if (arguments.children && !stopped) {
+            std::cout << "Children :\n";
+            for (const std::string& line : ComputationSetup::startChildrenLines())
+                std::cout << "  " << line << '\n';
+        }
     }
     std::cout << statisticsLine(seconds) << std::endl;
 

@@ -238,12 +238,18 @@ LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger)
     QMutexLocker lock(&registry.registryMutex);
     std::int64_t lineNumber = 1;
     std::int64_t entriesRead = 0;
+    std::string key;
     while (reader.next(line)) {
         ++lineNumber;
-        const EntryLine entry = parseEntryLine(line, base->mapKind);
+        EntryLine entry = parseEntryLine(line, base->mapKind);
         if (entry.fault)
             return stopped(LoadOutcome::MalformedLine, malformedMessage(lineNumber, entry.fault), lineNumber,
                            entriesRead);
+        // A kind may store its keys in another form than the file's (compressed or not).
+        if (merger && base->hasMergeRule()) {
+            key = merger->fileKey(base->nodeKind, std::string(entry.position));
+            entry.position = key;
+        }
         const PositionMap::Entry existing = base->entries.find(entry.position);
         if (existing == PositionMap::noEntry) {
             insertNew(*base, entry);

@@ -16,6 +16,8 @@ public:
                                 unsigned char fromFile, int normalIndex, bool isCheck) = 0;
     virtual bool mergeStringValue(int nodeKind, const std::string& position, const std::string& stored,
                                   const std::string& fromFile, int normalIndex, bool isCheck) = 0;
+    // The key under which a position read from a file is stored.
+    virtual std::string fileKey(int, const std::string& position) { return position; }
 };
 
 #endif

@@ -8,6 +8,11 @@ bool NodeKindMerger::mergeByteValue(int nodeKind, const std::string& position, u
     return BaseNode(nodeKind, 0).mergeByteValue(position, stored, fromFile, normalIndex, isCheck);
 }
 
+std::string NodeKindMerger::fileKey(int nodeKind, const std::string& position)
+{
+    return BaseNode(nodeKind, 0).fileKey(position);
+}
+
 bool NodeKindMerger::mergeStringValue(int nodeKind, const std::string& position, const std::string& stored,
                                       const std::string& fromFile, int normalIndex, bool isCheck)
 {

@@ -11,6 +11,7 @@ public:
                         int normalIndex, bool isCheck) override;
     bool mergeStringValue(int nodeKind, const std::string& position, const std::string& stored,
                           const std::string& fromFile, int normalIndex, bool isCheck) override;
+    std::string fileKey(int nodeKind, const std::string& position) override;
 };
 
 #endif

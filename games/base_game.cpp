@@ -242,3 +242,8 @@ std::string BaseGame::startPositionTitle() const
 {
     return p_baseGame ? p_baseGame->startPositionTitle() : std::string();
 }
+
+std::string BaseGame::positionError(const std::string& position) const
+{
+    return p_baseGame ? p_baseGame->positionError(position) : std::string();
+}

@@ -63,6 +63,8 @@ public:
     virtual Interface interface() const;
     virtual void publishStartPosition() const;
     virtual std::string startPositionTitle() const;
+    // Why a position typed as a string cannot be computed, or an empty text.
+    virtual std::string positionError(const std::string& position) const;
 
 protected:
     std::unique_ptr<BaseGame> p_baseGame;

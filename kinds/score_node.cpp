@@ -10,6 +10,7 @@
 #include "vocabulary/compression_setting.h"
 #include "vocabulary/outcome.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -23,6 +24,7 @@ int ScoreNode::scoreBase = -1;
 int ScoreNode::scoreAuxBase = -1;
 int ScoreNode::scoreWBase = -1;
 int ScoreNode::startCoins = 0;
+int ScoreNode::startBoxes = 0;
 
 namespace {
 
@@ -308,6 +310,9 @@ void ScoreNode::initStartPosition()
 {
     position = startPosition().text;
     startCoins = takePrefix(position);
+    DotsAndBoxes game;
+    game.setFromString(position);
+    startBoxes = game.coinCount() + startCoins;
     const int wanted = computeOutcome ? startContractPart - startCoins : 0;
     contract = static_cast<unsigned char>(wanted < 0 ? 0 : wanted);
     result = Outcome::Unknown;
@@ -395,5 +400,49 @@ bool ScoreNode::mergeStringValue(const std::string& positionText, const std::str
         return false;
     if (range.text() != stored)
         registry().storeStringValue(positionText, range.text(), baseNumber, checkFlag, false);
+    return true;
+}
+
+std::string ScoreNode::resultInWords()
+{
+    const std::string boxes = " of " + std::to_string(startBoxes) + " boxes";
+    if (computeOutcome) {
+        if (result == Outcome::Win)
+            return "First player secures at least " + std::to_string(startContractPart) + boxes + ".";
+        if (result != Outcome::Loss)
+            return {};
+        return "First player does not secure " + std::to_string(startContractPart) + boxes
+            + ": the second player secures at least " + std::to_string(startBoxes - startContractPart + 1) + ".";
+    }
+    const int first = firstPlayerScore(contract - 1);
+    const int second = startBoxes - first;
+    const std::string secures = "First player secures " + std::to_string(first) + boxes + ": ";
+    if (first > second)
+        return secures + "the first player wins " + std::to_string(first) + "-" + std::to_string(second) + ".";
+    if (first < second)
+        return secures + "the second player wins " + std::to_string(second) + "-" + std::to_string(first) + ".";
+    return secures + "the game is a tie, " + std::to_string(first) + "-" + std::to_string(second) + ".";
+}
+
+// The bounds of the child's player on the child's board give those of the first player
+// after the move: the coins of the start position that the child's player does not take.
+bool ScoreNode::childValue(const std::string& child, const std::string& normalized, std::string& value, int& rank)
+{
+    std::string raw = child;
+    std::string board = normalized;
+    const int handed = takePrefix(raw) + takePrefix(board);
+    bool known = false;
+    const ScoreRange stored = knownRange(keyOf(board), false, known);
+    if (!known)
+        return false;
+    DotsAndBoxes game;
+    game.setFromString(board);
+    const int coins = game.coinCount();
+    const int rest = startBoxes - startCoins - handed;
+    const int low = startCoins + rest - std::min<int>(stored.maximum, coins);
+    const int high = startCoins + rest - stored.minimum;
+    value = low == high ? "first player secures " + std::to_string(low)
+                        : "first player secures " + std::to_string(low) + " to " + std::to_string(high);
+    rank = -(low * 1024 + high);
     return true;
 }

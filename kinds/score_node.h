@@ -32,6 +32,8 @@ public:
     static int scoreWBase;
     // Coins of the start position's own prefix, which belong to the first player.
     static int startCoins;
+    // Coins of the start position, its prefix included: the boxes of the whole game.
+    static int startBoxes;
 
     ScoreNode();
 
@@ -61,6 +63,9 @@ public:
                         int baseNumber, bool checkFlag) override;
     bool mergeStringValue(const std::string& positionText, const std::string& stored, const std::string& fromFile,
                           int baseNumber, bool checkFlag) override;
+    std::string fileKey(const std::string& key) override { return storedKey(key); }
+    std::string resultInWords() override;
+    bool childValue(const std::string& child, const std::string& normalized, std::string& value, int& rank) override;
 
     // The database key of a position: its compact text when compression is on.
     static std::string keyOf(const std::string& positionText);

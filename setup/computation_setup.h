@@ -38,6 +38,10 @@ public:
 
     // The text of the result box once a computation has ended.
     static std::string resultBoxText(const std::string& gameName, bool stopped);
+    // Why the committed start position cannot be computed, or an empty text.
+    static std::string startPositionError();
+    // Each move of the start position with what the databases give its child, best first.
+    static std::vector<std::string> startChildrenLines();
 
 private:
     std::vector<Interface*> chosenInterfaces(int kind, int game, int traversal);

@@ -103,7 +103,7 @@ std::string DotsAndBoxes::startString(const DotsSettings& settings)
     return settings.givenPosition;
 }
 
-std::string DotsAndBoxes::positionError(const std::string& position)
+std::string DotsAndBoxes::positionError(const std::string& position) const
 {
     std::size_t start = 0;
     if (!position.empty() && position[0] == 'J') {

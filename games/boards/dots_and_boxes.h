@@ -46,6 +46,7 @@ public:
     Interface interface() const override;
     void publishStartPosition() const override;
     std::string startPositionTitle() const override;
+    std::string positionError(const std::string& position) const override;
     std::string prefixString() const override;
     std::string cellColor(int row, int column) const override;
     void afterSplit() override;
@@ -61,8 +62,6 @@ public:
     static std::string americanString(int boxRows, int boxColumns);
     static std::string swedishString(int boxRows, int boxColumns);
     static std::string icelandicString(int boxRows, int boxColumns);
-    // Why a typed position cannot be computed, or an empty text.
-    static std::string positionError(const std::string& position);
 
     // Capture marking on `current`: a coin with exactly one string or arrow left becomes
     // "U" (was "C") or "V" (was "B"), its last string "M". True when it was marked.
