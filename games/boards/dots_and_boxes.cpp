@@ -140,6 +140,10 @@ std::string DotsAndBoxes::positionError(const std::string& position) const
                         + " (coins A, B, C on even rows and columns, strings L between them, G elsewhere)";
             }
         }
+        if (!dotsSettings().chainOpening) {
+            begin = end + 1;
+            continue;
+        }
         DotsAndBoxes game;
         game.components.assign(1, text);
         game.loadComponent(0);
@@ -513,11 +517,65 @@ int DotsAndBoxes::addCuts(int index)
     return cuts;
 }
 
+int DotsAndBoxes::captureAround(int row, int column)
+{
+    const auto capture = [this](int r, int c) {
+        if (!isOnTable(r, c) || !isCoinPosition(r, c) || current.cell(r, c) != 'C' || stringsOf(r, c) != 0)
+            return 0;
+        current.cell(r, c) = 'G';
+        return 1;
+    };
+    if (isCoinPosition(row, column))
+        return capture(row, column);
+    int captured = 0;
+    for (int direction = 0; direction < 4; ++direction)
+        captured += capture(row + rowStep[direction], column + columnStep[direction]);
+    return captured;
+}
+
+void DotsAndBoxes::addTurns(std::set<std::string>& reached)
+{
+    if (!reached.insert(toString()).second)
+        return;
+    bool anyCut = false;
+    for (int index = 0; index < static_cast<int>(components.size()); ++index) {
+        const std::string original = components[index];
+        loadComponent(index);
+        const int rows = current.rows;
+        const int columns = current.columns;
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                char& cell = current.cell(row, column);
+                if (cell != 'A' && cell != 'B' && cell != 'L')
+                    continue;
+                anyCut = true;
+                cell = cell == 'A' ? 'B' : cell == 'B' ? 'C' : 'G';
+                const int captured = captureAround(row, column);
+                setCanonical(false);
+                components[index] = currentString();
+                if (captured == 0)
+                    stringChildren.insert(toString());
+                else
+                    addTurns(reached);
+                components[index] = original;
+                loadComponent(index);
+            }
+        }
+    }
+    if (!anyCut && reached.size() > 1)
+        stringChildren.insert(toString());
+}
+
 void DotsAndBoxes::computeStringChildren()
 {
     stringChildren.clear();
     if (components.empty())
         return;
+    if (!dotsSettings().chainOpening) {
+        std::set<std::string> reached;
+        addTurns(reached);
+        return;
+    }
     const bool took = takePendingPairs();
     int cuts = 0;
     for (int index = 0; index < static_cast<int>(components.size()); ++index)

@@ -3,6 +3,7 @@
 
 #include "games/boards/split_board.h"
 
+#include <set>
 #include <string>
 
 // The variables linked to the "Dots and Boxes" tab; the window writes them before each start.
@@ -90,6 +91,11 @@ private:
     void addDeclinedChild(int coins);
     // Adds the children of the cuts in component index; returns how many cells were cut.
     int addCuts(int index);
+    // Without chain opening, the plain rules: a cut that captures a coin is followed by a
+    // further cut of the same player; a child is the position after the turn's last cut.
+    void addTurns(std::set<std::string>& reached);
+    // Removes the coins left without string nor arrow around the cut at (row, column).
+    int captureAround(int row, int column);
     void removeMarks();
     int stringsOf(int row, int column) const;
     bool isOnTable(int row, int column) const;

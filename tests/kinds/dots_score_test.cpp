@@ -23,6 +23,7 @@ public:
             for (int c = 0; c < columns; ++c)
                 boxes.push_back({horizontal(r, c), horizontal(r + 1, c), vertical(r, c), vertical(r, c + 1)});
         memo.assign(std::size_t(1) << lineCount, 255);
+        indexLines();
     }
 
     int horizontal(int lineRow, int column) const { return lineRow * columns + column; }
@@ -70,25 +71,8 @@ public:
         return false;
     }
 
-    // The most boxes the player to move can make sure of among those still open.
-    int score(std::uint32_t drawn)
-    {
-        std::uint8_t& known = memo[drawn];
-        if (known != 255)
-            return known;
-        const int open = openBoxes(drawn);
-        int best = 0;
-        for (int line = 0; line < lineCount; ++line) {
-            if (drawn >> line & 1)
-                continue;
-            const std::uint32_t after = drawn | 1u << line;
-            const int completed = open - openBoxes(after);
-            const int value = completed > 0 ? completed + score(after) : open - score(after);
-            best = std::max(best, value);
-        }
-        known = static_cast<std::uint8_t>(best);
-        return best;
-    }
+    // The most boxes the player to move can make sure of among the open ones.
+    int score(std::uint32_t drawn) { return score(drawn, openBoxes(drawn)); }
 
     // The position as the game's table: coins by the border lines still undrawn, strings
     // between boxes, "G" for drawn lines, completed boxes and dots.
@@ -120,7 +104,46 @@ public:
     int lineCount;
 
 private:
+    std::uint32_t boxMask(int box) const
+    {
+        std::uint32_t mask = 0;
+        for (const int line : boxes[box])
+            mask |= 1u << line;
+        return mask;
+    }
+
+    // The boxes beside each line, as masks of their lines, so a move completes a box when
+    // the drawn lines cover its mask.
+    void indexLines()
+    {
+        linesAround.assign(lineCount, {});
+        for (int box = 0; box < rows * columns; ++box)
+            for (const int line : boxes[box])
+                linesAround[line].push_back(boxMask(box));
+    }
+
+    int score(std::uint32_t drawn, int open)
+    {
+        std::uint8_t& known = memo[drawn];
+        if (known != 255)
+            return known;
+        int best = 0;
+        for (int line = 0; line < lineCount; ++line) {
+            if (drawn >> line & 1)
+                continue;
+            const std::uint32_t after = drawn | 1u << line;
+            int completed = 0;
+            for (const std::uint32_t box : linesAround[line])
+                completed += (after & box) == box;
+            const int value = completed > 0 ? completed + score(after, open - completed) : open - score(after, open);
+            best = std::max(best, value);
+        }
+        known = static_cast<std::uint8_t>(best);
+        return best;
+    }
+
     std::vector<std::vector<int>> boxes;
+    std::vector<std::vector<std::uint32_t>> linesAround;
     std::vector<std::uint8_t> memo;
 };
 
@@ -180,16 +203,37 @@ TEST(DotsScore, StartTablesAreThoseOfTheLineBoard)
     EXPECT_EQ(line.table(line.borderLines(true, true, true, true)), "CLCLC*LGLGLCLCLCLGLGLCLCLCE");
 }
 
+// Every way of simplifying must give the plain rules' score, and every contract the outcome
+// that the score gives.
 TEST(DotsScore, AgreesWithTheLineSearchOnSmallBoards)
 {
+    const Settings variants[] = {
+        {},
+        {{"useCompression", "false"}},
+        {{"ultraWeak", "false"}},
+        {{"chainOpening", "false"}},
+        {{"chainOpening", "false"}, {"ultraWeak", "false"}, {"useCompression", "false"}},
+    };
     for (const auto& [rows, columns, played] : {std::tuple{2, 2, 4}, std::tuple{2, 3, 4}}) {
         LineBoard line(rows, columns);
         for (const Board& board : boards(line, played)) {
             const std::string position = line.table(board.drawn);
-            const std::string expected = scoreText(line.score(board.drawn));
-            EXPECT_EQ(computed(position), expected) << board.name << " " << position;
-            EXPECT_EQ(computed(position, {{"useCompression", "false"}}), expected) << "uncompressed " << position;
-            EXPECT_EQ(computed(position, {{"ultraWeak", "false"}}), expected) << "no ultra-weak " << position;
+            const int score = line.score(board.drawn);
+            for (const Settings& variant : variants)
+                EXPECT_EQ(computed(position, variant), scoreText(score))
+                    << board.name << " " << position << " " << (variant.empty() ? "" : variant[0].first);
+            purgeAllBases();
+            EXPECT_EQ(compute("Dots and Boxes", "Score", "PN-Search", given(position)).result, scoreText(score))
+                << "PN-Search " << position;
+            for (int contract = 0; contract <= line.openBoxes(board.drawn) + 1; ++contract) {
+                purgeAllBases();
+                const Settings settings = {{"isAmerican", "false"},
+                                           {"GivenPosition", position},
+                                           {"startContractPart", std::to_string(contract)}};
+                EXPECT_EQ(compute("Dots and Boxes", "Score", "Alpha-beta", settings).result,
+                          contract <= score ? "outcome=Win" : "outcome=Loss")
+                    << position << " contract " << contract;
+            }
         }
     }
 }
@@ -198,7 +242,21 @@ TEST(DotsScore, AgreesWithTheLineSearchOnTheAmerican3x3)
 {
     LineBoard line(3, 3);
     const std::string position = line.table(0);
-    const std::string expected = scoreText(line.score(0));
-    EXPECT_EQ(computed(position), expected);
-    EXPECT_EQ(computed(position, {{"useCompression", "false"}, {"ultraWeak", "false"}}), expected);
+    const int score = line.score(0);
+    EXPECT_EQ(computed(position), scoreText(score));
+    EXPECT_EQ(computed(position, {{"chainOpening", "false"}, {"ultraWeak", "false"}}), scoreText(score));
+    for (const int contract : {score, score + 1}) {
+        purgeAllBases();
+        const Settings settings = {{"startContractPart", std::to_string(contract)}, {"useCompression", "false"}};
+        EXPECT_EQ(compute("Dots and Boxes", "Score", "Alpha-beta", settings).result,
+                  contract <= score ? "outcome=Win" : "outcome=Loss");
+    }
+}
+
+// A prefix of coins in hand belongs to the first player: the score counts them.
+TEST(DotsScore, CoinsInHandOfTheStartPositionCount)
+{
+    LineBoard line(2, 2);
+    const std::string position = line.table(0);
+    EXPECT_EQ(computed("J3K" + position), scoreText(3 + line.score(0)));
 }
