@@ -584,16 +584,13 @@ void DotsAndBoxes::computeStringChildren()
         stringChildren.insert(toString());
 }
 
+// Coin letters stand on coin positions only, so the texts tell the count without a parse.
 int DotsAndBoxes::coinCount() const
 {
     int coins = 0;
-    BoardTable& table = readingTable();
-    for (int index = 0; index < static_cast<int>(components.size()); ++index) {
-        parseComponent(index, table);
-        for (int row = 0; row < table.rows; row += 2)
-            for (int column = 0; column < table.columns; column += 2)
-                coins += isCoin(table.cell(row, column));
-    }
+    for (const std::string& component : components)
+        for (const char cell : component)
+            coins += isCoin(cell);
     return coins;
 }
 
@@ -601,7 +598,10 @@ int DotsAndBoxes::scoreRange(bool noBound) const
 {
     const int coins = coinCount();
     int minimum = 0;
-    if (dotsSettings().ultraWeak && !noBound) {
+    const bool pending = std::any_of(components.begin(), components.end(), [this](const std::string& text) {
+        return isPendingShape(static_cast<int>(&text - components.data()));
+    });
+    if (dotsSettings().ultraWeak && !noBound && pending) {
         DotsAndBoxes copy(*this);
         int marked = 0;
         bool keepSente = false;

@@ -6,24 +6,33 @@
 
 namespace {
 
-// The letter of the pair first, second, or 0 when they make no pair.
+// The letters of the pairs of cells, by their two bytes; 0 where they make no pair.
+struct PairLetters {
+    std::array<std::array<char, 128>, 128> letter{};
+
+    PairLetters()
+    {
+        static constexpr std::array<const char*, 15> pairs = {"AL", "AG", "BL", "BG", "CL", "CG", "LA", "LB",
+                                                              "LC", "LG", "GA", "GB", "GC", "GL", "GG"};
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+            letter[static_cast<unsigned char>(pairs[i][0])][static_cast<unsigned char>(pairs[i][1])] =
+                static_cast<char>('a' + i);
+    }
+};
+
 char pairLetter(char first, char second)
 {
-    static constexpr std::array<const char*, 15> pairs = {"AL", "AG", "BL", "BG", "CL", "CG", "LA", "LB",
-                                                          "LC", "LG", "GA", "GB", "GC", "GL", "GG"};
-    static constexpr const char* letters = "abcdefghijklmno";
-    for (std::size_t i = 0; i < pairs.size(); ++i)
-        if (pairs[i][0] == first && pairs[i][1] == second)
-            return letters[i];
-    return 0;
+    static const PairLetters table;
+    const auto a = static_cast<unsigned char>(first);
+    const auto b = static_cast<unsigned char>(second);
+    return a < 128 && b < 128 ? table.letter[a][b] : 0;
 }
 
 bool opensPair(char c) { return c == 'A' || c == 'B' || c == 'C' || c == 'L' || c == 'G'; }
 
-std::string pairPass(std::string_view text)
+void pairPass(std::string_view text, std::string& letters)
 {
-    std::string letters;
-    letters.reserve(text.size());
+    letters.clear();
     std::size_t i = 0;
     while (i < text.size()) {
         const char first = text[i];
@@ -53,7 +62,6 @@ std::string pairPass(std::string_view text)
         }
         i += 2;
     }
-    return letters;
 }
 
 char doubleLetter(char c)
@@ -105,7 +113,8 @@ std::string_view expansion(char c)
 
 std::string compressDots(std::string_view position)
 {
-    const std::string letters = pairPass(position);
+    thread_local std::string letters;
+    pairPass(position, letters);
     std::string compact;
     compact.reserve(letters.size());
     std::size_t i = 0;
