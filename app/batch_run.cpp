@@ -86,19 +86,14 @@ bool saveAll(const std::vector<BaseFile>& saves)
 std::string progressText()
 {
     NodeStore& store = NodeStore::instance();
-    int iterations = 0;
-    {
-        QMutexLocker lock(&store.storeMutex);
-        iterations = store.iterations;
-    }
-    return "iterations " + std::to_string(iterations) + ", depth " + std::to_string(ComputationControl::instance().depth())
+    return "iterations " + std::to_string(store.statistics().iterations) + ", depth " + std::to_string(ComputationControl::instance().depth())
         + ", stored nodes " + std::to_string(store.storedNodes()) + ", positions "
         + std::to_string(BaseRegistry::instance().totalPositions());
 }
 
 std::string statisticsLine(double seconds)
 {
-    NodeStore& store = NodeStore::instance();
+    const NodeStore::Statistics statistics = NodeStore::instance().statistics();
     BaseRegistry& registry = BaseRegistry::instance();
     std::string bases;
     for (int index = 0; index < registry.baseCount(); ++index)
@@ -107,8 +102,8 @@ std::string statisticsLine(double seconds)
                 + std::to_string(registry.baseSize(index));
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", seconds);
-    return "Statistics : iterations " + std::to_string(store.iterations) + ", max nodes "
-        + std::to_string(store.maxNodes) + ", positions " + std::to_string(registry.totalPositions()) + " ("
+    return "Statistics : iterations " + std::to_string(statistics.iterations) + ", max nodes "
+        + std::to_string(statistics.maxNodes) + ", positions " + std::to_string(registry.totalPositions()) + " ("
         + (bases.empty() ? std::string("none") : bases) + "), wall time " + time + " s";
 }
 

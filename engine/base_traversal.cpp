@@ -108,7 +108,7 @@ void BaseTraversal::start()
 {
     if (!hasConcrete())
         return;
-    NodeStore::instance().pnActive = true;
+    NodeStore::instance().setPnActive(true);
     p_baseTraversal->start();
 }
 

@@ -252,6 +252,47 @@ void NodeStore::clear()
     lastLeftChild = -1;
 }
 
+void NodeStore::reset()
+{
+    clear();
+    QMutexLocker lock(&storeMutex);
+    iterations = 0;
+    maxNodes = 0;
+    pnActive = false;
+    traversal = BaseTraversal();
+    reportBadIds = true;
+    rootId = 0;
+}
+
+NodeStore::Statistics NodeStore::statistics()
+{
+    QMutexLocker lock(&storeMutex);
+    return {iterations, trNodes, dfNodes, maxNodes};
+}
+
+void NodeStore::startRun(const BaseTraversal& runTraversal)
+{
+    QMutexLocker lock(&storeMutex);
+    iterations = 0;
+    trNodes = 0;
+    dfNodes = 0;
+    maxNodes = 0;
+    traversal = runTraversal;
+    pnActive = traversal.isTreeNode();
+}
+
+void NodeStore::countIteration()
+{
+    QMutexLocker lock(&storeMutex);
+    ++iterations;
+}
+
+void NodeStore::setPnActive(bool active)
+{
+    QMutexLocker lock(&storeMutex);
+    pnActive = active;
+}
+
 void NodeStore::compBranchAdd(int id)
 {
     ComputationControl::instance().incrementDepth();

@@ -46,6 +46,22 @@ public:
     std::vector<BaseNode> getChildrenBaseNode(int id);
     void resetNode(int id);
     void clear();
+    // Empties the store and forgets the last run's statistics and traversal: the state of a
+    // process that has run nothing yet.
+    void reset();
+
+    struct Statistics {
+        int iterations = 0;
+        int trNodes = 0;
+        int dfNodes = 0;
+        int maxNodes = 0;
+    };
+    // A consistent copy, for the threads that do not run the computation.
+    Statistics statistics();
+    // Zeroes the statistics and installs the traversal of the run that starts.
+    void startRun(const BaseTraversal& runTraversal);
+    void countIteration();
+    void setPnActive(bool active);
 
     void compBranchAdd(int id);
     void compBranchDel();
