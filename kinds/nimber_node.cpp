@@ -22,6 +22,12 @@ std::atomic<unsigned> NimberNode::computation {0};
 
 NimberNode::NimberNode() : result(Outcome::Unknown) {}
 
+void NimberNode::resetSettings()
+{
+    computeOutcome = true;
+    startNimberPart = 0;
+}
+
 void NimberNode::createBases()
 {
     nimberBase = BaseRegistry::instance().createBasePair(0, "Nimber", "nimber", "[Positions+Nimber]", NimberKind);

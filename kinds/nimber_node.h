@@ -29,6 +29,8 @@ public:
     static std::atomic<unsigned> computation;
 
     NimberNode();
+    // The tab's values as a process starts with them; the base numbers stay.
+    static void resetSettings();
 
     BaseNode* clone() const override { return new NimberNode(*this); }
     int initialPart() override { return computeOutcome ? Decide : SearchNimber; }
