@@ -2,7 +2,7 @@
 
 #include "engine/base_node.h"
 #include "engine/computation_settings.h"
-#include "engine/computation_setup.h"
+#include "setup/computation_setup.h"
 #include "engine/general_options.h"
 #include "engine/node_store.h"
 #include "games/sprouts/sprouts_settings.h"

@@ -1,4 +1,4 @@
-#include "engine/computation_setup.h"
+#include "setup/computation_setup.h"
 
 #include "engine/base_node.h"
 #include "engine/base_traversal.h"
@@ -13,6 +13,7 @@
 #include "games/start_position.h"
 #include "kinds/nimber_node.h"
 #include "kinds/win_loss_node.h"
+#include "setup/module_registry.h"
 
 #include <algorithm>
 #include <charconv>
@@ -71,6 +72,7 @@ std::string describe(const Parameter& parameter)
 
 ComputationSetup::ComputationSetup(bool& minimalRecursion)
 {
+    registerAllModules();
     createAllBasesOnce();
     for (int kind = 0; kind < nodeKindCount(); ++kind)
         kindInterfaces.push_back(BaseNode(kind, 0).getInterface());
