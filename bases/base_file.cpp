@@ -3,8 +3,9 @@
 #include "bases/base_merger.h"
 #include "bases/base_registry.h"
 
+#include "bases/file_replacement.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <charconv>
 #include <string_view>
@@ -17,10 +18,10 @@ const char* const differentDatabaseMessage = "This file is for a different datab
 const char* const mergeRefusedMessage = "A position is different in the database and in the file.\nLoading interrupted.";
 const char* const readFailedMessage = "The file could not be read to its end.\nLoading interrupted.";
 
-// Collects the text of a file in large blocks; remembers the first failed write.
+// Collects the text of a file in large blocks; the file remembers the first failed write.
 class BlockWriter {
 public:
-    explicit BlockWriter(QSaveFile& file) : file(file) { buffer.reserve(blockSize + 4096); }
+    explicit BlockWriter(FileReplacement& file) : file(file) { buffer.reserve(blockSize + 4096); }
 
     void append(std::string_view text)
     {
@@ -33,13 +34,13 @@ public:
     bool flush()
     {
         if (ok && !buffer.empty())
-            ok = file.write(buffer.data(), static_cast<qint64>(buffer.size())) == static_cast<qint64>(buffer.size());
+            ok = file.write(buffer.data(), buffer.size());
         buffer.clear();
         return ok;
     }
 
 private:
-    QSaveFile& file;
+    FileReplacement& file;
     std::string buffer;
     bool ok = true;
 };
@@ -189,16 +190,16 @@ void insertNew(Base& base, const EntryLine& entry)
 
 } // namespace
 
-bool writeBaseFile(const QString& fileName, int index)
+std::string writeBaseFile(const QString& fileName, int index)
 {
     BaseRegistry& registry = BaseRegistry::instance();
     QMutexLocker lock(&registry.registryMutex);
     Base* base = registry.base(index);
     if (!base)
-        return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return "there is no database #" + std::to_string(index);
+    FileReplacement file(QFile::encodeName(fileName).toStdString());
+    if (!file.open())
+        return file.failure();
     BlockWriter out(file);
     out.append(base->fileHeader);
     out.append("\n");
@@ -216,9 +217,9 @@ bool writeBaseFile(const QString& fileName, int index)
         out.append("\n");
     });
     if (!out.flush() || !file.commit())
-        return false;
+        return file.failure();
     base->saved = true;
-    return true;
+    return {};
 }
 
 LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger)
