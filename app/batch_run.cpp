@@ -3,16 +3,16 @@
 #include "app/batch_error_receiver.h"
 #include "app/process_memory.h"
 #include "bases/base_file.h"
-#include "bases/file_replacement.h"
 #include "bases/base_registry.h"
+#include "bases/file_replacement.h"
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
-#include "engine/computation_setup.h"
 #include "engine/computation_thread.h"
 #include "engine/general_options.h"
 #include "engine/node_kind_merger.h"
 #include "engine/node_store.h"
 #include "games/base_game.h"
+#include "setup/computation_setup.h"
 
 #include <QElapsedTimer>
 

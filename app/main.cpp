@@ -2,6 +2,7 @@
 #include "app/self_test_output.h"
 #include "app/self_tests.h"
 #include "gui/vinx_widget.h"
+#include "setup/module_registry.h"
 
 #include <QApplication>
 
@@ -40,6 +41,7 @@ int invalidParameter()
 int main(int argc, char** argv)
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    registerAllModules();
 
     const CommandLine line = CommandLine::parse(argc, argv);
     switch (line.action) {
