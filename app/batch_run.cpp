@@ -9,7 +9,7 @@
 #include "engine/computation_settings.h"
 #include "engine/computation_thread.h"
 #include "engine/general_options.h"
-#include "engine/node_kind_merger.h"
+#include "setup/node_kind_merger.h"
 #include "engine/node_store.h"
 #include "games/base_game.h"
 #include "setup/computation_setup.h"
@@ -208,7 +208,9 @@ int runBatch(const BatchArguments& arguments)
     if (!error.empty())
         return badInput(error);
 
-    setup.commit(kind, game, traversal);
+    error = setup.commit(kind, game, traversal);
+    if (!error.empty())
+        return badInput(error);
 
     NodeKindMerger merger;
     for (const BaseFile& load : loads) {

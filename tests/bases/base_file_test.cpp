@@ -82,6 +82,12 @@ public:
         calls.push_back(position + " " + stored + " " + fromFile);
         return stored == fromFile;
     }
+
+    // Keys starting with "bad" are refused.
+    std::string keyFault(int, std::string_view key) override
+    {
+        return key.substr(0, 3) == "bad" ? "a bad key" : "";
+    }
 };
 
 TEST_F(BaseFileTest, EveryKindSurvivesASaveAndALoad)
@@ -218,6 +224,58 @@ TEST_F(BaseFileTest, ALastLineWithoutLineEndIsLoaded)
     EXPECT_EQ(contents(set), "A=\n");
 }
 
+TEST_F(BaseFileTest, OneBlankLineMayEndTheFile)
+{
+    struct Case {
+        int mapKind;
+        const char* text;
+        LoadOutcome::Status status;
+        std::int64_t lineNumber;
+    };
+    const Case cases[] = {
+        {PositionMap::ByteMap, "[M]\nA 1\n\n", LoadOutcome::Loaded, 0},
+        {PositionMap::TextMap, "[M]\nA 1\n\n", LoadOutcome::Loaded, 0},
+        {PositionMap::PositionSet, "[M]\nA\n\n", LoadOutcome::Loaded, 0},
+        {PositionMap::ByteMap, "[M]\nA 1\r\n\r\n", LoadOutcome::Loaded, 0},
+        {PositionMap::ByteMap, "[M]\n\n", LoadOutcome::Loaded, 0},
+        {PositionMap::ByteMap, "[M]\nA 1\n\n\n", LoadOutcome::MalformedLine, 3},
+        {PositionMap::ByteMap, "[M]\nA 1\n\nB 2\n", LoadOutcome::MalformedLine, 3},
+    };
+    for (const Case& c : cases) {
+        const int pair = registry().createBasePair(c.mapKind, "M", "m", "[M]", -1);
+        const LoadOutcome outcome = loadText(pair, c.text);
+        EXPECT_EQ(outcome.status, c.status) << c.text;
+        EXPECT_EQ(outcome.lineNumber, c.lineNumber) << c.text;
+        EXPECT_FALSE(registry().findPosition("", pair, false)) << c.text;
+    }
+}
+
+TEST_F(BaseFileTest, KeysAreCheckedByTheMergerAndOverlongLinesRefused)
+{
+    const int bytes = registry().createBasePair(PositionMap::ByteMap, "B", "b", "[Bytes]", 3);
+    RecordingMerger merger;
+    const LoadOutcome refused = loadText(bytes, "[Bytes]\nA 1\nbadkey 2\nC 3\n", &merger);
+    EXPECT_EQ(refused.status, LoadOutcome::MalformedLine);
+    EXPECT_EQ(refused.message, "Line 3 of the file is not a valid entry: a bad key.\nLoading interrupted.");
+    EXPECT_EQ(contents(bytes), "A=1\n");
+    // Without a merger nothing knows the keys.
+    EXPECT_EQ(loadText(bytes, "[Bytes]\nbadkey 2\n").status, LoadOutcome::Loaded);
+
+    const int set = registry().createBasePair(PositionMap::PositionSet, "S", "s", "[Set]", -1);
+    const std::string longLine(std::size_t{1} << 21, 'x');
+    const LoadOutcome overlong = loadText(set, "[Set]\nA\n" + longLine + "\nB\n");
+    EXPECT_EQ(overlong.status, LoadOutcome::MalformedLine);
+    EXPECT_EQ(overlong.message,
+              "Line 3 of the file is not a valid entry: the line is longer than 1048576 bytes.\nLoading interrupted.");
+    EXPECT_EQ(contents(set), "A=\n");
+    // A line of the bound itself is still read, ended or not.
+    const std::string longest((std::size_t{1} << 20) - 2, 'y');
+    EXPECT_EQ(loadText(set, "[Set]\n" + longest + "zz\n" + longest + "qq").status, LoadOutcome::Loaded);
+    EXPECT_EQ(registry().baseSize(set), 3);
+    EXPECT_EQ(loadText(set, "[Set]\n" + longest + "zzz").status, LoadOutcome::MalformedLine);
+    EXPECT_EQ(loadText(set, longLine).status, LoadOutcome::DifferentDatabase);
+}
+
 TEST_F(BaseFileTest, WindowsLineEndsAndEmptyTextValuesAreRead)
 {
     const int texts = registry().createBasePair(PositionMap::TextMap, "T", "t", "[Texts]", -1);
@@ -269,8 +327,8 @@ TEST_F(BaseFileTest, EmptyAndMissingFilesLoadNothing)
 {
     const int set = registry().createBasePair(PositionMap::PositionSet, "S", "s", "[Set]", -1);
     const LoadOutcome empty = loadText(set, "");
-    EXPECT_EQ(empty.status, LoadOutcome::Loaded);
-    EXPECT_EQ(empty.message, "");
+    EXPECT_EQ(empty.status, LoadOutcome::NoHeader);
+    EXPECT_EQ(empty.message, "This file is not a database file: it has no header line.");
     EXPECT_EQ(loadText(set, "[Set]\n").status, LoadOutcome::Loaded);
     const LoadOutcome missing = loadBaseFile(path("missing.spr"), set, nullptr);
     EXPECT_EQ(missing.status, LoadOutcome::NotOpened);
