@@ -20,6 +20,10 @@ struct Occurrence {
     int boundary;
     int region;
     int land;
+    // Its place among the live spots and letters of its boundary, and how many they are;
+    // dead spots ("3") are left out, as the normal form drops them.
+    int place;
+    int boundaryPlaces;
 };
 
 bool isDigit(char character) { return character >= '0' && character <= '9'; }
@@ -79,6 +83,7 @@ private:
     int region = 0;
     int land = 0;
     int items = 0;
+    int places = 0;
     bool lonelySpot = false;
     bool afterSurface = false;
     // One buffer per thread: a file load checks a key per line.
@@ -92,12 +97,14 @@ private:
             return zeroRun(i);
         if (character >= '0' && character <= '3') {
             ++items;
+            places += character != '3';
             lonelySpot = lonelySpot || character == '0';
             return {};
         }
         if (shortLetterCode(character, code)) {
-            occurrences.push_back({code, i, 1, boundary, region, land});
+            occurrences.push_back({code, i, 1, boundary, region, land, places, 0});
             ++items;
+            ++places;
             return {};
         }
         if (character == 'm' || character == 'n' || character == 'Z')
@@ -143,8 +150,9 @@ private:
             || text[index] != ')' || number < 1 || number > 100)
             return "the letter starting" + atCharacter(start) + " is not written " + kind + "(1) to " + kind + "(100)";
         const std::uint32_t base = kind == 'm' ? 3 : kind == 'n' ? 103 : 203;
-        occurrences.push_back({base + number, start, index + 1 - start, boundary, region, land});
+        occurrences.push_back({base + number, start, index + 1 - start, boundary, region, land, places, 0});
         ++items;
+        ++places;
         i = index;
         return {};
     }
@@ -156,8 +164,12 @@ private:
         if (lonelySpot && items > 1)
             return "the boundary ending" + atCharacter(end - 1)
                 + " holds a spot \"0\" with other spots, but a spot without line is a boundary alone";
+        for (auto occurrence = occurrences.rbegin(); occurrence != occurrences.rend() && occurrence->boundary == boundary;
+             ++occurrence)
+            occurrence->boundaryPlaces = places;
         ++boundary;
         items = 0;
+        places = 0;
         lonelySpot = false;
         return {};
     }
@@ -204,37 +216,60 @@ private:
         return {};
     }
 
+    // Letter names are local: a letter of one boundary is known in its boundary only, a
+    // letter of two boundaries in its region, a letter of two regions in its land.
+    static int scopeOf(const Occurrence& occurrence)
+    {
+        if (isOneBoundaryLetter(occurrence.code))
+            return occurrence.boundary;
+        return isTwoBoundaryLetter(occurrence.code) ? occurrence.region : occurrence.land;
+    }
+
     std::string letterFault() const
     {
         std::sort(occurrences.begin(), occurrences.end(), [](const Occurrence& a, const Occurrence& b) {
-            return a.code != b.code ? a.code < b.code : a.index < b.index;
+            if (a.code != b.code)
+                return a.code < b.code;
+            return scopeOf(a) != scopeOf(b) ? scopeOf(a) < scopeOf(b) : a.index < b.index;
         });
+        std::string fault;
+        std::size_t firstIndex = std::string::npos;
         for (std::size_t first = 0; first < occurrences.size();) {
             std::size_t last = first;
-            while (last < occurrences.size() && occurrences[last].code == occurrences[first].code)
+            while (last < occurrences.size() && occurrences[last].code == occurrences[first].code
+                   && scopeOf(occurrences[last]) == scopeOf(occurrences[first]))
                 ++last;
-            std::string problem = pairFault(first, last - first);
-            if (!problem.empty())
-                return problem;
+            // The fault nearest the start of the text is the one to show.
+            if (occurrences[first].index < firstIndex) {
+                std::string problem = pairFault(first, last - first);
+                if (!problem.empty()) {
+                    fault = std::move(problem);
+                    firstIndex = occurrences[first].index;
+                }
+            }
             first = last;
         }
-        return {};
+        return fault;
     }
 
     std::string pairFault(std::size_t first, std::size_t count) const
     {
         const Occurrence& one = occurrences[first];
-        const std::string letter = "the letter '" + std::string(text.substr(one.index, one.length)) + "'" + atCharacter(one.index);
+        const char* const scope = isOneBoundaryLetter(one.code) ? "boundary" : isTwoBoundaryLetter(one.code) ? "region" : "land";
+        const std::string letter = "the letter '" + std::string(text.substr(one.index, one.length)) + "'"
+            + atCharacter(one.index);
         if (count != 2)
             return letter + " appears " + (count == 1 ? std::string("once") : std::to_string(count) + " times")
-                + "; a letter is one spot seen in two places";
+                + " in its " + scope + "; a letter is one spot seen in two places";
         const Occurrence& two = occurrences[first + 1];
-        if (isOneBoundaryLetter(one.code) && one.boundary != two.boundary)
-            return letter + " names a spot seen twice in one boundary, but appears in two";
-        if (isTwoBoundaryLetter(one.code) && (one.region != two.region || one.boundary == two.boundary))
-            return letter + " names a spot in two boundaries of one region";
-        if (isTwoRegionLetter(one.code) && (one.land != two.land || one.region == two.region))
-            return letter + " names a spot in two regions of one land";
+        // A boundary is a cycle: its last place neighbours its first.
+        const int apart = two.place - one.place;
+        if (isOneBoundaryLetter(one.code) && (apart == 1 || apart == one.boundaryPlaces - 1))
+            return letter + " has its two places side by side in its boundary";
+        if (isTwoBoundaryLetter(one.code) && one.boundary == two.boundary)
+            return letter + " appears twice in one boundary, but names a spot in two boundaries of its region";
+        if (isTwoRegionLetter(one.code) && one.region == two.region)
+            return letter + " appears twice in one region, but names a spot in two regions of its land";
         return {};
     }
 };
