@@ -151,7 +151,7 @@ std::vector<std::string> ComputationSetup::databaseKeys(int kind) const
     return keys;
 }
 
-void ComputationSetup::commit(int kind, int game, int traversal)
+std::string ComputationSetup::commit(int kind, int game, int traversal)
 {
     chosenKind = kind;
     chosenGame = game;
@@ -159,9 +159,14 @@ void ComputationSetup::commit(int kind, int game, int traversal)
     kindInterfaces[kind].applyToLinks();
     rootPart = BaseNode(kind, 0).initialPart();
     gameInterfaces[game].applyToLinks();
-    BaseGame(game).publishStartPosition();
+    // A bad given position is refused once, here, rather than met at every step.
+    const BaseGame chosen(game);
+    const std::string fault = chosen.startPositionFault();
+    if (fault.empty())
+        chosen.publishStartPosition();
     traversalInterfaces[traversal].applyToLinks();
     options.applyToLinks();
+    return fault;
 }
 
 void ComputationSetup::resetProcessState()

@@ -165,3 +165,28 @@ TEST_F(TraversalLoopTest, TooManyChildrenIsAFatalError)
     EXPECT_THROW(runTraversalLoop(), FatalError);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Fatal error : Too many children"), std::string::npos);
 }
+
+TEST_F(TraversalLoopTest, RunningOutOfMemoryEndsTheRunWithAFatalError)
+{
+    auto& tree = ToyNode::toyTree();
+    tree.clear();
+    for (int i = 0; i < 100; ++i)
+        tree[i] = {i + 1};
+    ToyNode::onExpand = [](int position) {
+        if (position == 50)
+            throw std::bad_alloc();
+    };
+    for (const bool minimalRecursion : {false, true}) {
+        ComputationThread thread;
+        thread.minimalRecursion = minimalRecursion;
+        thread.running = true;
+        testing::internal::CaptureStderr();
+        thread.start();
+        ASSERT_TRUE(thread.wait(30000));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fatal error : Out of memory\n");
+        EXPECT_TRUE(thread.endedByFatalError);
+        EXPECT_TRUE(thread.running);
+        EXPECT_EQ(NodeStore::instance().storedNodes(), 0);
+    }
+    ToyNode::onExpand = nullptr;
+}
