@@ -1,4 +1,5 @@
 #include "engine/base_node.h"
+#include "kinds/full_tree_node.h"
 #include "kinds/nimber_node.h"
 #include "kinds/unbuilt_kind.h"
 #include "kinds/win_loss_node.h"
@@ -10,7 +11,7 @@ void registerAllNodeKinds()
 {
     static const bool registered = [] {
         registerNodeKind(std::make_unique<UnbuiltKind>("Rct Misere"));
-        registerNodeKind(std::make_unique<UnbuiltKind>("Full tree"));
+        registerNodeKind(std::make_unique<FullTreeNode>());
         registerNodeKind(std::make_unique<UnbuiltKind>("Score"));
         registerNodeKind(std::make_unique<NimberNode>());
         [[maybe_unused]] const int winLoss = registerNodeKind(std::make_unique<WinLossNode>());
