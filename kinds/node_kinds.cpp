@@ -1,6 +1,7 @@
 #include "engine/base_node.h"
 #include "kinds/full_tree_node.h"
 #include "kinds/nimber_node.h"
+#include "kinds/rct_misere_node.h"
 #include "kinds/unbuilt_kind.h"
 #include "kinds/win_loss_node.h"
 
@@ -10,7 +11,7 @@
 void registerAllNodeKinds()
 {
     static const bool registered = [] {
-        registerNodeKind(std::make_unique<UnbuiltKind>("Rct Misere"));
+        registerNodeKind(std::make_unique<RctMisereNode>());
         registerNodeKind(std::make_unique<FullTreeNode>());
         registerNodeKind(std::make_unique<UnbuiltKind>("Score"));
         registerNodeKind(std::make_unique<NimberNode>());
