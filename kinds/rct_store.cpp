@@ -99,6 +99,13 @@ bool RctStore::findChildrenText(std::string_view recordText, std::string& text) 
 
 bool RctStore::readChildren(const Rct& tree, RctSet& children) const
 {
+    // The children of a nim-heap are known without their entry.
+    if (tree.isNimHeap()) {
+        children.clear();
+        for (int size = 0; size < tree.level(); ++size)
+            children.push_back(Rct::nimHeap(size));
+        return true;
+    }
     const PositionMap* map = entriesOf(childrenIndex);
     if (!map)
         return false;
@@ -192,6 +199,11 @@ bool RctStore::reduce_Rct_2(Rct& tree, const RctSet& children) const
         return false;
     thread_local std::string grandChildren;
     for (const Rct& child : children) {
+        if (child.isNimHeap()) {
+            if (child.level() == 0)
+                return false;
+            continue;
+        }
         if (!findChildrenText(text(child), grandChildren)) {
             std::cout << "Error in Rct::reduce_Rct_2" << std::endl;
             continue;

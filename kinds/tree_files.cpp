@@ -42,16 +42,17 @@ bool holdsNoTrees(const PositionMap& children)
     return entry != PositionMap::noEntry && children.textOf(entry).empty();
 }
 
-// Why record, named in a children or positions text, does not resolve in children.
+// Why record, named in a children or positions text, does not resolve in children. A
+// nim-heap always does: its children are known without an entry.
 std::string unresolved(const PositionMap& children, const Rct& record, bool rctMode)
 {
     const std::string text = rctText(record, rctMode);
-    if (children.find(text) != PositionMap::noEntry)
+    if (record.isNimHeap() || children.find(text) != PositionMap::noEntry)
         return {};
     Rct other = record;
     other.misereWin = !record.misereWin;
     const std::string otherText = rctText(other, rctMode);
-    if (!record.isNimHeap() && rctMode && children.find(otherText) != PositionMap::noEntry)
+    if (rctMode && children.find(otherText) != PositionMap::noEntry)
         return "the tree " + text + " is stored as " + otherText;
     return "the tree " + text + " has no children entry";
 }
