@@ -114,9 +114,14 @@ Interface FullTreeNode::getInterface()
     return interface;
 }
 
+// The start position is kept under its normal form, the key under which the misère kind
+// looks components up.
 void FullTreeNode::initStartPosition()
 {
-    position = startPosition().line;
+    BaseGame& game = reusedGame(GameSlot::Position);
+    game.setFromLine(startPosition().line);
+    game.normalize();
+    position = game.toLine();
     RctStore::instance().startTrees(part == RctMode);
 }
 
