@@ -272,3 +272,146 @@ TEST_F(TreeComputation, SproutsTreesAgreeWithTheOtherKinds)
                   std::string("misere=") + misereOutcomes[count])
             << count;
 }
+
+TEST_F(TreeComputation, GrundyValueSearchTriesTheHeapsInTurn)
+{
+    struct Case {
+        Board board;
+        const char* result;
+    };
+    // A covered board has no moves; a domino is *1, a misère loss; a row of four is *2.
+    const Case cases[] = {{{1, 2, 0b11}, "mis. Grundy=1"}, {{1, 2, 0}, "mis. Grundy=0"}, {{1, 4, 0}, "mis. Grundy=2"}};
+    for (const Case& c : cases) {
+        purgeAllBases();
+        EXPECT_EQ(compute("Cram", "Rct Misere", "Alpha-beta", cramSettings(c.board, grundyValue)).result, c.result)
+            << name(c.board);
+        EXPECT_EQ(compute("Cram", "Rct Misere", "Alpha-beta", cramSettings(c.board, grundyValue), true).result,
+                  c.result)
+            << name(c.board);
+    }
+}
+
+TEST_F(TreeComputation, NormalisationReplacesKnownComponentsByTheirTrees)
+{
+    // Two rows of four split by a covered row: both components are the tree *2.
+    const Board rows {3, 4, 0b000011110000};
+    compute("Cram", "Full tree", "Alpha-beta", cramSettings({1, 4, 0}));
+    chosenGame = CramGame;
+    BaseGame game(name(rows));
+    game.normalize();
+    BaseNode node(RctMisereKind, 0);
+    auto& misere = *static_cast<RctMisereNode*>(node.concrete());
+    misere.position.line = game.toLine();
+    EXPECT_FALSE(node.tryImmediateResult());
+    EXPECT_EQ(childrenText(misere.position.rcts, true), "2 2");
+    EXPECT_FALSE(misere.position.parity);
+    EXPECT_TRUE(BaseGame(misere.position.line).isTerminal());
+    EXPECT_EQ(node.positionString(), BaseGame(misere.position.line).toString() + " 0 2 2");
+
+    // *1 beside a position with moves leaves the trees as parity; *0 disappears.
+    BaseGame domino(name({1, 3, 0}));
+    domino.normalize();
+    misere.position = {domino.toLine(), false, {Rct::nimHeap(0), Rct::nimHeap(1), Rct::nimHeap(2)}};
+    EXPECT_FALSE(node.tryImmediateResult());
+    EXPECT_TRUE(misere.position.parity) << node.positionString();
+    EXPECT_EQ(childrenText(misere.position.rcts, true), "2") << node.positionString();
+
+    // Without moves and without trees, the sum is won unless the nim-heap of size 1 is left.
+    BaseGame covered(name({1, 2, 0b11}));
+    covered.normalize();
+    const Line nothing = covered.toLine();
+    for (const bool parity : {false, true}) {
+        misere.position = {nothing, parity, {}};
+        EXPECT_TRUE(node.tryImmediateResult());
+        EXPECT_EQ(node.resultLetter(), parity ? "L" : "G");
+    }
+}
+
+TEST_F(TreeComputation, SavedTreesLoadBackAndDecideTheRootAtOnce)
+{
+    const Settings settings = spots(4);
+    const std::string first = compute("Sprouts", "Full tree", "Alpha-beta", settings).result;
+    const auto positions = entriesOf(RctStore::posRctBase);
+    const auto children = entriesOf(RctStore::rctChildrenBase);
+    ASSERT_GT(children.size(), 10u);
+    const QString positionsFile = saved(RctStore::posRctBase, "positions.spr");
+    const QString childrenFile = saved(RctStore::rctChildrenBase, "children.spr");
+
+    purgeAllBases();
+    for (const auto& [file, base] : {std::pair {positionsFile, RctStore::posRctBase},
+                                     std::pair {childrenFile, RctStore::rctChildrenBase}}) {
+        const LoadOutcome outcome = loadDatabaseFile(file, base, nullptr);
+        EXPECT_EQ(outcome.status, LoadOutcome::Loaded) << outcome.message;
+    }
+    EXPECT_EQ(entriesOf(RctStore::posRctBase), positions);
+    EXPECT_EQ(entriesOf(RctStore::rctChildrenBase), children);
+    EXPECT_EQ(treeBasesMismatch(), "");
+    const ComputationResult second = compute("Sprouts", "Full tree", "Alpha-beta", settings);
+    EXPECT_EQ(second.result, first);
+    EXPECT_EQ(second.iterations, 1);
+    EXPECT_EQ(entriesOf(RctStore::rctChildrenBase), children);
+    EXPECT_EQ(compute("Sprouts", "Rct Misere", "Alpha-beta", settings).result, "misere=Loss");
+}
+
+TEST_F(TreeComputation, TreeFilesThatDoNotFitAreRefusedAndLoseNothing)
+{
+    compute("Sprouts", "Full tree", "Alpha-beta", spots(4));
+    const QString positionsOfFour = saved(RctStore::posRctBase, "positions4.spr");
+    const QString childrenOfFour = saved(RctStore::rctChildrenBase, "children4.spr");
+    const QString foreign = saved(RctMisereNode::misereBase, "misere.spr");
+    purgeAllBases();
+    compute("Sprouts", "Full tree", "Alpha-beta", spots(3));
+    const QString childrenOfThree = saved(RctStore::rctChildrenBase, "children3.spr");
+
+    // A children file whose record carries the wrong outcome letter.
+    QFile good(childrenOfFour);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    std::string text = good.readAll().toStdString();
+    const std::size_t letter = text.find("-W ");
+    ASSERT_NE(letter, std::string::npos);
+    text[letter + 1] = 'L';
+    const QString corrupt = folder.filePath("corrupt.spr");
+    QFile bad(corrupt);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(text.data(), static_cast<qint64>(text.size()));
+    bad.close();
+
+    purgeAllBases();
+    ASSERT_EQ(loadDatabaseFile(positionsOfFour, RctStore::posRctBase, nullptr).status, LoadOutcome::Loaded);
+    const auto positions = entriesOf(RctStore::posRctBase);
+    struct Case {
+        QString file;
+        int base;
+        const char* says;
+    };
+    const Case cases[] = {
+        {foreign, RctStore::rctChildrenBase, "This file is for a different database."},
+        {corrupt, RctStore::rctChildrenBase, "This file does not hold sound trees: "},
+        {childrenOfThree, RctStore::rctChildrenBase, "This file does not fit with the database \"Pos/Rct\": the tree "},
+        {positionsOfFour, RctStore::posRctBase, "This database doesn't support merge."},
+    };
+    for (const Case& c : cases) {
+        const LoadOutcome outcome = loadDatabaseFile(c.file, c.base, nullptr);
+        EXPECT_NE(outcome.status, LoadOutcome::Loaded) << c.says;
+        EXPECT_EQ(outcome.message.rfind(c.says, 0), 0u) << outcome.message;
+        EXPECT_EQ(entriesOf(RctStore::posRctBase), positions) << c.says;
+        EXPECT_TRUE(BaseRegistry::instance().baseIsEmpty(RctStore::rctChildrenBase)) << c.says;
+        EXPECT_TRUE(BaseRegistry::instance().baseIsEmpty(RctStore::rctChildrenBase + 1)) << c.says;
+    }
+    EXPECT_NE(treeBasesMismatch().find("do not fit together"), std::string::npos);
+    EXPECT_EQ(loadDatabaseFile(childrenOfFour, RctStore::rctChildrenBase, nullptr).status, LoadOutcome::Loaded);
+    EXPECT_EQ(treeBasesMismatch(), "");
+
+    // The other order: the children first, then positions computed with other children.
+    purgeAllBases();
+    const QString positionsOfThree = folder.filePath("positions3.spr");
+    compute("Sprouts", "Full tree", "Alpha-beta", spots(3));
+    ASSERT_TRUE(writeBaseFile(positionsOfThree, RctStore::posRctBase));
+    purgeAllBases();
+    ASSERT_EQ(loadDatabaseFile(childrenOfThree, RctStore::rctChildrenBase, nullptr).status, LoadOutcome::Loaded);
+    const LoadOutcome outcome = loadDatabaseFile(positionsOfFour, RctStore::posRctBase, nullptr);
+    EXPECT_EQ(outcome.message.rfind("This file does not fit with the database \"Rct/Children\": ", 0), 0u)
+        << outcome.message;
+    EXPECT_TRUE(BaseRegistry::instance().baseIsEmpty(RctStore::posRctBase));
+    EXPECT_EQ(loadDatabaseFile(positionsOfThree, RctStore::posRctBase, nullptr).status, LoadOutcome::Loaded);
+}
