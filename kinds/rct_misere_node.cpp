@@ -6,9 +6,10 @@
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "kinds/check_pair.h"
-#include "kinds/outcome.h"
+#include "kinds/check_priority.h"
 #include "kinds/rct_store.h"
 #include "kinds/reused_game.h"
+#include "vocabulary/outcome.h"
 
 #include <algorithm>
 #include <iostream>
