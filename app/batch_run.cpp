@@ -12,6 +12,8 @@
 #include "setup/node_kind_merger.h"
 #include "engine/node_store.h"
 #include "games/base_game.h"
+#include "kinds/full_tree_node.h"
+#include "kinds/tree_files.h"
 #include "setup/computation_setup.h"
 
 #include <QElapsedTimer>
@@ -25,6 +27,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr std::size_t maxNotationLength = 400;
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -162,6 +166,14 @@ std::string statisticsLine(double seconds)
         + (bases.empty() ? std::string("none") : bases) + "), wall time " + time + " s";
 }
 
+// The root's tree: its record, and the tree itself when it is small enough to read.
+std::string treeLine()
+{
+    const std::string notation = FullTreeNode::rootTreeNotation(maxNotationLength);
+    return "Tree      : " + rootNode().resultLetter() + " "
+        + (notation.empty() ? "(more than " + std::to_string(maxNotationLength) + " characters)" : notation);
+}
+
 }
 
 int runBatch(const BatchArguments& arguments)
@@ -209,11 +221,13 @@ int runBatch(const BatchArguments& arguments)
 
     NodeKindMerger merger;
     for (const BaseFile& load : loads) {
-        const LoadOutcome outcome = loadBaseFile(QString::fromStdString(load.fileName), load.index, &merger);
+        const LoadOutcome outcome = loadDatabaseFile(QString::fromStdString(load.fileName), load.index, &merger);
         if (outcome.status != LoadOutcome::Loaded)
             return badInput("cannot load " + load.fileName + " into " + load.key + ": "
                             + (outcome.message.empty() ? std::string("the file cannot be read") : outcome.message));
     }
+    if (const std::string mismatch = treeBasesMismatch(); !mismatch.empty())
+        return badInput(mismatch);
 
     BatchErrorReceiver receiver;
     handleSignals();
@@ -258,6 +272,8 @@ int runBatch(const BatchArguments& arguments)
         std::cout << ComputationSetup::resultBoxText(arguments.game, stopped);
         if (stopped)
             std::cout << '\n';
+        else if (kind == FullTreeKind)
+            std::cout << treeLine() << '\n';
     }
     std::cout << statisticsLine(seconds) << std::endl;
 
