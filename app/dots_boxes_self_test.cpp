@@ -140,8 +140,8 @@ void checkPendingPair()
     DotsAndBoxes game = parsed("BLC*F");
     game.computeStringChildren();
     std::string children;
-    for (const std::string& child : game.getStringChildren())
-        children += (children.empty() ? "" : " ") + child;
+    for (const std::string_view child : game.getStringChildren())
+        children += (children.empty() ? "" : " ") + std::string(child);
     testCompare(children, "GGG*E J2KGGG*E");
 }
 

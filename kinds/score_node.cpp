@@ -169,8 +169,8 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
     game.computeStringChildren();
     DotsAndBoxes& child = reusedDots(Slot::Child);
     const int margin = coins - contract;
-    for (const std::string& childString : game.getStringChildren()) {
-        std::string text = childString;
+    for (const std::string_view childString : game.getStringChildren()) {
+        std::string text(childString);
         int handed = takePrefix(text);
         child.setFromString(text);
         child.normalize();

@@ -2,6 +2,7 @@
 
 #include "games/boards/dots_compression.h"
 #include "games/start_position.h"
+#include "games/text_fault.h"
 #include "vocabulary/move_ordering.h"
 #include "vocabulary/compression_setting.h"
 
@@ -103,60 +104,87 @@ std::string DotsAndBoxes::startString(const DotsSettings& settings)
     return settings.givenPosition;
 }
 
-std::string DotsAndBoxes::positionError(const std::string& position) const
+namespace {
+
+// Why a table text is no Dots-and-Boxes table, or an empty text.
+std::string tableFault(std::string_view text)
 {
-    std::size_t start = 0;
-    if (!position.empty() && position[0] == 'J') {
-        const std::size_t end = position.find('K');
-        if (end == std::string::npos || end == 1
-            || !std::all_of(position.begin() + 1, position.begin() + static_cast<long>(end),
-                            [](char c) { return c >= '0' && c <= '9'; })
-            || end > 4)
-            return "the prefix of coins in hand must read J, a number of coins, then K";
-        start = end + 1;
+    const std::size_t star = text.find('*');
+    if (star == std::string_view::npos || star == 0 || text.find('*', star + 1) != std::string_view::npos
+        || (text.size() - 2) % star != 0)
+        return "the table " + std::string(text) + " has no valid size (the first row ends with *)";
+    const BoardTable table(text);
+    if (table.rows % 2 == 0 || table.columns % 2 == 0)
+        return "the table " + std::string(text) + " has an even number of rows or columns";
+    for (int row = 0; row < table.rows; ++row) {
+        for (int column = 0; column < table.columns; ++column) {
+            const char cell = table.cell(row, column);
+            const bool valid = isCoinPosition(row, column)   ? cell == 'G' || isCoin(cell)
+                : row % 2 == 1 && column % 2 == 1           ? cell == 'G'
+                                                             : cell == 'G' || cell == 'L';
+            if (!valid)
+                return "the table " + std::string(text) + " holds " + shownCharacter(cell) + " at row "
+                    + std::to_string(row) + ", column " + std::to_string(column)
+                    + " (coins A, B, C on even rows and columns, strings L between them, G elsewhere)";
+        }
     }
-    if (position.find_first_of("EF", start) == std::string::npos)
-        return "a table must end with E or F";
-    if (position.find_last_of("EF") + 1 != position.size())
+    return {};
+}
+
+}
+
+std::string DotsAndBoxes::positionTextFault(std::string_view text) const
+{
+    const std::string plain = isCompressedDots(text) ? uncompressDots(text) : std::string(text);
+    std::size_t begin = 0;
+    if (!plain.empty() && plain[0] == 'J') {
+        const std::size_t end = plain.find('K');
+        if (end == std::string::npos || end == 1 || end > 4
+            || !std::all_of(plain.begin() + 1, plain.begin() + static_cast<long>(end),
+                            [](char c) { return c >= '0' && c <= '9'; }))
+            return "the prefix of coins in hand must read J, a number of coins below 1000, then K";
+        begin = end + 1;
+    }
+    if (begin < plain.size() && plain.find_last_of("EF") + 1 != plain.size())
         return "the position must end with the E or F of its last table";
-    std::size_t begin = start;
-    while (begin < position.size()) {
-        const std::size_t end = position.find_first_of("EF", begin);
-        const std::string text = position.substr(begin, end + 1 - begin);
-        const std::size_t star = text.find('*');
-        if (star == std::string::npos || star == 0 || text.find('*', star + 1) != std::string::npos
-            || (text.size() - 2) % star != 0)
-            return "the table " + text + " has no valid size (the first row ends with *)";
-        const BoardTable table(text);
-        for (int row = 0; row < table.rows; ++row) {
-            for (int column = 0; column < table.columns; ++column) {
-                const char cell = table.cell(row, column);
-                const bool valid = isCoinPosition(row, column)   ? cell == 'G' || isCoin(cell)
-                    : row % 2 == 1 && column % 2 == 1           ? cell == 'G'
-                                                                 : cell == 'G' || cell == 'L';
-                if (!valid)
-                    return "the table " + text + " holds '" + std::string(1, cell) + "' at row "
-                        + std::to_string(row) + ", column " + std::to_string(column)
-                        + " (coins A, B, C on even rows and columns, strings L between them, G elsewhere)";
-            }
-        }
-        if (!dotsSettings().chainOpening) {
-            begin = end + 1;
-            continue;
-        }
-        DotsAndBoxes game;
-        game.components.assign(1, text);
-        game.loadComponent(0);
-        for (int row = 0; row < table.rows; row += 2)
-            for (int column = 0; column < table.columns; column += 2)
-                if (isCoin(game.current.cell(row, column))
-                    && game.stringsOf(row, column) + arrowsOf(game.current.cell(row, column)) <= 1
-                    && !(table.rows == 1 && (table.columns == 3 || table.columns == 7)))
-                    return "the table " + text
-                        + " holds a coin that can be captured now; only the pending pairs BLC*F and CLCLCLC*F may";
+    while (begin < plain.size()) {
+        const std::size_t end = plain.find_first_of("EF", begin);
+        const std::string fault = tableFault(std::string_view(plain).substr(begin, end + 1 - begin));
+        if (!fault.empty())
+            return fault;
         begin = end + 1;
     }
     return {};
+}
+
+// With chain opening, a move hands over every coin it lays open, so a position to compute
+// holds none that can be taken, but in the pending pairs of one row.
+std::string DotsAndBoxes::startPositionFault() const
+{
+    const DotsSettings& settings = dotsSettings();
+    if (settings.isAmerican || settings.isSwedish || settings.isIcelandic)
+        return {};
+    const std::string& given = settings.givenPosition;
+    if (given.find_first_of("EF") == std::string::npos)
+        return "GivenPosition: a table must end with E or F";
+    std::string fault = positionTextFault(given);
+    if (fault.empty() && settings.chainOpening) {
+        DotsAndBoxes game;
+        game.setFromString(given);
+        for (int index = 0; index < static_cast<int>(game.components.size()) && fault.empty(); ++index) {
+            if (game.isPendingShape(index))
+                continue;
+            game.loadComponent(index);
+            for (int row = 0; row < game.current.rows; row += 2)
+                for (int column = 0; column < game.current.columns; column += 2) {
+                    const char cell = game.current.cell(row, column);
+                    if (isCoin(cell) && game.stringsOf(row, column) + arrowsOf(cell) <= 1)
+                        fault = "the table " + game.components[index]
+                            + " holds a coin that can be captured now; only the pending pairs BLC*F and CLCLCLC*F may";
+                }
+        }
+    }
+    return fault.empty() ? fault : "GivenPosition: " + fault;
 }
 
 std::string DotsAndBoxes::sizeText() const
@@ -443,7 +471,7 @@ void DotsAndBoxes::addDeclinedChild(int coins)
     else
         for (int pair = 0; pair < coins / 2; ++pair)
             components.emplace_back("CLC*F");
-    stringChildren.insert(toString());
+    stringChildren.add(toString());
     components = marked;
     freeCoins = 0;
 }
@@ -507,7 +535,7 @@ int DotsAndBoxes::addCuts(int index)
                 openChain(row, column);
             setCanonical(false);
             components[index] = currentString();
-            stringChildren.insert(toString());
+            stringChildren.add(toString());
             components.resize(count);
             restoreTable();
             freeCoins = 0;
@@ -554,7 +582,7 @@ void DotsAndBoxes::addTurns(std::set<std::string>& reached)
                 setCanonical(false);
                 components[index] = currentString();
                 if (captured == 0)
-                    stringChildren.insert(toString());
+                    stringChildren.add(toString());
                 else
                     addTurns(reached);
                 components[index] = original;
@@ -563,7 +591,7 @@ void DotsAndBoxes::addTurns(std::set<std::string>& reached)
         }
     }
     if (!anyCut && reached.size() > 1)
-        stringChildren.insert(toString());
+        stringChildren.add(toString());
 }
 
 void DotsAndBoxes::computeStringChildren()
@@ -574,6 +602,7 @@ void DotsAndBoxes::computeStringChildren()
     if (!dotsSettings().chainOpening) {
         std::set<std::string> reached;
         addTurns(reached);
+        stringChildren.sortAndMerge();
         return;
     }
     const bool took = takePendingPairs();
@@ -581,7 +610,8 @@ void DotsAndBoxes::computeStringChildren()
     for (int index = 0; index < static_cast<int>(components.size()); ++index)
         cuts += addCuts(index);
     if (took && cuts == 0)
-        stringChildren.insert(toString());
+        stringChildren.add(toString());
+    stringChildren.sortAndMerge();
 }
 
 // Coin letters stand on coin positions only, so the texts tell the count without a parse.

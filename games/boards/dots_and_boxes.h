@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 
 // The variables linked to the "Dots and Boxes" tab; the window writes them before each start.
 struct DotsSettings {
@@ -47,7 +48,8 @@ public:
     Interface interface() const override;
     void publishStartPosition() const override;
     std::string startPositionTitle() const override;
-    std::string positionError(const std::string& position) const override;
+    std::string positionTextFault(std::string_view text) const override;
+    std::string startPositionFault() const override;
     std::string prefixString() const override;
     std::string cellColor(int row, int column) const override;
     void afterSplit() override;

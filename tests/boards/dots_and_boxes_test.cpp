@@ -92,8 +92,9 @@ TEST_F(DotsAndBoxesTest, ChildrenWithoutChainOpeningFollowThePlainRules)
     game.computeStringChildren();
     // Cutting the arrow hands both coins over; cutting the string takes the coin without
     // arrow, and then the other one too.
-    const std::set<std::string> expected = {"CLC*E", "GGG*E"};
-    EXPECT_EQ(game.getStringChildren(), expected);
+    const std::vector<std::string_view> expected = {"CLC*E", "GGG*E"};
+    const std::vector<std::string_view> children(game.getStringChildren().begin(), game.getStringChildren().end());
+    EXPECT_EQ(children, expected);
 }
 
 TEST_F(DotsAndBoxesTest, MoveOrderingHasFourValues)
@@ -194,15 +195,31 @@ TEST_F(DotsAndBoxesTest, CompressionBothWays)
     EXPECT_EQ(DotsAndBoxes().compressString("ALA*LGLALAE"), "apjgg");
 }
 
-TEST_F(DotsAndBoxesTest, TypedPositionsThatCannotBeComputed)
+TEST_F(DotsAndBoxesTest, TextsThatAreNoPositions)
 {
     const DotsAndBoxes game;
-    EXPECT_EQ(game.positionError("ALA*LGLALAE"), "");
-    EXPECT_EQ(game.positionError("J2KBLC*F"), "");
+    for (const char* text : {"ALA*LGLALAE", "J2KBLC*F", "apjgg", "", "BLC*FALA*LGLALAF"})
+        EXPECT_EQ(game.positionTextFault(text), "") << text;
     for (const char* wrong : {"ALA*LGLALA", "ALALGLALAE", "AXA*LGLALAE", "ALA*LALALAE", "JxKALA*LGLALAE",
-                              "BGA*GGLALAE", "CGA*GGLALAE"})
-        EXPECT_NE(game.positionError(wrong), "") << wrong;
-    EXPECT_NE(game.positionError("ALA*LGLALAEx"), "");
-    dotsSettings().chainOpening = false;
-    EXPECT_EQ(game.positionError("CGA*GGLALAE"), "") << "the plain rules take a coin when it can be taken";
+                              "ALA*LGLALAEx", "AL*LGE"})
+        EXPECT_NE(game.positionTextFault(wrong), "") << wrong;
+}
+
+TEST_F(DotsAndBoxesTest, GivenStartPositionsThatCannotBeComputed)
+{
+    DotsSettings& settings = dotsSettings();
+    const DotsAndBoxes game;
+    EXPECT_EQ(game.startPositionFault(), "") << "the American start";
+    settings.isAmerican = false;
+    settings.givenPosition = "J2KBLC*F";
+    EXPECT_EQ(game.startPositionFault(), "");
+    settings.givenPosition = "AXA*LGLALAE";
+    EXPECT_EQ(game.startPositionFault().rfind("GivenPosition: the table AXA*LGLALAE holds 'X'", 0), 0u)
+        << game.startPositionFault();
+    for (const char* capturable : {"BGA*GGLALAE", "CGA*GGLALAE"}) {
+        settings.givenPosition = capturable;
+        EXPECT_NE(game.startPositionFault().find("can be captured now"), std::string::npos) << capturable;
+    }
+    settings.chainOpening = false;
+    EXPECT_EQ(game.startPositionFault(), "") << "the plain rules take a coin when it can be taken";
 }
