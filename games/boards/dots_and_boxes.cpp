@@ -59,6 +59,18 @@ BaseGame* DotsAndBoxes::clone() const
     return new DotsAndBoxes(*this);
 }
 
+void DotsAndBoxes::setFromString(const std::string& position)
+{
+    freeCoins = 0;
+    SplitBoard::setFromString(position);
+}
+
+void DotsAndBoxes::setFromLine(const Line& line)
+{
+    freeCoins = 0;
+    SplitBoard::setFromLine(line);
+}
+
 std::string DotsAndBoxes::americanString(int boxRows, int boxColumns)
 {
     BoardTable table = boxTable(boxRows, boxColumns);

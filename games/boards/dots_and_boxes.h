@@ -36,6 +36,9 @@ public:
     int freeCoins = 0;
 
     BaseGame* clone() const override;
+    // Parsing drops a prefix: the coins in hand start at 0.
+    void setFromString(const std::string& position) override;
+    void setFromLine(const Line& line) override;
     std::string sizeText() const override;
     std::string sizeTitle() const override;
     int gameFamily() const override;
