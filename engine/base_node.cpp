@@ -245,7 +245,7 @@ bool BaseNode::childValue(const std::string& child, const std::string& normalize
     if (p_baseNode)
         return p_baseNode->childValue(child, normalized, value, rank);
     const std::vector<std::string> info = positionInfo(normalized);
-    if (info.empty())
+    if (info.empty() || info[0].empty())
         return false;
     value = info[0];
     rank = info.size() > 1 && info[1] == "red" ? 0 : 1;
