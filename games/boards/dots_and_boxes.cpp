@@ -459,7 +459,7 @@ void DotsAndBoxes::openChain(int row, int column)
         freeCoins = marked;
     }
     setCanonical(false);
-    components[workingComponent] = currentString();
+    current.writeString(components[workingComponent]);
 }
 
 bool DotsAndBoxes::isPendingShape(int index) const
@@ -527,6 +527,23 @@ bool DotsAndBoxes::takePendingPairs()
     return true;
 }
 
+// The child text, written straight into the list: the board with `current` in place of
+// component index.
+void DotsAndBoxes::addChildWith(int index)
+{
+    thread_local std::string table;
+    current.writeString(table);
+    if (freeCoins != 0) {
+        stringChildren.append('J');
+        for (const char digit : std::to_string(freeCoins))
+            stringChildren.append(digit);
+        stringChildren.append('K');
+    }
+    for (int other = 0; other < static_cast<int>(components.size()); ++other)
+        stringChildren.append(std::string_view(other == index ? table : components[other]));
+    stringChildren.endItem();
+}
+
 int DotsAndBoxes::addCuts(int index)
 {
     loadComponent(index);
@@ -546,8 +563,7 @@ int DotsAndBoxes::addCuts(int index)
             if (chainOpening)
                 openChain(row, column);
             setCanonical(false);
-            components[index] = currentString();
-            stringChildren.add(toString());
+            addChildWith(index);
             components.resize(count);
             restoreTable();
             freeCoins = 0;

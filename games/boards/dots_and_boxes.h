@@ -94,6 +94,7 @@ private:
     // when coins were taken.
     bool takePendingPairs();
     void addDeclinedChild(int coins);
+    void addChildWith(int index);
     // Adds the children of the cuts in component index; returns how many cells were cut.
     int addCuts(int index);
     // Without chain opening, the plain rules: a cut that captures a coin is followed by a
