@@ -178,7 +178,12 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
         handed += takePrefix(text);
         ScoreNode node;
         node.position = std::move(text);
-        node.contract = static_cast<unsigned char>(margin < handed ? 0 : margin - handed + 1);
+        const int childContract = margin < handed ? 0 : margin - handed + 1;
+        if (childContract > maxContract) {
+            reportError("Too big contract in ScoreNode::computeChildren", true);
+            return true;
+        }
+        node.contract = static_cast<unsigned char>(childContract);
         child.freeCoins = 0;
         const signed char outcome = node.contract == 0 ? Outcome::Win : node.immediateResult(child, isCheck);
         if (outcome == Outcome::Loss) {

@@ -334,3 +334,12 @@ TEST(Batch, ScoreFilesServeEitherKeyForm)
         EXPECT_LT(iterationsOf(second.output), iterationsOf(first.output) / 4) << second.output;
     }
 }
+
+// Contracts are bytes: a board of more than 250 boxes ends the run with a fatal error
+// instead of a contract that wraps round.
+TEST(Batch, BoardsBeyondTheContractRangeEndWithAFatalError)
+{
+    const BatchRun run = runBatch(dots({"--set", "BoxRows=17", "--set", "BoxColumns=17", "--set", "startContractPart=1"}));
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE((run.output + run.errors).find("Too big contract"), std::string::npos) << run.output << run.errors;
+}
