@@ -699,17 +699,42 @@ int DotsAndBoxes::linearChainLength() const
     return coins > 2 ? coins - 2 : -1;
 }
 
+namespace {
+
+// A table read in place in its text: the first row, "*", the further rows, a final letter.
+struct TableText {
+    std::string_view text;
+    int rows = 0;
+    int columns = 0;
+
+    explicit TableText(std::string_view table) : text(table)
+    {
+        const std::size_t star = table.find('*');
+        if (star == std::string_view::npos || star == 0 || table.size() < 2 || (table.size() - 2) % star != 0)
+            return;
+        columns = static_cast<int>(star);
+        rows = static_cast<int>((table.size() - 2) / star);
+    }
+    int cellCount() const { return rows * columns; }
+    char cell(int row, int column) const { return text[row * columns + column + (row > 0 ? 1 : 0)]; }
+    bool holds(int row, int column, char letter) const
+    {
+        return row >= 0 && column >= 0 && row < rows && column < columns && cell(row, column) == letter;
+    }
+};
+
+}
+
 // Smaller values are tried first: few capturable coins, a small largest component, few
 // cells, then a largest component whose cells gather near its centre lines.
 void DotsAndBoxes::fillMoveOrdering(MoveOrdering& ordering) const
 {
-    BoardTable& table = readingTable();
     int capturable = 0;
     int largest = -1;
     int largestCells = 0;
     int allCells = 0;
     for (int index = 0; index < static_cast<int>(components.size()); ++index) {
-        parseComponent(index, table);
+        const TableText table(components[index]);
         const int cells = table.cellCount();
         allCells += cells;
         if (cells > largestCells) {
@@ -722,11 +747,8 @@ void DotsAndBoxes::fillMoveOrdering(MoveOrdering& ordering) const
                 if (cell != 'B' && cell != 'C')
                     continue;
                 int links = arrowsOf(cell);
-                for (int direction = 0; direction < 4; ++direction) {
-                    const int r = row + rowStep[direction];
-                    const int c = column + columnStep[direction];
-                    links += r >= 0 && c >= 0 && r < table.rows && c < table.columns && table.cell(r, c) == 'L';
-                }
+                for (int direction = 0; direction < 4; ++direction)
+                    links += table.holds(row + rowStep[direction], column + columnStep[direction], 'L');
                 capturable += links == 1;
             }
         }
@@ -736,7 +758,7 @@ void DotsAndBoxes::fillMoveOrdering(MoveOrdering& ordering) const
     ordering.param.push_back(allCells);
     int measure = 0;
     if (largest >= 0) {
-        parseComponent(largest, table);
+        const TableText table(components[largest]);
         const int r = table.rows;
         const int w = table.columns;
         const int h = w / 2;

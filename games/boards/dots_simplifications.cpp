@@ -45,6 +45,10 @@ bool isLoneA(std::string_view text)
 void DotsAndBoxes::afterSplit()
 {
     for (int index = 0; index < static_cast<int>(components.size()); ++index) {
+        // A table of one row ends with its "*" and final letter: nothing to simplify.
+        const std::string& text = components[index];
+        if (text.size() >= 2 && text[text.size() - 2] == '*')
+            continue;
         loadComponent(index);
         workingComponent = index;
         if (current.rows > 1 && !makeCaterpillar())
