@@ -1,6 +1,7 @@
 #include "engine/base_traversal.h"
 
 #include "engine/classic_pn.h"
+#include "engine/depth_first_pn.h"
 #include "engine/no_traversal.h"
 #include "engine/node_store.h"
 
@@ -17,6 +18,7 @@ std::vector<std::unique_ptr<BaseTraversal>>& prototypes()
         std::vector<std::unique_ptr<BaseTraversal>> filled;
         filled.push_back(std::make_unique<ClassicPN>());
         filled.push_back(std::make_unique<NoTraversal>());
+        filled.push_back(std::make_unique<DepthFirstPN>());
         return filled;
     }();
     return list;

@@ -57,6 +57,7 @@ TEST_F(TraversalLoopTest, EveryTraversalAgreesWithPlainRecursionOnRandomTrees)
         const signed char expected = toyOutcome(0);
         EXPECT_EQ(runLoop(AlphaBetaTraversal), expected) << "seed " << seed;
         EXPECT_EQ(runLoop(PnSearchTraversal), expected) << "seed " << seed;
+        EXPECT_EQ(runLoop(DepthFirstPnTraversal), expected) << "seed " << seed;
         EXPECT_EQ(runMinimal(), expected) << "seed " << seed;
     }
 }

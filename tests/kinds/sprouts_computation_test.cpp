@@ -38,7 +38,7 @@ TEST_F(SproutsComputation, StartOutcomesAgreeAcrossKindsAndTraversals)
 {
     for (int count = 1; count <= 6; ++count) {
         const std::string outcome = std::string("outcome=") + knownOutcomes[count];
-        for (const char* traversal : {"Alpha-beta", "PN-Search"}) {
+        for (const char* traversal : {"Alpha-beta", "PN-Search", "DF-PN"}) {
             purgeAllBases();
             EXPECT_EQ(compute("Sprouts", "WinLoss", traversal, spots(count)).result, outcome) << count << traversal;
             purgeAllBases();
