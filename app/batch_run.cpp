@@ -5,7 +5,7 @@
 #include "bases/base_registry.h"
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
-#include "engine/computation_setup.h"
+#include "setup/computation_setup.h"
 #include "engine/computation_thread.h"
 #include "engine/node_kind_merger.h"
 #include "engine/node_store.h"

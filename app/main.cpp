@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/self_tests.h"
 #include "gui/vinx_widget.h"
+#include "setup/module_registry.h"
 
 #include <QApplication>
 
@@ -24,6 +25,7 @@ void runWindow(char** argv)
 int main(int argc, char** argv)
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    registerAllModules();
 
     const CommandLine line = CommandLine::parse(argc, argv);
     switch (line.action) {

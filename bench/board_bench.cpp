@@ -5,6 +5,7 @@
 #include "games/base_game.h"
 #include "games/boards/cram.h"
 #include "games/start_position.h"
+#include "setup/module_registry.h"
 
 #include <algorithm>
 #include <chrono>
@@ -133,6 +134,7 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         repetitions = std::max(1, std::atoi(argv[1]));
+    registerAllModules();
     chosenGame = CramGame;
     std::mt19937 random(20240601);
     for (int columns = 5; columns <= 8; ++columns) {

@@ -1,8 +1,5 @@
 #include "engine/base_traversal.h"
 
-#include "engine/classic_pn.h"
-#include "engine/depth_first_pn.h"
-#include "engine/no_traversal.h"
 #include "engine/node_store.h"
 
 #include <iostream>
@@ -14,16 +11,16 @@ namespace {
 
 std::vector<std::unique_ptr<BaseTraversal>>& prototypes()
 {
-    static std::vector<std::unique_ptr<BaseTraversal>> list = [] {
-        std::vector<std::unique_ptr<BaseTraversal>> filled;
-        filled.push_back(std::make_unique<ClassicPN>());
-        filled.push_back(std::make_unique<NoTraversal>());
-        filled.push_back(std::make_unique<DepthFirstPN>());
-        return filled;
-    }();
+    static std::vector<std::unique_ptr<BaseTraversal>> list;
     return list;
 }
 
+}
+
+int registerTraversal(std::unique_ptr<BaseTraversal> prototype)
+{
+    prototypes().push_back(std::move(prototype));
+    return static_cast<int>(prototypes().size()) - 1;
 }
 
 int traversalCount()

@@ -41,6 +41,8 @@ private:
     bool hasConcrete() const;
 };
 
+// Registry of traversal prototypes, in the fixed order of the traversal choice.
+int registerTraversal(std::unique_ptr<BaseTraversal> prototype);
 int traversalCount();
 
 enum TraversalNumber { PnSearchTraversal = 0, AlphaBetaTraversal = 1, DepthFirstPnTraversal = 2 };

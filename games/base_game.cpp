@@ -1,6 +1,5 @@
 #include "games/base_game.h"
 
-#include "games/game_registry.h"
 #include "games/start_position.h"
 
 #include <iostream>
@@ -23,7 +22,6 @@ int registerGame(std::unique_ptr<BaseGame> prototype)
 
 int gameCount()
 {
-    registerAllGames();
     return static_cast<int>(prototypes().size());
 }
 

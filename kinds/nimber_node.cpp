@@ -6,9 +6,10 @@
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "kinds/check_pair.h"
+#include "kinds/check_priority.h"
 #include "kinds/children_cache.h"
-#include "kinds/outcome.h"
 #include "kinds/reused_game.h"
+#include "vocabulary/outcome.h"
 
 #include <climits>
 #include <cmath>
@@ -272,7 +273,8 @@ void NimberNode::fillOrdering(const BaseGame& game, const std::string& text, Mov
     if (!ordering.param.empty())
         ordering.param.front() += 4 * nimber;
     int front = 1;
-    if (ordering.conjecture) {
+    // The hint orders children only when the run decides an outcome.
+    if (ordering.conjecture && rootPart == Decide) {
         NimberNode alternative;
         alternative.nimber = nimber;
         BaseGame alternativeGame(chosenGame);

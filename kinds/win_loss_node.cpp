@@ -5,8 +5,9 @@
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "kinds/check_pair.h"
-#include "kinds/outcome.h"
+#include "kinds/check_priority.h"
 #include "kinds/reused_game.h"
+#include "vocabulary/outcome.h"
 
 bool WinLossNode::isMisere = false;
 int WinLossNode::normalBase = -1;

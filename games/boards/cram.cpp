@@ -1,6 +1,6 @@
 #include "games/boards/cram.h"
 
-#include "engine/move_ordering.h"
+#include "vocabulary/move_ordering.h"
 #include "games/boards/cell_mask.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "games/sprouts/position.h"
 
-#include "engine/computation_settings.h"
-#include "engine/move_ordering.h"
+#include "vocabulary/move_ordering.h"
 #include "games/sprouts/normal_form.h"
 #include "games/sprouts/shape_order.h"
 #include "games/sprouts/sprouts_ordering.h"
@@ -189,7 +188,7 @@ void Position::normalize()
 
 void Position::fillMoveOrdering(MoveOrdering& ordering) const
 {
-    if (sproutsSettings().useExtendedConjecture && rootPart == 0) {
+    if (sproutsSettings().useExtendedConjecture) {
         const bool hint = opensWithSixLoneZeros(r_vtx);
         ordering.conjecture = hint ? 1 : 0;
         if (hint) {

@@ -1,7 +1,7 @@
 #include "games/boards/cram.h"
 
 #include "board_test_helpers.h"
-#include "engine/move_ordering.h"
+#include "vocabulary/move_ordering.h"
 
 #include <gtest/gtest.h>
 

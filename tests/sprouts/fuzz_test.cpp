@@ -1,4 +1,4 @@
-#include "engine/move_ordering.h"
+#include "vocabulary/move_ordering.h"
 #include "foundation/fatal_error.h"
 #include "games/sprouts/sprouts_codes.h"
 #include "games/sprouts/sprouts_text.h"

@@ -1,4 +1,4 @@
-#include "engine/computation_setup.h"
+#include "setup/computation_setup.h"
 
 #include "engine/base_node.h"
 #include "engine/base_traversal.h"
@@ -6,6 +6,7 @@
 #include "engine/general_options.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
+#include "setup/module_registry.h"
 
 #include <algorithm>
 #include <charconv>
@@ -64,6 +65,7 @@ std::string describe(const Parameter& parameter)
 
 ComputationSetup::ComputationSetup(bool& minimalRecursion)
 {
+    registerAllModules();
     createAllBasesOnce();
     for (int kind = 0; kind < nodeKindCount(); ++kind)
         kindInterfaces.push_back(BaseNode(kind, 0).getInterface());
