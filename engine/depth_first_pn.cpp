@@ -3,12 +3,14 @@
 #include "engine/base_node.h"
 #include "engine/computation_control.h"
 #include "engine/node_store.h"
+#include "engine/proof_table_file.h"
 
 #include <algorithm>
 
 bool DepthFirstPN::useHeuristic = false;
 int DepthFirstPN::tableMegabytes = 16;
 int DepthFirstPN::epsilonPercent = 0;
+bool DepthFirstPN::keepLoadedTable = false;
 
 namespace {
 
@@ -74,18 +76,25 @@ std::string DepthFirstPN::longText() const
     return shortText() + " < (" + numberText(pnThreshold) + ";" + numberText(dnThreshold) + ")";
 }
 
+// A finished node that did not decide its parent was won by the player to move. Its
+// numbers go to the table too, so that a later expansion of a parent leaves it for last
+// instead of winning it once more at every visit of the parent.
 void DepthFirstPN::nodeCompleted(int nodeId)
 {
     NodeStore& store = NodeStore::instance();
     QMutexLocker lock(&store.storeMutex);
-    if (Node* node = store.findNode(nodeId))
-        if (DepthFirstPN* numbers = record(*node)) {
-            numbers->pn = 0;
-            numbers->dn = infinity;
-        }
+    Node* node = store.findNode(nodeId);
+    DepthFirstPN* numbers = node ? record(*node) : nullptr;
+    if (!numbers)
+        return;
+    numbers->pn = 0;
+    numbers->dn = infinity;
+    const int work = std::max(1, store.iterations - numbers->enteredAt);
+    table().store(node->baseNode.positionString(), 0, infinity, static_cast<std::uint32_t>(work));
 }
 
-void DepthFirstPN::start()
+// The table is read and written under storeMutex, like the numbers of the nodes.
+void DepthFirstPN::sizeTable()
 {
     ProofTable& proofTable = table();
     const std::size_t bytes = static_cast<std::size_t>(tableMegabytes) << 20;
@@ -93,6 +102,30 @@ void DepthFirstPN::start()
         proofTable.reset(bytes);
     else
         proofTable.clear();
+}
+
+void DepthFirstPN::start()
+{
+    QMutexLocker lock(&NodeStore::instance().storeMutex);
+    if (keepLoadedTable)
+        keepLoadedTable = false;
+    else
+        sizeTable();
+}
+
+std::string DepthFirstPN::loadTable(const QString& fileName)
+{
+    QMutexLocker lock(&NodeStore::instance().storeMutex);
+    if (!keepLoadedTable)
+        sizeTable();
+    keepLoadedTable = true;
+    return loadProofTableFile(fileName, table());
+}
+
+bool DepthFirstPN::saveTable(const QString& fileName)
+{
+    QMutexLocker lock(&NodeStore::instance().storeMutex);
+    return writeProofTableFile(fileName, table());
 }
 
 Interface DepthFirstPN::getInterface() const
@@ -169,8 +202,8 @@ int DepthFirstPN::selectChild(Node& node, const DepthFirstPN& numbers)
         }
     }
     if (!bestRecord) {
-        // Only numbers that claim a proof the kind has not seen are left: search the
-        // first unknown child with the node's own room.
+        // Every unknown child is won by the table's word: expand the first, with the
+        // node's own room, so that the kind decides it.
         if (firstUnknown == -1)
             return -1;
         best = firstUnknown;
@@ -179,6 +212,8 @@ int DepthFirstPN::selectChild(Node& node, const DepthFirstPN& numbers)
     bestRecord->dnThreshold = childDnThreshold(numbers.pnThreshold, secondDn);
     if (numbers.dnThreshold == infinity)
         bestRecord->pnThreshold = infinity;
+    else if (numbers.dn >= numbers.dnThreshold)
+        bestRecord->pnThreshold = capped(static_cast<std::uint64_t>(bestRecord->pn) + 1);
     else
         bestRecord->pnThreshold =
             capped(static_cast<std::uint64_t>(numbers.dnThreshold) - numbers.dn + bestRecord->pn);
@@ -203,7 +238,10 @@ bool DepthFirstPN::chooseNext()
             if (!numbers)
                 return false;
             updateFromChildren(*node, *numbers);
-            if (!isRoot && (numbers->pn >= numbers->pnThreshold || numbers->dn >= numbers->dnThreshold)) {
+            // When the table says that every unknown child is won, the node does not leave:
+            // it expands those children, for only the kind decides.
+            const bool verify = numbers->pn == infinity;
+            if (!isRoot && !verify && (numbers->pn >= numbers->pnThreshold || numbers->dn >= numbers->dnThreshold)) {
                 leave = true;
                 const int work = std::max(1, store.iterations - numbers->enteredAt);
                 table().store(node->baseNode.positionString(), numbers->pn, numbers->dn,

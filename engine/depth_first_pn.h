@@ -4,7 +4,10 @@
 #include "engine/base_traversal.h"
 #include "engine/proof_table.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <string>
 
 struct Node;
 
@@ -29,7 +32,15 @@ public:
     static int tableMegabytes;
     static int epsilonPercent;
 
+    // The key under which the front ends save and load the table, beside the databases.
+    static constexpr const char* tableKey = "DfpnTable";
+
     static ProofTable& table();
+    // Adds a table file to the table the next run starts from (it is otherwise emptied at
+    // the start); the answer is an error text, empty on success.
+    static std::string loadTable(const QString& fileName);
+    // Writes the table; safe while a run goes on.
+    static bool saveTable(const QString& fileName);
 
     BaseTraversal* clone() const override { return new DepthFirstPN(*this); }
     void initNodeData() override;
@@ -44,6 +55,9 @@ public:
     Interface getInterface() const override;
 
 private:
+    static bool keepLoadedTable;
+
+    static void sizeTable();
     static DepthFirstPN* record(Node& node);
     static void updateFromChildren(Node& node, DepthFirstPN& numbers);
     // The unknown child to search next, with its thresholds set; -1 when there is none.
