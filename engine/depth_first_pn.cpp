@@ -6,10 +6,11 @@
 #include "engine/proof_table_file.h"
 
 #include <algorithm>
+#include <cmath>
 
-bool DepthFirstPN::useHeuristic = false;
+bool DepthFirstPN::useHeuristic = true;
 int DepthFirstPN::tableMegabytes = 16;
-int DepthFirstPN::epsilonPercent = 0;
+int DepthFirstPN::epsilonPercent = 25;
 bool DepthFirstPN::keepLoadedTable = false;
 
 namespace {
@@ -54,10 +55,12 @@ void DepthFirstPN::initFromNode(const BaseNode& node)
     BaseNode& reading = const_cast<BaseNode&>(node);
     if (table().find(reading.positionString(), pn, dn))
         return;
+    // The square root of the kind's estimate: the estimate itself, as a count of nodes,
+    // outweighs what the children's numbers say once they are known.
     if (useHeuristic) {
-        const int start = std::max(1, reading.pnHeuristic());
+        const double start = std::ceil(std::sqrt(static_cast<double>(std::max(1, reading.pnHeuristic()))));
         pn = static_cast<std::uint32_t>(start);
-        dn = static_cast<std::uint32_t>(start);
+        dn = pn;
     }
 }
 
@@ -132,13 +135,13 @@ Interface DepthFirstPN::getInterface() const
 {
     Interface interface;
     interface.name = "DF-PN";
-    interface.addCheckBox("Use PN-heuristic", false, 0, 0);
+    interface.addCheckBox("Use PN-heuristic", true, 0, 0);
     interface.linkBool(useHeuristic, "dfpnHeuristic");
     interface.addLabel("Table size (MB) :", 1, 0);
     interface.addInteger(1, 4096, 16, 1, 1);
     interface.linkInt(tableMegabytes, "dfpnTableMB");
     interface.addLabel("Threshold epsilon (%) :", 2, 0);
-    interface.addInteger(0, 100, 0, 2, 1);
+    interface.addInteger(0, 100, 25, 2, 1);
     interface.linkInt(epsilonPercent, "dfpnEpsilon");
     return interface;
 }
