@@ -12,6 +12,7 @@ bool DepthFirstPN::useHeuristic = true;
 int DepthFirstPN::tableMegabytes = 16;
 int DepthFirstPN::epsilonPercent = 25;
 bool DepthFirstPN::keepLoadedTable = false;
+int DepthFirstPN::lastCompleted = -1;
 
 namespace {
 
@@ -40,6 +41,7 @@ void DepthFirstPN::initNodeData()
     pnThreshold = infinity;
     dnThreshold = infinity;
     enteredAt = 0;
+    work = 0;
 }
 
 // A node computed again in place (the next nimber part, a folded position) keeps the
@@ -79,9 +81,6 @@ std::string DepthFirstPN::longText() const
     return shortText() + " < (" + numberText(pnThreshold) + ";" + numberText(dnThreshold) + ")";
 }
 
-// A finished node that did not decide its parent was won by the player to move. Its
-// numbers go to the table too, so that a later expansion of a parent leaves it for last
-// instead of winning it once more at every visit of the parent.
 void DepthFirstPN::nodeCompleted(int nodeId)
 {
     NodeStore& store = NodeStore::instance();
@@ -92,8 +91,28 @@ void DepthFirstPN::nodeCompleted(int nodeId)
         return;
     numbers->pn = 0;
     numbers->dn = infinity;
-    const int work = std::max(1, store.iterations - numbers->enteredAt);
-    table().store(node->baseNode.positionString(), 0, infinity, static_cast<std::uint32_t>(work));
+    numbers->work = workSince(numbers->enteredAt);
+    lastCompleted = nodeId;
+}
+
+// Runs under storeMutex.
+std::uint32_t DepthFirstPN::workSince(int turn)
+{
+    return static_cast<std::uint32_t>(std::max(1, NodeStore::instance().iterations - turn));
+}
+
+// Runs under storeMutex. The node finished last is a child of the node the search goes on
+// from when it did not decide it: it was won by the player to move there. It goes to the
+// table, so that the next expansion of a parent leaves it for last instead of winning it
+// once more.
+void DepthFirstPN::keepWonChild(int parentId)
+{
+    const int finished = lastCompleted;
+    lastCompleted = -1;
+    Node* child = finished >= 0 ? NodeStore::instance().findNode(finished) : nullptr;
+    const DepthFirstPN* numbers = child ? record(*child) : nullptr;
+    if (numbers && child->nodeData.known && !child->parentIdList.empty() && child->parentIdList.front() == parentId)
+        table().store(child->baseNode.positionString(), 0, infinity, numbers->work);
 }
 
 // The table is read and written under storeMutex, like the numbers of the nodes.
@@ -110,6 +129,7 @@ void DepthFirstPN::sizeTable()
 void DepthFirstPN::start()
 {
     QMutexLocker lock(&NodeStore::instance().storeMutex);
+    lastCompleted = -1;
     if (keepLoadedTable)
         keepLoadedTable = false;
     else
@@ -236,6 +256,7 @@ bool DepthFirstPN::chooseNext()
         bool leave = false;
         {
             QMutexLocker lock(&store.storeMutex);
+            keepWonChild(id);
             Node* node = store.findNode(id);
             DepthFirstPN* numbers = node ? record(*node) : nullptr;
             if (!numbers)
@@ -246,9 +267,8 @@ bool DepthFirstPN::chooseNext()
             const bool verify = numbers->pn == infinity;
             if (!isRoot && !verify && (numbers->pn >= numbers->pnThreshold || numbers->dn >= numbers->dnThreshold)) {
                 leave = true;
-                const int work = std::max(1, store.iterations - numbers->enteredAt);
                 table().store(node->baseNode.positionString(), numbers->pn, numbers->dn,
-                              static_cast<std::uint32_t>(work));
+                              workSince(numbers->enteredAt));
             } else {
                 next = selectChild(*node, *numbers);
             }
