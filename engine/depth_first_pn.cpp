@@ -145,7 +145,7 @@ std::string DepthFirstPN::loadTable(const QString& fileName)
     return loadProofTableFile(fileName, table());
 }
 
-bool DepthFirstPN::saveTable(const QString& fileName)
+std::string DepthFirstPN::saveTable(const QString& fileName)
 {
     QMutexLocker lock(&NodeStore::instance().storeMutex);
     return writeProofTableFile(fileName, table());

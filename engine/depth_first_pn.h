@@ -41,8 +41,8 @@ public:
     // Adds a table file to the table the next run starts from (it is otherwise emptied at
     // the start); the answer is an error text, empty on success.
     static std::string loadTable(const QString& fileName);
-    // Writes the table; safe while a run goes on.
-    static bool saveTable(const QString& fileName);
+    // Writes the table, also while a run goes on; the answer is why it was not written.
+    static std::string saveTable(const QString& fileName);
 
     BaseTraversal* clone() const override { return new DepthFirstPN(*this); }
     void initNodeData() override;

@@ -2,8 +2,9 @@
 
 #include "engine/proof_table.h"
 
+#include "bases/file_replacement.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <charconv>
 #include <cstdio>
@@ -41,11 +42,11 @@ bool parseEntry(std::string_view line, ProofTable::Entry& entry)
 
 }
 
-bool writeProofTableFile(const QString& fileName, const ProofTable& table)
+std::string writeProofTableFile(const QString& fileName, const ProofTable& table)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    FileReplacement file(fileName.toStdString());
+    if (!file.open())
+        return file.failure();
     std::string text = std::string(proofTableHeader) + "\n";
     text.reserve(text.size() + table.size() * 40);
     char line[96];
@@ -56,9 +57,9 @@ bool writeProofTableFile(const QString& fileName, const ProofTable& table)
                                          static_cast<unsigned long long>(entry.key), entry.pn, entry.dn, entry.work);
         text.append(line, static_cast<std::size_t>(length));
     }
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-        return false;
-    return file.commit();
+    if (!file.write(text.data(), text.size()) || !file.commit())
+        return file.failure();
+    return std::string();
 }
 
 std::string loadProofTableFile(const QString& fileName, ProofTable& table)

@@ -12,8 +12,9 @@ class ProofTable;
 // its key in hexadecimal, its proof number, disproof number and work in decimal.
 extern const char* const proofTableHeader;
 
-// Writes every entry; the file replaces the former one only once complete.
-bool writeProofTableFile(const QString& fileName, const ProofTable& table);
+// Writes every entry; the file replaces the former one only once complete. The answer
+// is why it was not written, empty when it was.
+std::string writeProofTableFile(const QString& fileName, const ProofTable& table);
 
 // Adds the file's entries to the table; the answer is an error text, empty on success.
 // Entries read before a bad line stay in the table.

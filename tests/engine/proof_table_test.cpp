@@ -82,7 +82,7 @@ TEST(ProofTable, AFileGivesTheEntriesBack)
     table.reset(std::size_t{1} << 16);
     table.store("0*6  0 ", 12, 40, 100);
     table.store("0*6  2 ", 0, ProofTable::infinity, 3);
-    ASSERT_TRUE(writeProofTableFile(fileName, table));
+    ASSERT_EQ(writeProofTableFile(fileName, table), "");
 
     ProofTable loaded;
     loaded.reset(std::size_t{1} << 16);
