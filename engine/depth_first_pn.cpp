@@ -12,7 +12,6 @@ bool DepthFirstPN::useHeuristic = true;
 int DepthFirstPN::tableMegabytes = 16;
 int DepthFirstPN::epsilonPercent = 25;
 bool DepthFirstPN::keepLoadedTable = false;
-int DepthFirstPN::lastCompleted = -1;
 
 namespace {
 
@@ -41,7 +40,6 @@ void DepthFirstPN::initNodeData()
     pnThreshold = infinity;
     dnThreshold = infinity;
     enteredAt = 0;
-    work = 0;
 }
 
 // A node computed again in place (the next nimber part, a folded position) keeps the
@@ -81,6 +79,9 @@ std::string DepthFirstPN::longText() const
     return shortText() + " < (" + numberText(pnThreshold) + ";" + numberText(dnThreshold) + ")";
 }
 
+// A finished node that is not a loss was won by the player to move: it goes to the table
+// too, so that a parent met again leaves it for last instead of winning it once more at
+// every visit. (A loss goes to the kind's databases, which decide the parent at once.)
 void DepthFirstPN::nodeCompleted(int nodeId)
 {
     NodeStore& store = NodeStore::instance();
@@ -91,28 +92,14 @@ void DepthFirstPN::nodeCompleted(int nodeId)
         return;
     numbers->pn = 0;
     numbers->dn = infinity;
-    numbers->work = workSince(numbers->enteredAt);
-    lastCompleted = nodeId;
+    if (node->baseNode.resultLetter() != "L")
+        table().store(node->baseNode.positionString(), 0, infinity, workSince(numbers->enteredAt));
 }
 
 // Runs under storeMutex.
 std::uint32_t DepthFirstPN::workSince(int turn)
 {
     return static_cast<std::uint32_t>(std::max(1, NodeStore::instance().iterations - turn));
-}
-
-// Runs under storeMutex. The node finished last is a child of the node the search goes on
-// from when it did not decide it: it was won by the player to move there. It goes to the
-// table, so that the next expansion of a parent leaves it for last instead of winning it
-// once more.
-void DepthFirstPN::keepWonChild(int parentId)
-{
-    const int finished = lastCompleted;
-    lastCompleted = -1;
-    Node* child = finished >= 0 ? NodeStore::instance().findNode(finished) : nullptr;
-    const DepthFirstPN* numbers = child ? record(*child) : nullptr;
-    if (numbers && child->nodeData.known && !child->parentIdList.empty() && child->parentIdList.front() == parentId)
-        table().store(child->baseNode.positionString(), 0, infinity, numbers->work);
 }
 
 // The table is read and written under storeMutex, like the numbers of the nodes.
@@ -129,7 +116,6 @@ void DepthFirstPN::sizeTable()
 void DepthFirstPN::start()
 {
     QMutexLocker lock(&NodeStore::instance().storeMutex);
-    lastCompleted = -1;
     if (keepLoadedTable)
         keepLoadedTable = false;
     else
@@ -256,7 +242,6 @@ bool DepthFirstPN::chooseNext()
         bool leave = false;
         {
             QMutexLocker lock(&store.storeMutex);
-            keepWonChild(id);
             Node* node = store.findNode(id);
             DepthFirstPN* numbers = node ? record(*node) : nullptr;
             if (!numbers)

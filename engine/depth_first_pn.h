@@ -27,8 +27,6 @@ public:
     std::uint32_t dnThreshold = infinity;
     // The loop turn at which the node entered the branch: the work of its visit is measured from it.
     int enteredAt = 0;
-    // The turns a finished node took.
-    std::uint32_t work = 0;
 
     static bool useHeuristic;
     static int tableMegabytes;
@@ -58,12 +56,10 @@ public:
 
 private:
     static bool keepLoadedTable;
-    static int lastCompleted;
 
     static void sizeTable();
     static DepthFirstPN* record(Node& node);
     static void updateFromChildren(Node& node, DepthFirstPN& numbers);
-    static void keepWonChild(int parentId);
     static std::uint32_t workSince(int turn);
     // The unknown child to search next, with its thresholds set; -1 when there is none.
     static int selectChild(Node& node, const DepthFirstPN& numbers);
