@@ -147,8 +147,8 @@ TEST(Batch, AFailedSaveKeepsTheFormerFileAndEndsWithStatus2)
     ASSERT_TRUE(formerFile.open(QIODevice::WriteOnly));
     formerFile.write(former.data(), static_cast<qint64>(former.size()));
     formerFile.close();
-    // Files limited to 512 bytes: the save of the 4x6 board's nimbers fails as on a full disk.
-    const QString command = QString("ulimit -f 1; exec '%1' \"$@\"").arg(VINX_BATCH_EXECUTABLE);
+    // No file may grow at all: every save fails as on a full disk, however far the run got.
+    const QString command = QString("ulimit -f 0; exec '%1' \"$@\"").arg(VINX_BATCH_EXECUTABLE);
     for (const QStringList& more : {QStringList{}, QStringList{"--memory-limit", "1"}}) {
         QProcess process;
         process.start("/bin/sh", QStringList{"-c", command, "vinx-batch", "--game", "Cram", "--kind", "Nimber", "--set",
