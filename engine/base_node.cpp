@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iostream>
 #include <numeric>
+#include <typeinfo>
 
 std::string initPositionText;
 std::string resultText;
@@ -75,9 +76,27 @@ bool BaseNode::hasConcrete() const
     return false;
 }
 
+void BaseNode::copyFrom(const BaseNode& other)
+{
+    if (this == &other)
+        return;
+    if (p_baseNode && other.p_baseNode && typeid(*p_baseNode) == typeid(*other.p_baseNode)
+        && p_baseNode->copyState(*other.p_baseNode)) {
+        part = other.part;
+        moveOrdering = other.moveOrdering;
+        return;
+    }
+    *this = other;
+}
+
 BaseNode* BaseNode::clone() const
 {
     return new BaseNode(*this);
+}
+
+bool BaseNode::copyState(const BaseNode&)
+{
+    return false;
 }
 
 int BaseNode::initialPart()

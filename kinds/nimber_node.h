@@ -35,6 +35,11 @@ public:
     static void resetSettings();
 
     BaseNode* clone() const override { return new NimberNode(*this); }
+    bool copyState(const BaseNode& other) override
+    {
+        *this = static_cast<const NimberNode&>(other);
+        return true;
+    }
     int initialPart() override { return computeOutcome ? Decide : SearchNimber; }
     unsigned possibleGames() override { return 1u << 0; }
     void createBases() override;
