@@ -33,6 +33,9 @@ public:
     // Makes this envelope a copy of other; the concrete node is reused, with the room of its
     // texts and lists, when it is of the same kind and the kind knows how to copy its state.
     void copyFrom(const BaseNode& other);
+    // Empties the envelope; the calling thread keeps its concrete node to build a later
+    // node of the same kind in it.
+    static void recycle(BaseNode& node);
 
     virtual BaseNode* clone() const;
     // Copies the state of other, a concrete node of the same class; false when the kind

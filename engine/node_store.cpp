@@ -328,7 +328,7 @@ void NodeStore::deleteNode(int id)
         --trNodes;
     else
         --dfNodes;
-    node->baseNode = BaseNode();
+    BaseNode::recycle(node->baseNode);
     freeSlots.push_back(slotOfId.find(id));
     slotOfId.erase(id);
 }

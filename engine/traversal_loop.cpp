@@ -150,6 +150,8 @@ Turn runTurn()
 
     // The children's vector is the thread's: it keeps its capacity from one node to the next.
     thread_local std::vector<BaseNode> children;
+    for (BaseNode& child : children)
+        BaseNode::recycle(child);
     children.clear();
     bool decided = node.tryImmediateResult();
     if (!decided)

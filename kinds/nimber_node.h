@@ -91,7 +91,7 @@ private:
                           const std::function<bool(const std::string&)>& isNew);
     // A losing child makes this node a Win: its other children are of no use.
     void decideByLosingChild(std::vector<BaseNode>& children);
-    NimberNode& addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, std::string text) const;
+    NimberNode& addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, const std::string& text) const;
     static std::string paddedNimber(int value);
 };
 
