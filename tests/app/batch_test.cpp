@@ -63,6 +63,7 @@ TEST(Batch, RejectsWhatTheModulesDoNotAccept)
         {cram(2, 3, {"--save", "NimberBase=x.spr"}), "unknown database 'NimberBase'; this kind has: WinLossBase"},
         {cram(2, 3, {"--load", "WinLossBase=/nonexistent/file.spr"}), "cannot load /nonexistent/file.spr"},
         {{"--game", "Cram"}, "--game and --kind are required"},
+        {cram(2, 3, {"--save", "DfpnTable=x.spr"}), "DfpnTable is the table of the DF-PN traversal"},
         {cram(2, 3, {"--set", "refreshTime=2"}), "refreshTime only paces the window's refresh"},
         {cram(2, 3, {"--set", "traceWithGraphics=false"}), "traceWithGraphics only changes the window's views"},
         {cram(2, 3, {"--set", "useCompression=false"}), "useCompression is for Dots-and-Boxes only"},
@@ -187,6 +188,36 @@ TEST(Batch, SavedDatabaseIsLoadedBackAndShortensTheNextRun)
     EXPECT_LT(iterations(second.output), iterations(first.output));
 
     const BatchRun wrong = runBatch({"--game", "Cram", "--kind", "Nimber", "--load", "NimberBase=" + file});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.errors.find("This file is for a different database."), std::string::npos) << wrong.errors;
+}
+
+// What a DF-PN run learnt of the positions it did not decide guides the next run: with the
+// table alone (no database), it reaches the same result in fewer turns.
+TEST(Batch, SavedProofTableGuidesTheNextRun)
+{
+    QTemporaryDir folder;
+    const QString table = folder.filePath("table.spr");
+    const QStringList sprouts = {"--game", "Sprouts", "--kind", "Nimber", "--traversal", "DF-PN", "--set", "StartingSpots=7"};
+    const BatchRun first = runBatch(sprouts + QStringList{"--save", "DfpnTable=" + table});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    QFile saved(table);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readLine().toStdString(), "[DF-PN:Proof_Table]\n");
+    EXPECT_FALSE(saved.readLine().isEmpty());
+
+    const BatchRun second = runBatch(sprouts + QStringList{"--load", "DfpnTable=" + table});
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    auto iterations = [](const std::string& output) {
+        return std::stoi(output.substr(output.find("iterations ") + 11));
+    };
+    EXPECT_EQ(first.output.substr(0, first.output.find("Statistics")),
+              second.output.substr(0, second.output.find("Statistics")));
+    EXPECT_LT(iterations(second.output), iterations(first.output));
+
+    const QString nimbers = folder.filePath("nimber.spr");
+    ASSERT_EQ(runBatch(sprouts + QStringList{"--save", "NimberBase=" + nimbers}).exitCode, 0);
+    const BatchRun wrong = runBatch(sprouts + QStringList{"--load", "DfpnTable=" + nimbers});
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_NE(wrong.errors.find("This file is for a different database."), std::string::npos) << wrong.errors;
 }

@@ -60,7 +60,7 @@ TEST_F(CramComputation, OutcomesAgreeWithBruteForceForEveryTraversal)
                 outcomeText(bruteCramOutcome(board.rows, board.columns, board.blocked, misere), misere);
             const Settings settings = cramSettings(board, {{"isMisere", misere ? "true" : "false"}});
             const std::string name = cramBoard(board.rows, board.columns, board.blocked);
-            for (const char* traversal : {"Alpha-beta", "PN-Search"}) {
+            for (const char* traversal : {"Alpha-beta", "PN-Search", "DF-PN"}) {
                 purgeAllBases();
                 EXPECT_EQ(compute("Cram", "WinLoss", traversal, settings).result, expected) << name << " " << traversal;
             }
