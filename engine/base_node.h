@@ -82,7 +82,7 @@ int nodeKindCount();
 // Fills the registry once; defined with the kinds.
 void registerAllNodeKinds();
 
-enum NodeKindNumber { RctMisereKind = 0, FullTreeKind = 1, ScoreKind = 2, NimberKind = 3, WinLossKind = 4 };
+enum NodeKindNumber { RctMisereKind = 0, FullTreeKind = 1, ScoreKind = 2, NimberKind = 3, WinLossKind = 4, GrundyKind = 5 };
 
 // Hidden texts shared with the interface: the start position shown with a result,
 // and the last result text.

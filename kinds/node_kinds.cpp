@@ -1,4 +1,5 @@
 #include "engine/base_node.h"
+#include "kinds/grundy_node.h"
 #include "kinds/nimber_node.h"
 #include "kinds/unbuilt_kind.h"
 #include "kinds/win_loss_node.h"
@@ -15,6 +16,8 @@ void registerAllNodeKinds()
         registerNodeKind(std::make_unique<NimberNode>());
         [[maybe_unused]] const int winLoss = registerNodeKind(std::make_unique<WinLossNode>());
         assert(winLoss == WinLossKind);
+        [[maybe_unused]] const int grundy = registerNodeKind(std::make_unique<GrundyNode>());
+        assert(grundy == GrundyKind);
         return true;
     }();
     (void)registered;
