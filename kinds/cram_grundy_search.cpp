@@ -17,12 +17,16 @@ namespace {
 constexpr auto pollInterval = std::chrono::milliseconds(20);
 constexpr std::uint64_t expansionsBetweenClockReads = 256;
 
-// A component text that the frame holds, as its piece; false otherwise.
+// A component text that the frame holds, as its canonical piece, whose key the table can
+// hold; false otherwise. Every part of such a piece fits as well.
 bool pieceOf(std::string_view text, std::uint64_t& piece)
 {
     CellMask mask;
     bool canonical = false;
-    return CellMask::fromText(text, mask, canonical) && BitPiece::fromMask(mask, piece);
+    if (!CellMask::fromText(text, mask, canonical) || !BitPiece::fromMask(mask, piece))
+        return false;
+    piece = BitPiece::canonical(piece);
+    return piece <= GrundyTable::keyMask;
 }
 
 }
@@ -42,6 +46,7 @@ void CramGrundySearch::startRun(unsigned number)
         return;
     run = number;
     table.clear();
+    excluded.clear();
     expanded = 0;
     importStoredNimbers();
 }
@@ -59,11 +64,10 @@ void CramGrundySearch::importStoredNimbers()
         std::uint64_t piece = 0;
         if (!pieceOf(key, piece))
             return;
-        const std::uint64_t canonical = BitPiece::canonical(piece);
         text.clear();
-        BitPiece::appendText(canonical, text);
+        BitPiece::appendText(piece, text);
         if (text == key && base->entries.byteOf(entry) < GrundyTable::exactFlag)
-            table.setExact(canonical, base->entries.byteOf(entry));
+            table.setExact(piece, base->entries.byteOf(entry));
     });
 }
 
@@ -94,7 +98,7 @@ CramGrundySearch::Status CramGrundySearch::solve(const std::string& position, un
     expandedAtStart = expanded;
     unsigned value = 0;
     for (const std::uint64_t piece : pieces) {
-        value ^= query(piece, exactCap);
+        value ^= exactNimber(piece);
         if (stopped)
             break;
     }
@@ -135,28 +139,47 @@ void CramGrundySearch::decide(std::uint64_t piece, unsigned nimber)
 }
 
 // The parts of what a move leaves, each canonical, in the order of their sizes and then
-// keys; a pair of equal parts cancels in the nim-sum and is dropped.
-void CramGrundySearch::addOption(std::uint64_t remaining, Level& level, int& partsUsed)
+// keys; a pair of equal parts cancels in the nim-sum and is dropped. The first fill starts
+// beside the domino and stops as soon as it holds every live cell beside it: what the move
+// leaves is then still one piece, since any path of the piece through the domino can go
+// round it.
+void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Level& level, int& partsUsed)
 {
-    Option& option = level.options[level.optionCount++];
+    Option& option = level.options[level.optionCount];
     option.firstPart = partsUsed;
     option.prefix = -1;
     option.value = -1;
     std::uint64_t* const parts = level.parts.data() + partsUsed;
+    std::uint64_t live = BitPiece::liveCells(piece & ~domino);
+    const std::uint64_t besideDomino = BitPiece::neighbours(domino) & live;
     std::array<int, 32> cells;
     int count = 0;
-    for (std::uint64_t live = BitPiece::liveCells(remaining); live != 0;) {
-        const std::uint64_t part = BitPiece::partOf(live);
+    while (live != 0) {
+        std::uint64_t part = 0;
+        if (count == 0) {
+            part = besideDomino & (~besideDomino + 1);
+            while (part != 0 && (part & besideDomino) != besideDomino) {
+                const std::uint64_t grown = (part | BitPiece::neighbours(part)) & live;
+                if (grown == part)
+                    break;
+                part = grown;
+            }
+            if ((part & besideDomino) == besideDomino)
+                part = live;
+        } else {
+            part = BitPiece::partOf(live);
+        }
         live &= ~part;
-        const std::uint64_t piece = BitPiece::canonical(BitPiece::cropped(part));
+        const std::uint64_t canonical = BitPiece::canonical(BitPiece::cropped(part));
+        table.prefetch(canonical);
         const int size = CellMask::countOf(part);
         int at = count++;
-        for (; at > 0 && (cells[at - 1] > size || (cells[at - 1] == size && parts[at - 1] > piece)); --at) {
+        for (; at > 0 && (cells[at - 1] > size || (cells[at - 1] == size && parts[at - 1] > canonical)); --at) {
             cells[at] = cells[at - 1];
             parts[at] = parts[at - 1];
         }
         cells[at] = size;
-        parts[at] = piece;
+        parts[at] = canonical;
     }
     int kept = 0;
     for (int at = 0; at < count;) {
@@ -168,29 +191,32 @@ void CramGrundySearch::addOption(std::uint64_t remaining, Level& level, int& par
         parts[kept++] = parts[at++];
     }
     option.partCount = kept;
-    option.largestCells = kept > 0 ? cells[kept - 1] : 0;
     partsUsed += kept;
+    const int order = kept > 0 ? cells[kept - 1] * 128 + BitPiece::moveCount(parts[kept - 1]) : 0;
+    // The order above the option's number, which breaks ties in the order of the moves.
+    std::uint32_t key = static_cast<std::uint32_t>(order) << 8 | static_cast<std::uint32_t>(level.optionCount);
+    int at = level.optionCount++;
+    for (; at > 0 && level.order[at - 1] > key; --at)
+        level.order[at] = level.order[at - 1];
+    level.order[at] = key;
 }
 
-// Options whose largest part is small are decided first: they are cheap, and their
-// values fill the small values that the mex needs.
+// Options whose largest part is small, and then has few moves, are decided first: they
+// are cheap, and their values fill the small values that the mex needs.
 void CramGrundySearch::expand(std::uint64_t piece, Level& level)
 {
     level.optionCount = 0;
     int partsUsed = 0;
     for (std::uint64_t moves = BitPiece::verticalMoves(piece); moves != 0; moves &= moves - 1) {
         const std::uint64_t cell = moves & (~moves + 1);
-        addOption(piece & ~(cell | (cell << 8)), level, partsUsed);
+        addOption(piece, cell | (cell << 8), level, partsUsed);
     }
     for (std::uint64_t moves = BitPiece::horizontalMoves(piece); moves != 0; moves &= moves - 1) {
         const std::uint64_t cell = moves & (~moves + 1);
-        addOption(piece & ~(cell | (cell << 1)), level, partsUsed);
+        addOption(piece, cell | (cell << 1), level, partsUsed);
     }
     for (int i = 0; i < level.optionCount; ++i)
-        level.order[i] = i;
-    std::stable_sort(level.order.begin(), level.order.begin() + level.optionCount, [&level](int a, int b) {
-        return level.options[a].largestCells < level.options[b].largestCells;
-    });
+        level.order[i] &= 0xFF;
 }
 
 bool CramGrundySearch::knownValue(const Level& level, Option& option) const
@@ -199,10 +225,10 @@ bool CramGrundySearch::knownValue(const Level& level, Option& option) const
         return true;
     int value = 0;
     for (int i = 0; i < option.partCount; ++i) {
-        const unsigned char* state = table.find(level.parts[option.firstPart + i]);
-        if (!state || !(*state & GrundyTable::exactFlag))
+        const int state = table.find(level.parts[option.firstPart + i]);
+        if (state == GrundyTable::noState || !(state & GrundyTable::exactFlag))
             return false;
-        value ^= *state & ~GrundyTable::exactFlag;
+        value ^= state & ~GrundyTable::exactFlag;
     }
     option.value = value;
     return true;
@@ -222,63 +248,108 @@ bool CramGrundySearch::valueIs(Level& level, Option& option, unsigned value)
     if (option.prefix < 0) {
         unsigned prefix = 0;
         for (int i = 0; i + 1 < option.partCount; ++i) {
-            prefix ^= query(parts[i], exactCap);
+            prefix ^= exactNimber(parts[i]);
             if (stopped)
                 return false;
         }
         option.prefix = static_cast<int>(prefix);
     }
-    const std::uint64_t last = parts[option.partCount - 1];
     const unsigned wanted = static_cast<unsigned>(option.prefix) ^ value;
-    if (wanted > static_cast<unsigned>(BitPiece::moveCount(last)))
+    if (!nimberIs(parts[option.partCount - 1], wanted))
         return false;
-    const unsigned found = query(last, wanted + 1);
-    if (stopped)
-        return false;
-    if (found <= wanted)
-        option.value = option.prefix ^ static_cast<int>(found);
-    return found == wanted;
+    option.value = static_cast<int>(value);
+    return true;
 }
 
-unsigned CramGrundySearch::query(std::uint64_t piece, unsigned cap)
+// Known values are looked for first, among all the options; then the options are decided
+// in their order until one has the value.
+bool CramGrundySearch::hasOptionOfValue(Level& level, unsigned value)
 {
-    cap = std::min(cap, static_cast<unsigned>(BitPiece::moveCount(piece)) + 1);
-    unsigned bound = 0;
-    if (const unsigned char* state = table.find(piece)) {
-        const unsigned known = *state & ~GrundyTable::exactFlag;
-        if (*state & GrundyTable::exactFlag)
-            return std::min(known, cap);
-        if (known >= cap)
-            return cap;
-        bound = known;
+    for (int i = 0; i < level.optionCount; ++i) {
+        Option& option = level.options[level.order[i]];
+        if (knownValue(level, option) && static_cast<unsigned>(option.value) == value)
+            return true;
     }
+    for (int i = 0; i < level.optionCount; ++i) {
+        if (valueIs(level, level.options[level.order[i]], value))
+            return true;
+        if (stopped)
+            return false;
+    }
+    return false;
+}
+
+// The level of the piece's options, or nullptr when the search stops.
+CramGrundySearch::Level* CramGrundySearch::expandedLevel(std::uint64_t piece)
+{
     if (++expanded % expansionsBetweenClockReads == 0) {
         poll();
         if (stopped)
-            return 0;
+            return nullptr;
     }
     Level& level = levels[depth++];
     expand(piece, level);
-    for (unsigned value = bound; value < cap; ++value) {
-        bool found = false;
-        for (int i = 0; i < level.optionCount && !found; ++i) {
-            Option& option = level.options[level.order[i]];
-            found = knownValue(level, option) && static_cast<unsigned>(option.value) == value;
-        }
-        for (int i = 0; i < level.optionCount && !found; ++i) {
-            found = valueIs(level, level.options[level.order[i]], value);
-            if (stopped) {
-                --depth;
-                return 0;
-            }
-        }
-        if (!found) {
-            --depth;
-            decide(piece, value);
-            return value;
-        }
+    return &level;
+}
+
+// Values from the known lower bound up, until one is not the value of any option.
+unsigned CramGrundySearch::exactNimber(std::uint64_t piece)
+{
+    unsigned value = 0;
+    if (const int state = table.find(piece); state != GrundyTable::noState) {
+        if (state & GrundyTable::exactFlag)
+            return state & ~GrundyTable::exactFlag;
+        value = static_cast<unsigned>(state);
     }
+    Level* level = expandedLevel(piece);
+    if (!level)
+        return 0;
+    while (hasOptionOfValue(*level, value))
+        ++value;
     --depth;
-    table.setLowerBound(piece, cap);
-    return cap;
+    if (stopped)
+        return 0;
+    decide(piece, value);
+    return value;
+}
+
+// An option of the value refutes it at once; otherwise every smaller value must be the
+// value of an option, and the first one that is not is the nimber.
+bool CramGrundySearch::nimberIs(std::uint64_t piece, unsigned value)
+{
+    if (value > static_cast<unsigned>(BitPiece::moveCount(piece)))
+        return false;
+    unsigned bound = 0;
+    if (const int state = table.find(piece); state != GrundyTable::noState) {
+        if (state & GrundyTable::exactFlag)
+            return static_cast<unsigned>(state & ~GrundyTable::exactFlag) == value;
+        bound = static_cast<unsigned>(state);
+        if (bound > value)
+            return false;
+    }
+    const bool excludable = value < excludedValues;
+    if (excludable) {
+        const int state = excluded.find(piece);
+        if (state != GrundyTable::noState && (state >> value & 1) != 0)
+            return false;
+    }
+    Level* level = expandedLevel(piece);
+    if (!level)
+        return false;
+    if (hasOptionOfValue(*level, value)) {
+        --depth;
+        if (excludable && !stopped) {
+            const int state = excluded.find(piece);
+            excluded.setLowerBound(piece, static_cast<unsigned>(state == GrundyTable::noState ? 0 : state) | 1u << value);
+        }
+        return false;
+    }
+    unsigned smaller = bound;
+    while (smaller < value && hasOptionOfValue(*level, smaller))
+        ++smaller;
+    --depth;
+    if (stopped)
+        return false;
+    decide(piece, smaller);
+    return smaller == value;
 }

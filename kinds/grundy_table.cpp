@@ -13,48 +13,40 @@ GrundyTable::GrundyTable()
 
 void GrundyTable::clear()
 {
-    keys.clear();
-    states.clear();
-    keys.shrink_to_fit();
-    states.shrink_to_fit();
+    std::vector<std::uint64_t>().swap(words);
     count = 0;
     exact = 0;
     resize(initialSlots);
 }
 
-void GrundyTable::set(std::uint64_t key, unsigned char state)
+void GrundyTable::set(std::uint64_t key, unsigned state)
 {
-    if ((count + 1) * 4 > keys.size() * 3)
-        resize(keys.size() * 2);
+    if ((count + 1) * 4 > words.size() * 3)
+        resize(words.size() * 2);
     std::size_t slot = slotOf(key);
-    while (keys[slot] != 0 && keys[slot] != key)
+    while (words[slot] != 0 && (words[slot] & keyMask) != key)
         slot = (slot + 1) & mask;
-    if (keys[slot] == 0) {
-        keys[slot] = key;
+    if (words[slot] == 0)
         ++count;
-    } else if (states[slot] & exactFlag) {
+    else if ((words[slot] >> keyBits) & exactFlag)
         --exact;
-    }
-    states[slot] = state;
+    words[slot] = key | (static_cast<std::uint64_t>(state) << keyBits);
     if (state & exactFlag)
         ++exact;
 }
 
-void GrundyTable::resize(std::size_t slots)
+void GrundyTable::resize(std::size_t slotCount)
 {
-    std::vector<std::uint64_t> oldKeys(slots, 0);
-    std::vector<unsigned char> oldStates(slots, 0);
-    oldKeys.swap(keys);
-    oldStates.swap(states);
-    mask = slots - 1;
-    shift = 64 - __builtin_ctzll(slots);
-    for (std::size_t i = 0; i < oldKeys.size(); ++i) {
-        if (oldKeys[i] == 0)
+    std::vector<std::uint64_t> old(slotCount, 0);
+    old.swap(words);
+    mask = slotCount - 1;
+    shift = 64 - __builtin_ctzll(slotCount);
+    for (const std::uint64_t word : old) {
+        if (word == 0)
             continue;
-        std::size_t slot = slotOf(oldKeys[i]);
-        while (keys[slot] != 0)
+        std::size_t slot = slotOf(word & keyMask);
+        while (words[slot] != 0)
             slot = (slot + 1) & mask;
-        keys[slot] = oldKeys[i];
-        states[slot] = oldStates[i];
+        words[slot] = word;
     }
 }

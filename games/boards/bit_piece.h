@@ -63,6 +63,9 @@ inline std::uint64_t cropped(std::uint64_t cells)
     return cells >> __builtin_ctzll(columnsUsed(cells));
 }
 
+// The piece turned by half a turn.
+std::uint64_t halfTurned(std::uint64_t cells, int rows, int columns);
+
 // The canonical image of a cropped piece.
 std::uint64_t canonical(std::uint64_t cells);
 
