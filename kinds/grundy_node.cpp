@@ -8,8 +8,10 @@
 #include "kinds/check_pair.h"
 #include "kinds/cram_grundy_search.h"
 #include "kinds/nimber_node.h"
-#include "kinds/outcome.h"
+#include "kinds/check_priority.h"
+#include "kinds/child_walk.h"
 #include "kinds/reused_game.h"
+#include "vocabulary/outcome.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -160,14 +162,14 @@ bool GrundyNode::tryImmediateResult()
     return decideComponent(game);
 }
 
-void GrundyNode::addOption(std::vector<BaseNode>& children, BaseGame& optionGame)
+void GrundyNode::addOption(std::vector<BaseNode>& children, BaseGame& optionGame, const std::string& text)
 {
     if (optionGame.isTerminal()) {
         noteValue(0);
         return;
     }
     GrundyNode option;
-    option.position = optionGame.toString();
+    option.position = text;
     if (optionGame.isSplit()) {
         option.part = Sum;
         if (option.foldComponents(optionGame, isCheck)) {
@@ -200,13 +202,10 @@ bool GrundyNode::computeChildren(std::vector<BaseNode>& children)
         sortChildren(children, false);
         return false;
     }
-    game.computeLineChildren();
     BaseGame& optionGame = reusedGame(GameSlot::Child);
-    for (const Line& line : game.getLineChildren()) {
-        optionGame.setFromLine(line);
-        optionGame.normalize();
-        addOption(children, optionGame);
-    }
+    walkNormalChildren(
+        game, optionGame, [](const BaseGame&, const std::string&) { return ChildVerdict::Keep; },
+        [&](BaseGame& option, const std::string& text) { addOption(children, option, text); });
     sortChildren(children, true);
     return false;
 }

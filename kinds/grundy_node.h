@@ -69,7 +69,7 @@ private:
     bool foldComponents(BaseGame& game, bool check);
     // Adds the option held by optionGame, normalised, as a child unless its value is
     // known at once, in which case the value is only noted.
-    void addOption(std::vector<BaseNode>& children, BaseGame& optionGame);
+    void addOption(std::vector<BaseNode>& children, BaseGame& optionGame, const std::string& text);
     void noteValue(unsigned value);
     // The mex of the values noted; a value past the largest nimber is a fatal error.
     unsigned char mexOfSeenValues() const;

@@ -2,7 +2,7 @@
 #include "bases/base_registry.h"
 #include "computation_harness.h"
 #include "engine/computation_control.h"
-#include "engine/computation_setup.h"
+#include "setup/computation_setup.h"
 #include "engine/computation_thread.h"
 #include "engine/node_store.h"
 #include "games/base_game.h"
@@ -190,7 +190,7 @@ TEST_F(GrundyComputation, AFileOfEitherKindDecidesTheOtherKindsRootAtOnce)
             purgeAllBases();
             const std::string first = grundyFirst ? grundy(board) : nimberKind(board);
             const int base = NimberNode::nimberBase;
-            ASSERT_TRUE(writeBaseFile(file, base));
+            ASSERT_EQ(writeBaseFile(file, base), "");
             purgeAllBases();
             ASSERT_EQ(loadBaseFile(file, base, nullptr).status, LoadOutcome::Loaded);
             const std::int64_t loaded = registry.baseSize(base);
