@@ -189,7 +189,7 @@ void insertNew(Base& base, const EntryLine& entry)
 
 } // namespace
 
-bool writeBaseFile(const QString& fileName, int index)
+bool writeBaseFile(const QString& fileName, int index, std::string* reason)
 {
     BaseRegistry& registry = BaseRegistry::instance();
     QMutexLocker lock(&registry.registryMutex);
@@ -197,8 +197,13 @@ bool writeBaseFile(const QString& fileName, int index)
     if (!base)
         return false;
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto fail = [&] {
+        if (reason)
+            *reason = file.errorString().toStdString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
     BlockWriter out(file);
     out.append(base->fileHeader);
     out.append("\n");
@@ -216,7 +221,7 @@ bool writeBaseFile(const QString& fileName, int index)
         out.append("\n");
     });
     if (!out.flush() || !file.commit())
-        return false;
+        return fail();
     base->saved = true;
     return true;
 }

@@ -23,8 +23,9 @@ struct LoadOutcome {
 
 // Writes a base to a file: its header line, then one line per entry in key order. The
 // file is written beside its destination and renamed over it only once complete, so a
-// failed write leaves any former file intact. Marks the base saved when it wrote.
-bool writeBaseFile(const QString& fileName, int index);
+// failed write leaves any former file intact. Marks the base saved when it wrote; on a
+// failure, reason (when given) receives what went wrong.
+bool writeBaseFile(const QString& fileName, int index, std::string* reason = nullptr);
 
 // Merges a file into a base. A position the base already holds is settled by the
 // merger's rule for the base's kind, or by equality of the values when the base has no
