@@ -1,8 +1,6 @@
 #include "engine/base_node.h"
 
 #include "engine/computation_settings.h"
-#include "games/base_game.h"
-#include "games/start_position.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +9,7 @@
 
 std::string initPositionText;
 std::string resultText;
+std::string (*startPositionTitleSource)() = nullptr;
 
 namespace {
 
@@ -30,7 +29,6 @@ int registerNodeKind(std::unique_ptr<BaseNode> prototype)
 
 int nodeKindCount()
 {
-    registerAllNodeKinds();
     return static_cast<int>(prototypes().size());
 }
 
@@ -206,7 +204,7 @@ std::string BaseNode::startPositionText()
         initPositionText = p_baseNode->startPositionText();
         return initPositionText;
     }
-    return BaseGame(chosenGame).startPositionTitle();
+    return startPositionTitleSource ? startPositionTitleSource() : std::string();
 }
 
 std::string BaseNode::extraColumnTitle()

@@ -1,7 +1,7 @@
 #ifndef VINX_ENGINE_BASE_NODE_H
 #define VINX_ENGINE_BASE_NODE_H
 
-#include "engine/move_ordering.h"
+#include "vocabulary/move_ordering.h"
 #include "foundation/interface.h"
 
 #include <memory>
@@ -79,15 +79,16 @@ private:
 int registerNodeKind(std::unique_ptr<BaseNode> prototype);
 int nodeKindCount();
 
-// Fills the registry once; defined with the kinds.
-void registerAllNodeKinds();
-
 enum NodeKindNumber { RctMisereKind = 0, FullTreeKind = 1, ScoreKind = 2, NimberKind = 3, WinLossKind = 4 };
 
 // Hidden texts shared with the interface: the start position shown with a result,
 // and the last result text.
 extern std::string initPositionText;
 extern std::string resultText;
+
+// The chosen game's title of its start position, the default start-position text
+// of a kind; provided by the layer that knows the games.
+extern std::string (*startPositionTitleSource)();
 
 // The root of the current run.
 BaseNode& rootNode();

@@ -1,10 +1,9 @@
 #include "engine/base_traversal.h"
 
-#include "engine/classic_pn.h"
-#include "engine/no_traversal.h"
 #include "engine/node_store.h"
 
 #include <iostream>
+#include <typeinfo>
 #include <vector>
 
 int alphaBetaNumber = AlphaBetaTraversal;
@@ -13,15 +12,23 @@ namespace {
 
 std::vector<std::unique_ptr<BaseTraversal>>& prototypes()
 {
-    static std::vector<std::unique_ptr<BaseTraversal>> list = [] {
-        std::vector<std::unique_ptr<BaseTraversal>> filled;
-        filled.push_back(std::make_unique<ClassicPN>());
-        filled.push_back(std::make_unique<NoTraversal>());
-        return filled;
-    }();
+    static std::vector<std::unique_ptr<BaseTraversal>> list;
     return list;
 }
 
+}
+
+int registerTraversal(std::unique_ptr<BaseTraversal> prototype)
+{
+    prototypes().push_back(std::move(prototype));
+    return static_cast<int>(prototypes().size()) - 1;
+}
+
+bool BaseTraversal::isSameTraversal(const BaseTraversal& other) const
+{
+    const BaseTraversal* mine = p_baseTraversal.get();
+    const BaseTraversal* theirs = other.p_baseTraversal.get();
+    return mine && theirs && typeid(*mine) == typeid(*theirs);
 }
 
 int traversalCount()
@@ -108,7 +115,7 @@ void BaseTraversal::start()
 {
     if (!hasConcrete())
         return;
-    NodeStore::instance().pnActive = true;
+    NodeStore::instance().setPnActive(true);
     p_baseTraversal->start();
 }
 

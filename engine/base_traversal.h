@@ -21,6 +21,8 @@ public:
     virtual ~BaseTraversal();
 
     BaseTraversal* concrete() const { return p_baseTraversal.get(); }
+    // True when both envelopes hold a traversal of the same class.
+    bool isSameTraversal(const BaseTraversal& other) const;
 
     virtual BaseTraversal* clone() const;
     virtual void initNodeData();
@@ -41,6 +43,8 @@ private:
     bool hasConcrete() const;
 };
 
+// Registry of traversal prototypes, in the fixed order of the traversal choice.
+int registerTraversal(std::unique_ptr<BaseTraversal> prototype);
 int traversalCount();
 
 enum TraversalNumber { PnSearchTraversal = 0, AlphaBetaTraversal = 1 };

@@ -2,7 +2,7 @@
 
 #include "bases/base_file.h"
 #include "bases/base_registry.h"
-#include "engine/node_kind_merger.h"
+#include "setup/node_kind_merger.h"
 #include "gui/display_base_widget.h"
 
 #include <QApplication>
@@ -143,12 +143,11 @@ void DataBaseButton::saveTo(QString fileName)
     if (!fileName.endsWith(QStringLiteral(".spr")))
         fileName += QStringLiteral(".spr");
     std::string reason;
-    bool written = false;
     {
         WaitCursor cursor;
-        written = writeBaseFile(fileName, baseIndex, &reason);
+        reason = writeBaseFile(fileName, baseIndex);
     }
-    if (!written)
+    if (!reason.empty())
         warn(QStringLiteral("The database could not be saved to %1:\n%2\nAny former file of that name is unchanged.")
                  .arg(fileName, QString::fromStdString(reason)));
 }

@@ -300,7 +300,7 @@ void VinxWidget::traversalChoice(int index)
 
 // The panels hand their edits to the setup, which applies them to the modules in
 // the same order as for a batch run.
-void VinxWidget::readModuleParameters()
+QString VinxWidget::readModuleParameters()
 {
     const int kind = nodeTabs->currentIndex();
     nodePanels[kind]->refreshValues();
@@ -308,14 +308,18 @@ void VinxWidget::readModuleParameters()
     traversalPanels[chosenTraversal]->refreshValues();
     for (InterfaceWidget* panel : optionPanels)
         panel->refreshValues();
-    setup.commit(kind, chosenGame, chosenTraversal);
+    return QString::fromStdString(setup.commit(kind, chosenGame, chosenTraversal));
 }
 
 void VinxWidget::startComputation()
 {
     if (computing || !nodeTabs->isTabEnabled(nodeTabs->currentIndex()))
         return;
-    readModuleParameters();
+    const QString fault = readModuleParameters();
+    if (!fault.isEmpty()) {
+        QMessageBox::critical(this, QStringLiteral("Warning"), fault, QMessageBox::Ok);
+        return;
+    }
     ComputationControl& control = ComputationControl::instance();
     control.resetControl();
     control.setStopRequested(false);

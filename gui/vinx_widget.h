@@ -1,7 +1,7 @@
 #ifndef VINX_GUI_VINX_WIDGET_H
 #define VINX_GUI_VINX_WIDGET_H
 
-#include "engine/computation_setup.h"
+#include "setup/computation_setup.h"
 #include "engine/computation_thread.h"
 
 #include <QMainWindow>
@@ -58,7 +58,8 @@ public slots:
     void startComputation();
     void stop_computing();
     void pause_computing();
-    void readModuleParameters();
+    // Returns why the start position is refused, or an empty text.
+    QString readModuleParameters();
     void gameChoice(int entry);
     void selectPossibleNode(int category);
     void traversalChoice(int index);

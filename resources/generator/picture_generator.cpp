@@ -2,9 +2,9 @@
 // the folder given as the only argument (resources/images). Run by "make pictures".
 
 #include "games/base_game.h"
-#include "games/game_registry.h"
 #include "games/start_position.h"
 #include "gui/qt_painter.h"
+#include "setup/module_registry.h"
 #include "gui/vinx_widget.h"
 #include "gui/interface_widget.h"
 
@@ -174,7 +174,7 @@ QImage idealBranch()
     const Row rows[] = {{" 1 / 1 ", 1, -1, -1}, {" 1 /31 ", 9, 0, 1},   {" 6 / 6 ", 1, 10, 15},
                         {" 1 /19 ", 8, 3, 4},   {" 3 / 4 ", 2, 6, 11},  {" 1 /12 ", 7, 18, 19},
                         {" 4 / 4 ", 1, 8, 13},  {" 1 / 5 ", 5, 16, 17}};
-    registerAllGames();
+    registerAllModules();
     chosenGame = CramGame;
     std::string cells(20, '0');
     const int rowHeight = 48;

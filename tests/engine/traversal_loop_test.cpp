@@ -142,9 +142,9 @@ TEST_F(TraversalLoopTest, StopAndPauseOfARunningThread)
     control.pauseMutex.lock();
     thread.start();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(NodeStore::instance().iterations, 0);
+    EXPECT_EQ(NodeStore::instance().statistics().iterations, 0);
     control.pauseMutex.unlock();
-    while (NodeStore::instance().iterations == 0)
+    while (NodeStore::instance().statistics().iterations == 0)
         std::this_thread::yield();
     control.setStopRequested(true);
     ASSERT_TRUE(thread.wait(30000));
@@ -164,4 +164,29 @@ TEST_F(TraversalLoopTest, TooManyChildrenIsAFatalError)
     testing::internal::CaptureStderr();
     EXPECT_THROW(runTraversalLoop(), FatalError);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Fatal error : Too many children"), std::string::npos);
+}
+
+TEST_F(TraversalLoopTest, RunningOutOfMemoryEndsTheRunWithAFatalError)
+{
+    auto& tree = ToyNode::toyTree();
+    tree.clear();
+    for (int i = 0; i < 100; ++i)
+        tree[i] = {i + 1};
+    ToyNode::onExpand = [](int position) {
+        if (position == 50)
+            throw std::bad_alloc();
+    };
+    for (const bool minimalRecursion : {false, true}) {
+        ComputationThread thread;
+        thread.minimalRecursion = minimalRecursion;
+        thread.running = true;
+        testing::internal::CaptureStderr();
+        thread.start();
+        ASSERT_TRUE(thread.wait(30000));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fatal error : Out of memory\n");
+        EXPECT_TRUE(thread.endedByFatalError);
+        EXPECT_TRUE(thread.running);
+        EXPECT_EQ(NodeStore::instance().storedNodes(), 0);
+    }
+    ToyNode::onExpand = nullptr;
 }

@@ -1,9 +1,9 @@
 #include "bases/base_registry.h"
 #include "games/base_game.h"
-#include "games/game_registry.h"
 #include "games/start_position.h"
 #include "gui/display_base_widget.h"
 #include "gui/display_game_widget.h"
+#include "setup/module_registry.h"
 
 #include <QLineEdit>
 #include <QTableWidget>
@@ -75,7 +75,7 @@ class DisplayBaseWidgetTest : public QObject {
 private slots:
     void initTestCase()
     {
-        registerAllGames();
+        registerAllModules();
         chosenGame = CramGame;
     }
 

@@ -5,6 +5,7 @@
 #include "gui/vinx_widget.h"
 #include "gui/widget_error.h"
 #include "kinds/unbuilt_kind.h"
+#include "setup/module_registry.h"
 #include "window_test_support.h"
 
 #include <QPushButton>
@@ -30,12 +31,7 @@ public:
     }
 };
 
-bool errorPending()
-{
-    ErrorSlot& slot = ErrorSlot::instance();
-    QMutexLocker lock(&slot.slotMutex);
-    return slot.pending;
-}
+bool errorPending() { return ErrorSlot::instance().isPending(); }
 
 }
 
@@ -46,7 +42,7 @@ private slots:
     void initTestCase()
     {
         // After the registry's own kinds, as a kind that lands later would be.
-        nodeKindCount();
+        registerAllModules();
         registerNodeKind(std::make_unique<FailingKind>());
     }
 

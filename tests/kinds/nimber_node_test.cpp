@@ -1,7 +1,7 @@
 #include "bases/base_registry.h"
 #include "computation_harness.h"
 #include "engine/computation_settings.h"
-#include "engine/computation_setup.h"
+#include "setup/computation_setup.h"
 #include "foundation/fatal_error.h"
 #include "games/base_game.h"
 #include "games/start_position.h"

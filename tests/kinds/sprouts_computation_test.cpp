@@ -70,7 +70,7 @@ TEST_F(SproutsComputation, StoredKeysAreNormalFormsAndSurviveAFile)
 
     QTemporaryDir folder;
     const QString file = folder.filePath("nimber.spr");
-    ASSERT_TRUE(writeBaseFile(file, base));
+    ASSERT_EQ(writeBaseFile(file, base), "");
     registry.purgeBase(base);
     EXPECT_EQ(loadBaseFile(file, base, nullptr).status, LoadOutcome::Loaded);
     EXPECT_EQ(registry.baseSize(base), size);

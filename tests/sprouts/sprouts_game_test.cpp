@@ -1,5 +1,4 @@
-#include "engine/computation_settings.h"
-#include "engine/move_ordering.h"
+#include "vocabulary/move_ordering.h"
 #include "games/sprouts/sprouts_settings.h"
 #include "games/sprouts/sprouts_text.h"
 #include "games/start_position.h"
@@ -15,7 +14,6 @@ protected:
     void TearDown() override
     {
         sproutsSettings() = SproutsSettings();
-        rootPart = 0;
     }
 };
 
@@ -136,11 +134,6 @@ TEST_F(SproutsGameTest, ExtendedConjectureHint)
     EXPECT_EQ(record.conjecture, 0);
 
     sproutsSettings().useExtendedConjecture = true;
-    rootPart = 2;
-    orderingValues("0*8.1a1a", &record);
-    EXPECT_EQ(record.conjecture, 0);
-
-    rootPart = 0;
     const struct {
         const char* text;
         bool hint;

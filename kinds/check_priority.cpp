@@ -1,18 +1,9 @@
-#include "kinds/outcome.h"
+#include "kinds/check_priority.h"
 
 #include "engine/computation_settings.h"
+#include "vocabulary/outcome.h"
 
 #include <cstdlib>
-
-std::string outcomeName(signed char outcome)
-{
-    switch (outcome) {
-    case Outcome::Loss: return "Loss";
-    case Outcome::Win: return "Win";
-    case Outcome::Draw: return "Draw";
-    default: return "WinOrDraw";
-    }
-}
 
 unsigned char checkPriority(signed char outcomeInNormalBase)
 {

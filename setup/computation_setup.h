@@ -1,5 +1,5 @@
-#ifndef VINX_ENGINE_COMPUTATION_SETUP_H
-#define VINX_ENGINE_COMPUTATION_SETUP_H
+#ifndef VINX_SETUP_COMPUTATION_SETUP_H
+#define VINX_SETUP_COMPUTATION_SETUP_H
 
 #include "foundation/interface.h"
 
@@ -34,7 +34,14 @@ public:
 
     // Copies the chosen panels' values into the modules and fixes the settings of
     // the next computation, in the window's order: kind, game, traversal, options.
-    void commit(int kind, int game, int traversal);
+    // Returns why the given start position is refused, or an empty text once it is
+    // published.
+    std::string commit(int kind, int game, int traversal);
+
+    // Puts every process-wide setting and the engine's shared state back as a process starts
+    // them, so that the next computation in this process begins clean. The databases stay:
+    // they are what computations share on purpose.
+    static void resetProcessState();
 
     // The text of the result box once a computation has ended.
     static std::string resultBoxText(const std::string& gameName, bool stopped);

@@ -1,11 +1,19 @@
-#include "engine/computation_setup.h"
+#include "setup/computation_setup.h"
 
 #include "engine/base_node.h"
 #include "engine/base_traversal.h"
+#include "engine/classic_pn.h"
+#include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "engine/general_options.h"
+#include "engine/node_store.h"
 #include "games/base_game.h"
+#include "games/boards/board.h"
+#include "games/sprouts/sprouts_settings.h"
 #include "games/start_position.h"
+#include "kinds/nimber_node.h"
+#include "kinds/win_loss_node.h"
+#include "setup/module_registry.h"
 
 #include <algorithm>
 #include <charconv>
@@ -64,6 +72,7 @@ std::string describe(const Parameter& parameter)
 
 ComputationSetup::ComputationSetup(bool& minimalRecursion)
 {
+    registerAllModules();
     createAllBasesOnce();
     for (int kind = 0; kind < nodeKindCount(); ++kind)
         kindInterfaces.push_back(BaseNode(kind, 0).getInterface());
@@ -142,7 +151,7 @@ std::vector<std::string> ComputationSetup::databaseKeys(int kind) const
     return keys;
 }
 
-void ComputationSetup::commit(int kind, int game, int traversal)
+std::string ComputationSetup::commit(int kind, int game, int traversal)
 {
     chosenKind = kind;
     chosenGame = game;
@@ -150,9 +159,32 @@ void ComputationSetup::commit(int kind, int game, int traversal)
     kindInterfaces[kind].applyToLinks();
     rootPart = BaseNode(kind, 0).initialPart();
     gameInterfaces[game].applyToLinks();
-    BaseGame(game).publishStartPosition();
+    // A bad given position is refused once, here, rather than met at every step.
+    const BaseGame chosen(game);
+    const std::string fault = chosen.startPositionFault();
+    if (fault.empty())
+        chosen.publishStartPosition();
     traversalInterfaces[traversal].applyToLinks();
     options.applyToLinks();
+    return fault;
+}
+
+void ComputationSetup::resetProcessState()
+{
+    resetComputationSettings();
+    resetGeneralOptions();
+    chosenGame = 0;
+    startPosition() = StartPosition();
+    boardSettings() = BoardSettings();
+    sproutsSettings() = SproutsSettings();
+    NimberNode::resetSettings();
+    WinLossNode::resetSettings();
+    ClassicPN::resetSettings();
+    NodeStore::instance().reset();
+    ComputationControl::instance().resetControl();
+    rootNode() = BaseNode();
+    initPositionText.clear();
+    resultText.clear();
 }
 
 std::string ComputationSetup::resultBoxText(const std::string& gameName, bool stopped)

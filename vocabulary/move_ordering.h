@@ -1,5 +1,5 @@
-#ifndef VINX_ENGINE_MOVE_ORDERING_H
-#define VINX_ENGINE_MOVE_ORDERING_H
+#ifndef VINX_VOCABULARY_MOVE_ORDERING_H
+#define VINX_VOCABULARY_MOVE_ORDERING_H
 
 #include <string>
 #include <vector>

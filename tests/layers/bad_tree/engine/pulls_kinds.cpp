@@ -1,0 +1,2 @@
+#include "engine/fine.h"
+#include "kinds/win_loss_node.h"

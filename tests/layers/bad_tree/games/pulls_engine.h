@@ -1,0 +1,2 @@
+#include "vocabulary/outcome.h"
+#include "engine/base_node.h"

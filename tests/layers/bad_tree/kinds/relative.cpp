@@ -1,0 +1,1 @@
+#include "../setup/module_registry.h"
