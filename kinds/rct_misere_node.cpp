@@ -121,7 +121,9 @@ void RctMisereNode::addLineChildren(std::vector<BaseNode>& children, bool& decid
     game.computeLineChildren();
     BaseGame& child = reusedGame(GameSlot::Child);
     MoveOrdering ordering;
-    for (const Line& line : game.getLineChildren()) {
+    thread_local Line line;
+    for (const std::span<const std::uint32_t> childLine : game.getLineChildren()) {
+        line.assign(childLine.begin(), childLine.end());
         child.setFromLine(line);
         child.normalize();
         MisereComplex complex {child.toLine(), position.parity, position.rcts};
