@@ -165,6 +165,26 @@ TEST(Batch, AFailedSaveKeepsTheFormerFileAndEndsWithStatus2)
         EXPECT_EQ(kept.readAll().toStdString(), former);
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"nimber.spr"});
     }
+
+    // Checkpoints that keep failing say so once, and the stop at the end does not hide it.
+    QProcess process;
+    process.start("/bin/sh", QStringList{"-c", command, "vinx-batch", "--game", "Cram", "--kind", "Nimber", "--set",
+                                         "computeOutcome=false", "--set", "BoardRows=6", "--set", "BoardColumns=7",
+                                         "--save", "NimberBase=" + file, "--checkpoint", "1"});
+    ASSERT_TRUE(process.waitForStarted());
+    process.waitForFinished(3500);
+    ASSERT_EQ(process.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const std::string errors = process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 2) << errors;
+    std::size_t reports = 0;
+    for (std::size_t at = errors.find("not saved"); at != std::string::npos; at = errors.find("not saved", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u) << errors;
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), former);
 }
 
 TEST(Batch, SavedDatabaseIsLoadedBackAndShortensTheNextRun)
