@@ -66,6 +66,16 @@ TEST(Batch, RejectsWhatTheModulesDoNotAccept)
         {cram(2, 3, {"--set", "refreshTime=2"}), "refreshTime only paces the window's refresh"},
         {cram(2, 3, {"--set", "traceWithGraphics=false"}), "traceWithGraphics only changes the window's views"},
         {cram(2, 3, {"--set", "useCompression=false"}), "useCompression is for Dots-and-Boxes only"},
+        // Accepted, these would do nothing.
+        {{"--game", "Sprouts", "--kind", "Nimber", "--set", "givenPosition=0*3"},
+         "givenPosition is used only with isGivenPosition=true"},
+        {{"--game", "Sprouts", "--kind", "Nimber", "--set", "isGivenPosition=true", "--set", "StartingSpots=5"},
+         "StartingSpots is used only with isGivenPosition=false"},
+        {cram(2, 3, {"--set", "GivenPosition=00*00E"}), "GivenPosition is used only with isClassicPosition=false"},
+        {cram(2, 3, {"--set", "isClassicPosition=false"}), "BoardRows is used only with isClassicPosition=true"},
+        {cram(2, 3, {"--set", "RandomCheckCycles=2"}), "RandomCheckCycles is used only with isCheck=true"},
+        {{"--game", "Cram", "--kind", "Nimber", "--set", "computeOutcome=false", "--set", "startNimberPart=2"},
+         "startNimberPart is used only with computeOutcome=true"},
     };
     for (const Case& c : cases) {
         const BatchRun run = runBatch(c.arguments);
