@@ -430,3 +430,48 @@ TEST(Batch, LimitsStopTheRunAndTheFilesAreSaved)
         EXPECT_EQ(file.readLine().toStdString(), "[Positions+Nimber]\n");
     }
 }
+
+TEST(Batch, TreesOfASmallPositionServeLaterMisereComputations)
+{
+    QTemporaryDir folder;
+    const QString positions = folder.filePath("positions.spr");
+    const QString children = folder.filePath("children.spr");
+    const BatchRun trees = runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=4", "--save",
+                                     "FT_PosRctBase=" + positions, "--save", "FT_RctChildrenBase=" + children});
+    ASSERT_EQ(trees.exitCode, 0) << trees.errors;
+    EXPECT_NE(trees.output.find("Result    : Rct Level=6\nTree      : 6-"), std::string::npos) << trees.output;
+
+    const BatchRun small = runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=2"});
+    // Two spots: the only tree whose single option is *2.
+    EXPECT_NE(small.output.find("Result    : Rct Level=3\nTree      : 3-1-L {*2}\n"), std::string::npos) << small.output;
+    const BatchRun canonical =
+        runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=3", "--set", "computeRct=false"});
+    EXPECT_NE(canonical.output.find("Tree      : 8-1 (more than 400 characters)"), std::string::npos)
+        << canonical.output;
+
+    const QStringList loads = {"--load", "Rct_PosRctBase=" + positions, "--load", "Rct_RctChildrenBase=" + children};
+    const BatchRun misere = runBatch(QStringList {"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=7"}
+                                     + loads);
+    EXPECT_EQ(misere.exitCode, 0) << misere.errors;
+    EXPECT_NE(misere.output.find("Result    : misere=Loss\n"), std::string::npos) << misere.output;
+    const BatchRun grundy = runBatch(QStringList {"--game", "Sprouts", "--kind", "Rct Misere", "--set",
+                                                  "StartingSpots=5", "--set", "computeOutcome=false"}
+                                     + loads);
+    EXPECT_NE(grundy.output.find("Result    : mis. Grundy="), std::string::npos) << grundy.output;
+    EXPECT_EQ(grundy.output.find("mis. Grundy=0"), std::string::npos) << grundy.output;
+
+    const QString otherChildren = folder.filePath("children3.spr");
+    ASSERT_EQ(runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=3", "--save",
+                        "FT_RctChildrenBase=" + otherChildren})
+                  .exitCode,
+              0);
+    const BatchRun mixed = runBatch({"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=7", "--load",
+                                     "Rct_PosRctBase=" + positions, "--load", "Rct_RctChildrenBase=" + otherChildren});
+    EXPECT_EQ(mixed.exitCode, 2);
+    EXPECT_NE(mixed.errors.find("This file does not fit with the database \"Pos/Rct\""), std::string::npos)
+        << mixed.errors;
+    const BatchRun alone = runBatch(
+        {"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=7", "--load", "Rct_PosRctBase=" + positions});
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_NE(alone.errors.find("do not fit together"), std::string::npos) << alone.errors;
+}
