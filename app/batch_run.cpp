@@ -82,6 +82,38 @@ std::string joined(const std::vector<std::string>& items)
     return list;
 }
 
+// Parameters that take part only when a switch of their tab has a given value.
+struct NeededSwitch {
+    const char* key;
+    const char* switchKey;
+    bool switchValue;
+};
+
+constexpr NeededSwitch neededSwitches[] = {
+    {"givenPosition", "isGivenPosition", true},  {"StartingSpots", "isGivenPosition", false},
+    {"Topology", "isGivenPosition", false},      {"GivenPosition", "isClassicPosition", false},
+    {"BoardRows", "isClassicPosition", true},    {"BoardColumns", "isClassicPosition", true},
+    {"startNimberPart", "computeOutcome", true}, {"RandomCheckCycles", "isCheck", true},
+    {"normalCheckLast", "isCheck", true},
+};
+
+// A parameter set where its switch makes it ignored would be accepted and do nothing.
+std::string ignoredSetting(ComputationSetup& setup, const std::vector<std::pair<std::string, std::string>>& settings,
+                           int kind, int game, int traversal)
+{
+    for (const auto& setting : settings) {
+        for (const NeededSwitch& needed : neededSwitches) {
+            if (setting.first != needed.key)
+                continue;
+            const Parameter* const onOff = setup.findParameter(needed.switchKey, kind, game, traversal);
+            if (onOff && onOff->boolValue != needed.switchValue)
+                return std::string(needed.key) + " is used only with " + needed.switchKey + "="
+                    + (needed.switchValue ? "true" : "false");
+        }
+    }
+    return {};
+}
+
 int badInput(const std::string& message)
 {
     std::cerr << "vinx-batch: " << message << std::endl;
@@ -219,9 +251,11 @@ int runBatch(const BatchArguments& arguments)
         if (!error.empty())
             return badInput(error);
     }
+    std::string error = ignoredSetting(setup, arguments.settings, kind, game, traversal);
+    if (!error.empty())
+        return badInput(error);
     std::vector<BaseFile> loads;
     std::vector<BaseFile> saves;
-    std::string error;
     if (!resolveBaseFiles(setup, kind, traversal, arguments.loads, loads, error)
         || !resolveBaseFiles(setup, kind, traversal, arguments.saves, saves, error))
         return badInput(error);

@@ -11,6 +11,7 @@
 #include "games/start_position.h"
 #include "games/sprouts/sprouts.h"
 #include "kinds/full_tree_node.h"
+#include "kinds/grundy_node.h"
 #include "kinds/nimber_node.h"
 #include "kinds/rct_misere_node.h"
 #include "kinds/unbuilt_kind.h"
@@ -37,6 +38,8 @@ void registerNodeKinds()
     registerNodeKind(std::make_unique<NimberNode>());
     [[maybe_unused]] const int winLoss = registerNodeKind(std::make_unique<WinLossNode>());
     assert(winLoss == WinLossKind);
+    [[maybe_unused]] const int grundy = registerNodeKind(std::make_unique<GrundyNode>());
+    assert(grundy == GrundyKind);
 }
 
 void registerTraversals()
