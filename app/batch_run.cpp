@@ -95,7 +95,9 @@ constexpr NeededSwitch neededSwitches[] = {
     {"Topology", "isGivenPosition", false},      {"GivenPosition", "isClassicPosition", false},
     {"BoardRows", "isClassicPosition", true},    {"BoardColumns", "isClassicPosition", true},
     {"startNimberPart", "computeOutcome", true}, {"RandomCheckCycles", "isCheck", true},
-    {"normalCheckLast", "isCheck", true},
+    {"normalCheckLast", "isCheck", true},        {"GivenPosition", "isAmerican", false},
+    {"GivenPosition", "isSwedish", false},       {"GivenPosition", "isIcelandic", false},
+    {"startContractPart", "computeOutcome", true}, {"winpurge", "usewinpurge", true},
 };
 
 // A parameter set where its switch makes it ignored would be accepted and do nothing.

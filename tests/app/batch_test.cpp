@@ -378,6 +378,11 @@ TEST(Batch, RefusesABadDotsAndBoxesPosition)
         {dots({"--set", "isAmerican=false", "--set", "GivenPosition=BGA*GGLALAE"}), "can be captured now"},
         {dots({"--set", "BoxRows=1"}), "invalid value '1' for BoxRows (integer 2..30)"},
         {dots({"--set", "BoxColumns=31"}), "invalid value '31' for BoxColumns (integer 2..30)"},
+        {dots({"--set", "GivenPosition=ALA*LGLALAE"}), "GivenPosition is used only with isAmerican=false"},
+        {dots({"--set", "isSwedish=true", "--set", "GivenPosition=ALA*LGLALAE"}),
+         "GivenPosition is used only with isSwedish=false"},
+        {dots({"--set", "computeOutcome=false", "--set", "startContractPart=3"}),
+         "startContractPart is used only with computeOutcome=true"},
     };
     for (const auto& c : cases) {
         const BatchRun run = runBatch(c.arguments);
