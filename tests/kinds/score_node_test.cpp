@@ -142,3 +142,26 @@ TEST_F(ScoreNodeTest, FileKeysTakeTheFormOfTheSetting)
     EXPECT_EQ(ScoreNode::storedKey("apjgg"), "ALA*LGLALAF");
     EXPECT_EQ(ScoreNode::storedKey("ALA*LGLALAF"), "ALA*LGLALAF");
 }
+
+TEST_F(ScoreNodeTest, WinBoundsPurgedAtTheLimitLeaveTheScore)
+{
+    // A limit of 0 empties the win bounds before every store: one entry at most is left.
+    const ComputationResult run = compute(
+        "Dots and Boxes", "Score", "Alpha-beta",
+        {{"computeOutcome", "false"}, {"BoxRows", "2"}, {"BoxColumns", "3"}, {"winpurge", "0"}});
+    EXPECT_EQ(run.result, "score= 2");
+    EXPECT_LE(size(ScoreNode::scoreWBase), 1);
+    EXPECT_GT(size(ScoreNode::scoreBase), 0);
+}
+
+TEST_F(ScoreNodeTest, CheckComputationFindsTheScoreAgainInTheCheckBases)
+{
+    const Settings board = {{"computeOutcome", "false"}, {"BoxRows", "2"}, {"BoxColumns", "3"}};
+    EXPECT_EQ(compute("Dots and Boxes", "Score", "Alpha-beta", board).result, "score= 2");
+    const std::int64_t losses = size(ScoreNode::scoreBase);
+    Settings check = board;
+    check.emplace_back("isCheck", "true");
+    EXPECT_EQ(compute("Dots and Boxes", "Score", "Alpha-beta", check).result, "score= 2");
+    EXPECT_GT(size(ScoreNode::scoreBase + 1), 0);
+    EXPECT_EQ(size(ScoreNode::scoreBase), losses) << "a check computation stores in the check twins only";
+}
