@@ -1,4 +1,6 @@
 #include "games/boards/dots_and_boxes.h"
+
+#include "board_test_helpers.h"
 #include "games/boards/dots_compression.h"
 #include "vocabulary/compression_setting.h"
 #include "vocabulary/move_ordering.h"
@@ -222,4 +224,20 @@ TEST_F(DotsAndBoxesTest, GivenStartPositionsThatCannotBeComputed)
     }
     settings.chainOpening = false;
     EXPECT_EQ(game.startPositionFault(), "") << "the plain rules take a coin when it can be taken";
+}
+
+TEST_F(DotsAndBoxesTest, DrawsCoinsAsDotsAndStringsAsTheLinesBetweenBoxes)
+{
+    DrawingRecord record;
+    auto painter = std::make_unique<RecordingPainter>();
+    RecordingPainter& calls = *painter;
+    record.painter = std::move(painter);
+    dots("ALC*F").draw(record);
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{
+                               "rect 0 0 30 10",
+                               "fill 0 0 30 10 lightgray",
+                               "fill 3 3 7 7 red",
+                               "line 16 1 16 12 black 2",
+                               "fill 23 3 7 7 black",
+                           }));
 }
