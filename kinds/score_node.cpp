@@ -172,6 +172,10 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
     for (const std::string_view childString : game.getStringChildren()) {
         std::string text(childString);
         int handed = takePrefix(text);
+        // The normal form only hands over more coins: a child that hands over more than the
+        // player can spare is won by the opponent, and dropped, already.
+        if (margin < handed)
+            continue;
         child.setFromString(text);
         child.normalize();
         text = child.toString();
