@@ -238,13 +238,17 @@ TEST(DotsScore, AgreesWithTheLineSearchOnSmallBoards)
     }
 }
 
-TEST(DotsScore, AgreesWithTheLineSearchOnTheAmerican3x3)
+TEST(DotsScore, AgreesWithTheLineSearchOn3x3Boards)
 {
     LineBoard line(3, 3);
     const std::string position = line.table(0);
     const int score = line.score(0);
     EXPECT_EQ(computed(position), scoreText(score));
     EXPECT_EQ(computed(position, {{"chainOpening", "false"}, {"ultraWeak", "false"}}), scoreText(score));
+    // The search above met every set of lines: the other starts and played boards cost nothing more.
+    for (const Board& board : boards(line, 6))
+        EXPECT_EQ(computed(line.table(board.drawn)), scoreText(line.score(board.drawn)))
+            << board.name << " " << line.table(board.drawn);
     for (const int contract : {score, score + 1}) {
         purgeAllBases();
         const Settings settings = {{"startContractPart", std::to_string(contract)}, {"useCompression", "false"}};
