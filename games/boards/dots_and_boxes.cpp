@@ -3,8 +3,8 @@
 #include "games/boards/dots_compression.h"
 #include "games/start_position.h"
 #include "games/text_fault.h"
-#include "vocabulary/move_ordering.h"
 #include "vocabulary/compression_setting.h"
+#include "vocabulary/move_ordering.h"
 
 #include <algorithm>
 #include <array>
@@ -478,11 +478,7 @@ void DotsAndBoxes::addDeclinedChild(int coins)
         removeMarks();
         components[index] = currentString();
     }
-    if (dotsSettings().chainOpening)
-        freeCoins = coins;
-    else
-        for (int pair = 0; pair < coins / 2; ++pair)
-            components.emplace_back("CLC*F");
+    freeCoins = coins;
     stringChildren.add(toString());
     components = marked;
     freeCoins = 0;

@@ -93,7 +93,9 @@ private:
     // Takes the pending pairs, adding the child in which the player declines them; true
     // when coins were taken.
     bool takePendingPairs();
+    // The child in which the player hands the pending coins to the opponent.
     void addDeclinedChild(int coins);
+    // Adds the board with `current` in place of component index as a child.
     void addChildWith(int index);
     // Adds the children of the cuts in component index; returns how many cells were cut.
     int addCuts(int index);
