@@ -545,6 +545,12 @@ int NodeStore::storedNodes()
     return static_cast<int>(nodes.size());
 }
 
+bool NodeStore::isPnActive()
+{
+    QMutexLocker lock(&storeMutex);
+    return pnActive;
+}
+
 bool NodeStore::checkInvariants()
 {
     QMutexLocker lock(&storeMutex);
