@@ -27,22 +27,24 @@ ComputationDriver::~ComputationDriver()
     thread.wait();
 }
 
-void ComputationDriver::choose(const std::string& game, const std::string& kind, const std::string& traversal,
-                               const Settings& settings)
+void ComputationDriver::choose(const std::string& gameName, const std::string& kindName,
+                               const std::string& traversalName, const Settings& settings)
 {
-    const int gameIndex = setup.findGame(game);
-    const int kindIndex = setup.findKind(kind);
-    const int traversalIndex = setup.findTraversal(traversal);
+    this->game = setup.findGame(gameName);
+    this->kind = setup.findKind(kindName);
+    this->traversal = setup.findTraversal(traversalName);
     for (const auto& [key, value] : settings) {
-        const std::string error = setup.setParameter(key, value, kindIndex, gameIndex, traversalIndex);
+        const std::string error = setup.setParameter(key, value, kind, game, traversal);
         if (!error.empty())
             std::cout << "ComputationDriver : " << error << std::endl;
     }
-    setup.commit(kindIndex, gameIndex, traversalIndex);
+    commit();
     BaseRegistry& registry = BaseRegistry::instance();
     for (int index = 0; index < registry.baseCount(); ++index)
         registry.purgeBase(index);
 }
+
+void ComputationDriver::commit() { setup.commit(kind, game, traversal); }
 
 void ComputationDriver::start(bool startPaused)
 {

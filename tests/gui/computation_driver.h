@@ -23,6 +23,8 @@ public:
     // the databases, so that the run starts from nothing.
     void choose(const std::string& game, const std::string& kind, const std::string& traversal,
                 const Settings& settings);
+    // Commits the chosen modules again, as the window does before it reads them.
+    void commit();
     // Starts the thread; a paused start holds it before its first turn.
     void start(bool paused);
     void pause();
@@ -49,6 +51,9 @@ private:
     ComputationThread thread;
     ComputationSetup setup;
     bool paused = false;
+    int kind = 0;
+    int game = 0;
+    int traversal = 0;
 };
 
 #endif
