@@ -58,8 +58,11 @@ std::vector<Line> distinctNormalChildren(const std::string& position)
     parent.computeLineChildren();
     std::vector<Line> lines;
     lines.reserve(parent.getLineChildren().size());
-    for (const Line& child : parent.getLineChildren()) {
-        BaseGame game(child);
+    BaseGame game(chosenGame);
+    Line child;
+    for (const auto packed : parent.getLineChildren()) {
+        child.assign(packed.begin(), packed.end());
+        game.setFromLine(child);
         game.normalize();
         lines.push_back(game.toLine());
     }

@@ -50,8 +50,8 @@ std::set<QString> normalChildrenTexts(const std::string& position)
     BaseGame parent(position);
     parent.computeStringChildren();
     std::set<QString> texts;
-    for (const std::string& child : parent.getStringChildren()) {
-        BaseGame game(child);
+    for (const std::string_view child : parent.getStringChildren()) {
+        BaseGame game{std::string(child)};
         game.normalize();
         texts.insert(QString::fromStdString(game.toString()));
     }

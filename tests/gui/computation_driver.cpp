@@ -72,12 +72,7 @@ void ComputationDriver::resume()
     paused = false;
 }
 
-int ComputationDriver::iterations()
-{
-    NodeStore& store = NodeStore::instance();
-    QMutexLocker lock(&store.storeMutex);
-    return store.iterations;
-}
+int ComputationDriver::iterations() { return NodeStore::instance().statistics().iterations; }
 
 std::vector<int> ComputationDriver::branch() { return NodeStore::instance().branchIds(); }
 
