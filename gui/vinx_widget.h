@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class ChildrenPage;
 class InterfaceWidget;
 class QComboBox;
 class QGridLayout;
@@ -16,6 +17,7 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class WidgetError;
+class WidgetTrace;
 
 // The single top-level window: choose the game, the computation kind and the
 // traversal, set their parameters, start, pause and stop a computation in the
@@ -47,6 +49,8 @@ public:
     // The combo-box entry of a game, or -1 when the game is not offered.
     int gameEntry(int game) const;
     bool upperPartShown() const { return upperPartVisible; }
+    WidgetTrace* computingBranchView() const { return traceView; }
+    ChildrenPage* childrenView() const { return childrenPage; }
 
 signals:
     void isComputing(bool on);
@@ -64,8 +68,12 @@ public slots:
     void selectPossibleNode(int category);
     void traversalChoice(int index);
     void activate_timer(bool on);
+    void trace_refresh();
     void nodeStore_refresh();
     void wait_result();
+    void displayExplorer();
+    void initChildrenAfterComputation(bool compute);
+    void tabClicked(int index);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -91,7 +99,9 @@ private:
     QPushButton* stopButton;
     QLabel* nodeStoreLabel;
     QWidget* parametersPage;
-    QWidget* childrenPage;
+    WidgetTrace* traceView;
+    QWidget* searchTreePage;
+    ChildrenPage* childrenPage;
     std::vector<InterfaceWidget*> gamePanels;
     std::vector<InterfaceWidget*> nodePanels;
     std::vector<InterfaceWidget*> traversalPanels;
@@ -101,7 +111,7 @@ private:
     void addKindTabs();
     QWidget* buildParametersPage();
     QWidget* buildInformationPage();
-    QWidget* buildPlaceholderPage(const QString& text);
+    QWidget* buildViewPage(QWidget* view);
     void connectComputingState();
     void selectInitialGame();
     void selectInitialTraversal();

@@ -1,4 +1,4 @@
-#include "gui/children_tab.h"
+#include "gui/children_page.h"
 
 #include "engine/base_node.h"
 #include "engine/computation_settings.h"
@@ -26,7 +26,7 @@ constexpr int parentTableHeight = 55;
 
 DisplayGameWidget* drawingAt(QTableWidget* table, int row)
 {
-    return qobject_cast<DisplayGameWidget*>(table->cellWidget(row, ChildrenTab::drawingColumn));
+    return qobject_cast<DisplayGameWidget*>(table->cellWidget(row, ChildrenPage::drawingColumn));
 }
 
 void addEmptyRow(QTableWidget* table, int row)
@@ -36,7 +36,7 @@ void addEmptyRow(QTableWidget* table, int row)
         table->setItem(row, column, new QTableWidgetItem());
     auto* drawing = new DisplayGameWidget();
     drawing->setActive(false);
-    table->setCellWidget(row, ChildrenTab::drawingColumn, drawing);
+    table->setCellWidget(row, ChildrenPage::drawingColumn, drawing);
 }
 
 // What a kind knows of a position is its value and, optionally, the colour to draw it in.
@@ -73,7 +73,7 @@ std::vector<Line> distinctNormalChildren(const std::string& position)
 
 }
 
-ChildrenTab::ChildrenTab(QWidget* parent) : QWidget(parent)
+ChildrenPage::ChildrenPage(QWidget* parent) : QWidget(parent)
 {
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Parent position :"), this), 0, 0);
@@ -83,18 +83,18 @@ ChildrenTab::ChildrenTab(QWidget* parent) : QWidget(parent)
     positionEdit = new QLineEdit();
     positionEdit->setMinimumWidth(150);
     parentPositionTable->setCellWidget(0, textColumn, positionEdit);
-    connect(positionEdit, &QLineEdit::returnPressed, this, &ChildrenTab::printChildren);
+    connect(positionEdit, &QLineEdit::returnPressed, this, &ChildrenPage::printChildren);
     grid->addWidget(parentPositionTable, 0, 1);
     previousButton = new QPushButton(QStringLiteral("Back to previous"), this);
     previousButton->setFixedSize(previousButton->sizeHint());
-    connect(previousButton, &QPushButton::clicked, this, &ChildrenTab::previousChildren);
+    connect(previousButton, &QPushButton::clicked, this, &ChildrenPage::previousChildren);
     grid->addWidget(previousButton, 1, 0);
     childPositionsTable = buildTable(0);
-    connect(childPositionsTable, &QTableWidget::cellPressed, this, &ChildrenTab::nextChildren);
+    connect(childPositionsTable, &QTableWidget::cellPressed, this, &ChildrenPage::nextChildren);
     grid->addWidget(childPositionsTable, 1, 1, 3, 3);
 }
 
-QTableWidget* ChildrenTab::buildTable(int rows)
+QTableWidget* ChildrenPage::buildTable(int rows)
 {
     auto* table = new QTableWidget(rows, 3, this);
     table->setMinimumWidth(700);
@@ -108,7 +108,7 @@ QTableWidget* ChildrenTab::buildTable(int rows)
     return table;
 }
 
-void ChildrenTab::initChildrenTab()
+void ChildrenPage::initChildrenTab()
 {
     positionHistory.clear();
     childPositionsTable->setRowCount(0);
@@ -119,7 +119,7 @@ void ChildrenTab::initChildrenTab()
     printChildren();
 }
 
-void ChildrenTab::printChildren()
+void ChildrenPage::printChildren()
 {
     parentPositionInfo();
     positionHistory.append(positionEdit->text());
@@ -149,7 +149,7 @@ void ChildrenTab::printChildren()
     }
 }
 
-void ChildrenTab::parentPositionInfo()
+void ChildrenPage::parentPositionInfo()
 {
     const std::string text = positionEdit->text().toStdString();
     DisplayGameWidget* drawing = drawingAt(parentPositionTable, 0);
@@ -169,7 +169,7 @@ void ChildrenTab::parentPositionInfo()
     showInfo(parentPositionTable->item(0, valueColumn), BaseNode(chosenKind, 0).positionInfo(text));
 }
 
-void ChildrenTab::nextChildren(int row, int column)
+void ChildrenPage::nextChildren(int row, int column)
 {
     if (QTableWidgetItem* item = childPositionsTable->item(row, column))
         item->setSelected(false);
@@ -180,7 +180,7 @@ void ChildrenTab::nextChildren(int row, int column)
     printChildren();
 }
 
-void ChildrenTab::previousChildren()
+void ChildrenPage::previousChildren()
 {
     if (positionHistory.size() < 2)
         return;

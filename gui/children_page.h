@@ -1,5 +1,5 @@
-#ifndef VINX_GUI_CHILDREN_TAB_H
-#define VINX_GUI_CHILDREN_TAB_H
+#ifndef VINX_GUI_CHILDREN_PAGE_H
+#define VINX_GUI_CHILDREN_PAGE_H
 
 #include <QStringList>
 #include <QWidget>
@@ -11,7 +11,7 @@ class QTableWidget;
 // The "Children" page: a parent position, typed or reached by a press on a child,
 // and each of its distinct normalised children with what the databases know of it,
 // so that following the losing (red) children plays a winning strategy.
-class ChildrenTab : public QWidget {
+class ChildrenPage : public QWidget {
     Q_OBJECT
 
 public:
@@ -19,7 +19,7 @@ public:
     static constexpr int textColumn = 1;
     static constexpr int valueColumn = 2;
 
-    explicit ChildrenTab(QWidget* parent = nullptr);
+    explicit ChildrenPage(QWidget* parent = nullptr);
 
     QLineEdit* positionField() const { return positionEdit; }
     const QStringList& history() const { return positionHistory; }

@@ -2,7 +2,7 @@
 #include "view_test_support.h"
 
 #include "games/base_game.h"
-#include "gui/children_tab.h"
+#include "gui/children_page.h"
 #include "gui/display_game_widget.h"
 
 #include <QLineEdit>
@@ -23,15 +23,15 @@ Settings cram(const std::string& board)
 }
 
 // The tab of a window whose panels hold the driver's choice.
-struct ShownTab {
-    explicit ShownTab(ComputationDriver& driver)
+struct ShownPage {
+    explicit ShownPage(ComputationDriver& driver)
     {
-        QObject::connect(&tab, &ChildrenTab::moduleParametersNeeded, [&driver] { driver.commit(); });
+        QObject::connect(&tab, &ChildrenPage::moduleParametersNeeded, [&driver] { driver.commit(); });
         tab.resize(900, 700);
         tab.show();
     }
 
-    ChildrenTab tab;
+    ChildrenPage tab;
 };
 
 QStringList column(QTableWidget* table, int column)
@@ -60,7 +60,7 @@ std::set<QString> normalChildrenTexts(const std::string& position)
 
 }
 
-class ChildrenTabTest : public QObject {
+class ChildrenPageTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -72,37 +72,37 @@ private slots:
 
 // On a strip of four cells the two end moves leave the same strip of two; the middle
 // move leaves no move at all (the empty text), a loss for the player to move.
-void ChildrenTabTest::movesToTheSamePositionShowOneRow()
+void ChildrenPageTest::movesToTheSamePositionShowOneRow()
 {
     ComputationDriver driver;
     driver.choose("Cram", "WinLoss", "Alpha-beta", cram("0000*E"));
-    ShownTab shown(driver);
+    ShownPage shown(driver);
     shown.tab.initChildrenTab();
     QCOMPARE(shown.tab.positionField()->text(), QStringLiteral("0000*E"));
     QTableWidget* children = shown.tab.childrenTable();
     QCOMPARE(children->rowCount(), 2);
-    QCOMPARE(column(children, ChildrenTab::valueColumn).count(QStringLiteral("Loss")), 1);
-    const int losing = column(children, ChildrenTab::valueColumn).indexOf(QStringLiteral("Loss"));
-    QCOMPARE(foreground(children, losing, ChildrenTab::textColumn), red);
-    QCOMPARE(foreground(children, losing, ChildrenTab::valueColumn), red);
-    QCOMPARE(foreground(children, 1 - losing, ChildrenTab::textColumn), black);
-    QVERIFY(column(children, ChildrenTab::valueColumn)[1 - losing] != QStringLiteral("Loss"));
-    QVERIFY(!children->isColumnHidden(ChildrenTab::drawingColumn));
+    QCOMPARE(column(children, ChildrenPage::valueColumn).count(QStringLiteral("Loss")), 1);
+    const int losing = column(children, ChildrenPage::valueColumn).indexOf(QStringLiteral("Loss"));
+    QCOMPARE(foreground(children, losing, ChildrenPage::textColumn), red);
+    QCOMPARE(foreground(children, losing, ChildrenPage::valueColumn), red);
+    QCOMPARE(foreground(children, 1 - losing, ChildrenPage::textColumn), black);
+    QVERIFY(column(children, ChildrenPage::valueColumn)[1 - losing] != QStringLiteral("Loss"));
+    QVERIFY(!children->isColumnHidden(ChildrenPage::drawingColumn));
     for (int row = 0; row < 2; ++row) {
-        auto* drawing = qobject_cast<DisplayGameWidget*>(children->cellWidget(row, ChildrenTab::drawingColumn));
+        auto* drawing = qobject_cast<DisplayGameWidget*>(children->cellWidget(row, ChildrenPage::drawingColumn));
         QVERIFY(drawing && drawing->isActive());
-        QCOMPARE(QString::fromStdString(drawing->positionText()), cellText(children, row, ChildrenTab::textColumn));
+        QCOMPARE(QString::fromStdString(drawing->positionText()), cellText(children, row, ChildrenPage::textColumn));
         QVERIFY(children->rowHeight(row) >= drawing->drawingHeight() + 5);
     }
 
-    QCOMPARE(cellText(children, losing, ChildrenTab::textColumn), QString());
+    QCOMPARE(cellText(children, losing, ChildrenPage::textColumn), QString());
 
     // A child without text cannot become the parent; a strip of two has one child.
-    pressCell(children, losing, ChildrenTab::valueColumn);
+    pressCell(children, losing, ChildrenPage::valueColumn);
     QCOMPARE(shown.tab.history().size(), 1);
-    pressCell(children, 1 - losing, ChildrenTab::textColumn);
+    pressCell(children, 1 - losing, ChildrenPage::textColumn);
     QCOMPARE(children->rowCount(), 1);
-    QCOMPARE(cellText(children, 0, ChildrenTab::valueColumn), QStringLiteral("Loss"));
+    QCOMPARE(cellText(children, 0, ChildrenPage::valueColumn), QStringLiteral("Loss"));
 
     shown.tab.positionField()->setText(QStringLiteral("0*E"));
     QTest::keyClick(shown.tab.positionField(), Qt::Key_Return);
@@ -110,39 +110,39 @@ void ChildrenTabTest::movesToTheSamePositionShowOneRow()
     QCOMPARE(shown.tab.history().size(), 3);
 }
 
-void ChildrenTabTest::afterAWinLossComputationLosingChildrenAreRed()
+void ChildrenPageTest::afterAWinLossComputationLosingChildrenAreRed()
 {
     ComputationDriver driver;
     driver.choose("Cram", "WinLoss", "Alpha-beta", cram("000*000E"));
     driver.start(false);
     QVERIFY(driver.finish());
     QCOMPARE(QString::fromStdString(driver.result()), QStringLiteral("outcome=Win"));
-    ShownTab shown(driver);
+    ShownPage shown(driver);
     shown.tab.initChildrenTab();
     // The databases keep losing positions only: a winning one is known when the game tells at once.
-    QVERIFY(cellText(shown.tab.parentTable(), 0, ChildrenTab::valueColumn) != QStringLiteral("Loss"));
-    QCOMPARE(foreground(shown.tab.parentTable(), 0, ChildrenTab::valueColumn), black);
+    QVERIFY(cellText(shown.tab.parentTable(), 0, ChildrenPage::valueColumn) != QStringLiteral("Loss"));
+    QCOMPARE(foreground(shown.tab.parentTable(), 0, ChildrenPage::valueColumn), black);
 
     QTableWidget* children = shown.tab.childrenTable();
-    const QStringList texts = column(children, ChildrenTab::textColumn);
+    const QStringList texts = column(children, ChildrenPage::textColumn);
     QCOMPARE(std::set<QString>(texts.begin(), texts.end()), normalChildrenTexts("000*000E"));
     QCOMPARE(static_cast<std::size_t>(texts.size()), normalChildrenTexts("000*000E").size());
     int losing = 0;
     for (int row = 0; row < children->rowCount(); ++row) {
-        const bool loss = cellText(children, row, ChildrenTab::valueColumn) == QStringLiteral("Loss");
+        const bool loss = cellText(children, row, ChildrenPage::valueColumn) == QStringLiteral("Loss");
         losing += loss;
-        QCOMPARE(foreground(children, row, ChildrenTab::textColumn), loss ? red : black);
-        QCOMPARE(foreground(children, row, ChildrenTab::valueColumn), loss ? red : black);
+        QCOMPARE(foreground(children, row, ChildrenPage::textColumn), loss ? red : black);
+        QCOMPARE(foreground(children, row, ChildrenPage::valueColumn), loss ? red : black);
     }
     // The first player wins by the middle domino, then answers by symmetry.
     QVERIFY(losing >= 1);
 }
 
-void ChildrenTabTest::backToPreviousFollowsTheHistory()
+void ChildrenPageTest::backToPreviousFollowsTheHistory()
 {
     ComputationDriver driver;
     driver.choose("Cram", "WinLoss", "Alpha-beta", cram("000*000E"));
-    ShownTab shown(driver);
+    ShownPage shown(driver);
     shown.tab.initChildrenTab();
     const QString start = shown.tab.positionField()->text();
     QPushButton* back = shown.tab.backButton();
@@ -151,18 +151,18 @@ void ChildrenTabTest::backToPreviousFollowsTheHistory()
     QCOMPARE(shown.tab.positionField()->text(), start);
 
     QTableWidget* children = shown.tab.childrenTable();
-    const QString first = cellText(children, 0, ChildrenTab::textColumn);
-    pressCell(children, 0, ChildrenTab::valueColumn);
+    const QString first = cellText(children, 0, ChildrenPage::textColumn);
+    pressCell(children, 0, ChildrenPage::valueColumn);
     QCOMPARE(shown.tab.positionField()->text(), first);
     QVERIFY(children->rowCount() > 0);
-    const QString second = cellText(children, 0, ChildrenTab::textColumn);
-    pressCell(children, 0, ChildrenTab::textColumn);
+    const QString second = cellText(children, 0, ChildrenPage::textColumn);
+    pressCell(children, 0, ChildrenPage::textColumn);
     QCOMPARE(shown.tab.history(), (QStringList{start, first, second}));
 
     QTest::mouseClick(back, Qt::LeftButton);
     QCOMPARE(shown.tab.positionField()->text(), first);
     QCOMPARE(shown.tab.history(), (QStringList{start, first}));
-    QCOMPARE(column(children, ChildrenTab::textColumn).first(), second);
+    QCOMPARE(column(children, ChildrenPage::textColumn).first(), second);
     QTest::mouseClick(back, Qt::LeftButton);
     QCOMPARE(shown.tab.positionField()->text(), start);
     QCOMPARE(shown.tab.history(), QStringList{start});
@@ -170,27 +170,27 @@ void ChildrenTabTest::backToPreviousFollowsTheHistory()
     QCOMPARE(shown.tab.history(), QStringList{start});
 }
 
-void ChildrenTabTest::sproutsHasNoDrawingsAndReturnShowsTheTypedPosition()
+void ChildrenPageTest::sproutsHasNoDrawingsAndReturnShowsTheTypedPosition()
 {
     ComputationDriver driver;
     driver.choose("Sprouts", "WinLoss", "Alpha-beta", {{"StartingSpots", "2"}});
-    ShownTab shown(driver);
+    ShownPage shown(driver);
     shown.tab.initChildrenTab();
-    QVERIFY(shown.tab.parentTable()->isColumnHidden(ChildrenTab::drawingColumn));
-    QVERIFY(shown.tab.childrenTable()->isColumnHidden(ChildrenTab::drawingColumn));
+    QVERIFY(shown.tab.parentTable()->isColumnHidden(ChildrenPage::drawingColumn));
+    QVERIFY(shown.tab.childrenTable()->isColumnHidden(ChildrenPage::drawingColumn));
     QCOMPARE(shown.tab.parentTable()->height(), 55);
-    QCOMPARE(column(shown.tab.childrenTable(), ChildrenTab::textColumn),
+    QCOMPARE(column(shown.tab.childrenTable(), ChildrenPage::textColumn),
              (QStringList{QStringLiteral("0.AB|AB"), QStringLiteral("1a1a")}));
 
     QLineEdit* field = shown.tab.positionField();
     field->setText(QStringLiteral("0*3"));
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(shown.tab.history(), (QStringList{QStringLiteral("0*2"), QStringLiteral("0*3")}));
-    const QStringList texts = column(shown.tab.childrenTable(), ChildrenTab::textColumn);
+    const QStringList texts = column(shown.tab.childrenTable(), ChildrenPage::textColumn);
     QCOMPARE(std::set<QString>(texts.begin(), texts.end()),
              (std::set<QString>{QStringLiteral("0.1a1a"), QStringLiteral("0*2.AB|AB"), QStringLiteral("0.AB|0.AB")}));
     QCOMPARE(texts.size(), 3);
 }
 
-QTEST_MAIN(ChildrenTabTest)
-#include "children_tab_test.moc"
+QTEST_MAIN(ChildrenPageTest)
+#include "children_page_test.moc"
