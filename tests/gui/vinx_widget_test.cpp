@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -121,6 +123,26 @@ private slots:
         QCOMPARE(answerer.lastText, QStringLiteral("Game     : Cram\nPosition : 2x3 board\nResult    : outcome=Win\n"));
         QVERIFY(!window.timer()->isActive());
         QVERIFY(window.nodeStoreSummary()->text().contains("Iterations : "));
+    }
+
+    void aRefusedStartPositionSaysWhyAndStartsNothing()
+    {
+        VinxWidget window;
+        chooseCramBoard(window, 2, 3);
+        chooseKind(window, "WinLoss");
+        const std::vector<Parameter>& cram = window.gamePanelList()[CramGame]->currentDescription().parameters;
+        for (std::size_t rank = 0; rank < cram.size(); ++rank)
+            if (cram[rank].kind == Parameter::Radio && cram[rank].text == "Given start position")
+                static_cast<QRadioButton*>(window.gamePanelList()[CramGame]->viewOf(static_cast<int>(rank)))->click();
+        static_cast<QLineEdit*>(parameterView(window, "GivenPosition"))->setText("00*0x0E");
+        BoxAnswerer answerer;
+        window.startButtonWidget()->click();
+        QCOMPARE(answerer.boxesSeen, 1);
+        QCOMPARE(answerer.lastTitle, QStringLiteral("Warning"));
+        QVERIFY(!answerer.lastText.isEmpty());
+        QVERIFY(!window.isComputingNow());
+        QVERIFY(window.startButtonWidget()->isEnabled());
+        QVERIFY(!window.timer()->isActive());
     }
 
     void aStopWhilePausedReleasesThePauseAndSaysStopped()
