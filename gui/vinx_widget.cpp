@@ -226,16 +226,26 @@ int VinxWidget::gameEntry(int game) const
     return gameCombo->findData(game);
 }
 
-// Dots-and-Boxes first; Cram while Dots-and-Boxes is not offered yet.
+// Dots-and-Boxes first, Cram while no computation can take Dots-and-Boxes yet, so that
+// the first screen can compute.
 void VinxWidget::selectInitialGame()
 {
-    int entry = gameCombo->findText(QStringLiteral("Dots and Boxes"));
-    if (entry < 0)
-        entry = gameCombo->findText(QStringLiteral("Cram"));
-    if (entry < 0)
-        entry = 0;
+    int entry = 0;
+    for (const char* name : {"Cram", "Dots and Boxes"}) {
+        const int found = gameCombo->findText(QLatin1String(name));
+        if (found >= 0 && canCompute(gameCombo->itemData(found).toInt()))
+            entry = found;
+    }
     gameCombo->setCurrentIndex(entry);
     gameChoice(entry);
+}
+
+bool VinxWidget::canCompute(int game) const
+{
+    for (int kind = 0; kind < static_cast<int>(setup.kindInterfaces.size()); ++kind)
+        if (setup.kindIsOfferedFor(kind, game))
+            return true;
+    return false;
 }
 
 void VinxWidget::selectInitialTraversal()
@@ -266,7 +276,9 @@ void VinxWidget::gameChoice(int entry)
         gamePanels[i]->setVisible(i == game);
     const BaseGame chosen(game);
     selectPossibleNode(chosen.gameFamily());
-    chosen.publishStartPosition();
+    // A given position refused at the last start stays refused until it is mended.
+    if (chosen.startPositionFault().empty())
+        chosen.publishStartPosition();
 }
 
 // Sprouts and Cram (family 0) open on the nimber tab; otherwise the current tab is

@@ -104,6 +104,7 @@ private:
     QWidget* buildPlaceholderPage(const QString& text);
     void connectComputingState();
     void selectInitialGame();
+    bool canCompute(int game) const;
     void selectInitialTraversal();
     InterfaceWidget* addPanel(Interface& description, QWidget* parent, std::vector<InterfaceWidget*>& panels);
     void releasePause();

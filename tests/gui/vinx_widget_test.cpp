@@ -43,7 +43,10 @@ private slots:
     {
         VinxWidget window;
         QCOMPARE(window.windowTitle(), QStringLiteral("VINX 2.2"));
-        const bool dotsReady = window.gameChooser()->findText("Dots and Boxes") >= 0;
+        bool dotsReady = false;
+        for (int kind = 0; kind < nodeKindCount(); ++kind)
+            dotsReady = dotsReady || (BaseNode(kind, 0).possibleGames() & (1u << BaseGame(DotsAndBoxesGame).gameFamily()));
+        dotsReady = dotsReady && window.gameChooser()->findText("Dots and Boxes") >= 0;
         QCOMPARE(window.gameChooser()->currentText(), dotsReady ? QStringLiteral("Dots and Boxes") : "Cram");
         for (int entry = 0; entry < window.gameChooser()->count(); ++entry)
             QVERIFY(!window.gameChooser()->itemText(entry).isEmpty());
