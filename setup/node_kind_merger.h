@@ -21,6 +21,8 @@ public:
 private:
     // The games each kind computes, found once per kind.
     std::map<int, std::vector<int>> gamesOfKind;
+    // The game whose check accepted the last key; -1 before the first.
+    int lastGame = -1;
 
     const std::vector<int>& gamesComputedBy(int nodeKind);
 };
