@@ -431,7 +431,11 @@ void VinxWidget::showResult()
         return;
     const bool stopped = ComputationControl::instance().isStopRequested();
     const std::string text = ComputationSetup::resultBoxText(gameCombo->currentText().toStdString(), stopped);
-    QMessageBox::information(this, QStringLiteral("Result"), QString::fromStdString(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Result"), QString::fromStdString(text), QMessageBox::Ok,
+                    this);
+    // The result lines are laid out in columns.
+    box.setStyleSheet(QStringLiteral("QLabel { font-family: monospace; }"));
+    box.exec();
 }
 
 void VinxWidget::keyPressEvent(QKeyEvent* event)
