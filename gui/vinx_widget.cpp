@@ -71,11 +71,9 @@ VinxWidget::VinxWidget(QWidget* parent)
     buildUpperPart(upperPart);
     parametersPage = buildParametersPage();
     mainTabs->addTab(parametersPage, QStringLiteral("Parameters"));
-    mainTabs->addTab(buildPlaceholderPage(QStringLiteral("The computing branch will be shown here.")),
-                     QStringLiteral("Computing branch"));
-    mainTabs->addTab(buildPlaceholderPage(QStringLiteral("The search tree will be shown here.")),
-                     QStringLiteral("Search tree"));
-    childrenPage = buildPlaceholderPage(QStringLiteral("The children of a position will be shown here."));
+    mainTabs->addTab(buildPlaceholderPage(), QStringLiteral("Computing branch"));
+    mainTabs->addTab(buildPlaceholderPage(), QStringLiteral("Search tree"));
+    childrenPage = buildPlaceholderPage();
     mainTabs->addTab(childrenPage, QStringLiteral("Children"));
     mainTabs->addTab(buildInformationPage(), QStringLiteral("Information"));
 
@@ -193,13 +191,14 @@ QWidget* VinxWidget::buildInformationPage()
     return page;
 }
 
-QWidget* VinxWidget::buildPlaceholderPage(const QString& text)
+// The page of a view that this version does not have yet.
+QWidget* VinxWidget::buildPlaceholderPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     layout->setSpacing(8);
     layout->setContentsMargins(5, 5, 5, 5);
-    auto* label = new QLabel(text, page);
+    auto* label = new QLabel(QStringLiteral("Not available in this version."), page);
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
     return page;

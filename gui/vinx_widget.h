@@ -101,7 +101,7 @@ private:
     void addKindTabs();
     QWidget* buildParametersPage();
     QWidget* buildInformationPage();
-    QWidget* buildPlaceholderPage(const QString& text);
+    QWidget* buildPlaceholderPage();
     void connectComputingState();
     void selectInitialGame();
     bool canCompute(int game) const;
