@@ -125,10 +125,10 @@ void VinxWidget::buildUpperPart(QGridLayout* grid)
 // Every kind of the registry gets its tab; the setup has created their databases.
 void VinxWidget::addKindTabs()
 {
+    connect(refreshTimer, &QTimer::timeout, this, &VinxWidget::refreshKindPanels);
     for (Interface& description : setup.kindInterfaces) {
         InterfaceWidget* panel = addPanel(description, nodeTabs, nodePanels);
         nodeTabs->addTab(panel, QString::fromStdString(description.name));
-        connect(refreshTimer, &QTimer::timeout, panel, &InterfaceWidget::refreshValues);
         connect(panel, &InterfaceWidget::globalRefreshNeeded, this, &VinxWidget::globalRefreshNeeded);
         connect(this, &VinxWidget::globalRefreshNeeded, panel, &InterfaceWidget::refreshValues);
     }
@@ -378,6 +378,17 @@ void VinxWidget::activate_timer(bool on)
         refreshTimer->start(refreshTime * 100);
     else
         refreshTimer->stop();
+}
+
+// The panels read the result text into their hidden values, and the computation thread
+// writes it under its mutex: a busy thread keeps the former values for one more tick.
+void VinxWidget::refreshKindPanels()
+{
+    if (!computationThread.mutex.tryLock())
+        return;
+    for (InterfaceWidget* panel : nodePanels)
+        panel->refreshValues();
+    computationThread.mutex.unlock();
 }
 
 void VinxWidget::nodeStore_refresh()

@@ -64,6 +64,7 @@ public slots:
     void selectPossibleNode(int category);
     void traversalChoice(int index);
     void activate_timer(bool on);
+    void refreshKindPanels();
     void nodeStore_refresh();
     void wait_result();
 

@@ -6,6 +6,7 @@
 #include "games/base_game.h"
 #include "games/boards/board.h"
 #include "games/start_position.h"
+#include "gui/data_base_button.h"
 #include "gui/interface_widget.h"
 #include "gui/vinx_widget.h"
 #include "window_test_support.h"
@@ -18,6 +19,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -126,6 +129,26 @@ private slots:
         QCOMPARE(answerer.lastText, QStringLiteral("Game     : Cram\nPosition : 2x3 board\nResult    : outcome=Win\n"));
         QVERIFY(!window.timer()->isActive());
         QVERIFY(window.nodeStoreSummary()->text().contains("Iterations : "));
+        const std::vector<Parameter>& winLoss = window.kindPanels()[WinLossKind]->currentDescription().parameters;
+        const auto result = std::find_if(winLoss.begin(), winLoss.end(),
+                                         [](const Parameter& parameter) { return parameter.linkName == "Result"; });
+        QVERIFY(result != winLoss.end());
+        QCOMPARE(result->text, std::string("outcome=Win"));
+    }
+
+    void theDatabaseButtonsFollowARunningComputation()
+    {
+        VinxWidget window;
+        chooseCramBoard(window, 7, 7);
+        chooseKind(window, "Nimber");
+        auto* nimber = static_cast<DataBaseButton*>(parameterView(window, "NimberBase"));
+        QCOMPARE(nimber->pushButton()->text(), QStringLiteral("Nimber : 0 "));
+        window.startButtonWidget()->click();
+        QVERIFY(waitUntil([&] { return nimber->pushButton()->text() != "Nimber : 0 "; }));
+        QVERIFY(window.isComputingNow());
+        BoxAnswerer answerer;
+        window.stop_computing();
+        QVERIFY(waitUntil([&] { return answerer.boxesSeen > 0; }));
     }
 
     void aRefusedStartPositionSaysWhyAndStartsNothing()
