@@ -220,11 +220,6 @@ void VinxWidget::connectComputingState()
     connect(traversalCombo, &QComboBox::currentIndexChanged, this, &VinxWidget::traversalChoice);
 }
 
-int VinxWidget::gameEntry(int game) const
-{
-    return gameCombo->findData(game);
-}
-
 // Dots-and-Boxes first, Cram while no computation can take Dots-and-Boxes yet, so that
 // the first screen can compute.
 void VinxWidget::selectInitialGame()

@@ -44,8 +44,6 @@ public:
     const std::vector<InterfaceWidget*>& gamePanelList() const { return gamePanels; }
     const std::vector<InterfaceWidget*>& traversalPanelList() const { return traversalPanels; }
     InterfaceWidget* optionsPanel() const { return optionPanels.front(); }
-    // The combo-box entry of a game, or -1 when the game is not offered.
-    int gameEntry(int game) const;
     bool upperPartShown() const { return upperPartVisible; }
 
 signals:
