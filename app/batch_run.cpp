@@ -12,6 +12,8 @@
 #include "setup/node_kind_merger.h"
 #include "engine/node_store.h"
 #include "games/base_game.h"
+#include "kinds/full_tree_node.h"
+#include "kinds/tree_files.h"
 #include "setup/computation_setup.h"
 
 #include <QElapsedTimer>
@@ -25,6 +27,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr std::size_t maxNotationLength = 400;
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -173,19 +177,14 @@ std::string stopReason(std::uint64_t memoryLimitMegabytes)
 std::string progressText()
 {
     NodeStore& store = NodeStore::instance();
-    int iterations = 0;
-    {
-        QMutexLocker lock(&store.storeMutex);
-        iterations = store.iterations;
-    }
-    return "iterations " + std::to_string(iterations) + ", depth " + std::to_string(ComputationControl::instance().depth())
+    return "iterations " + std::to_string(store.statistics().iterations) + ", depth " + std::to_string(ComputationControl::instance().depth())
         + ", stored nodes " + std::to_string(store.storedNodes()) + ", positions "
         + std::to_string(BaseRegistry::instance().totalPositions());
 }
 
 std::string statisticsLine(double seconds)
 {
-    NodeStore& store = NodeStore::instance();
+    const NodeStore::Statistics statistics = NodeStore::instance().statistics();
     BaseRegistry& registry = BaseRegistry::instance();
     std::string bases;
     for (int index = 0; index < registry.baseCount(); ++index)
@@ -194,9 +193,17 @@ std::string statisticsLine(double seconds)
                 + std::to_string(registry.baseSize(index));
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", seconds);
-    return "Statistics : iterations " + std::to_string(store.iterations) + ", max nodes "
-        + std::to_string(store.maxNodes) + ", positions " + std::to_string(registry.totalPositions()) + " ("
+    return "Statistics : iterations " + std::to_string(statistics.iterations) + ", max nodes "
+        + std::to_string(statistics.maxNodes) + ", positions " + std::to_string(registry.totalPositions()) + " ("
         + (bases.empty() ? std::string("none") : bases) + "), wall time " + time + " s";
+}
+
+// The root's tree: its record, and the tree itself when it is small enough to read.
+std::string treeLine()
+{
+    const std::string notation = FullTreeNode::rootTreeNotation(maxNotationLength);
+    return "Tree      : " + rootNode().resultLetter() + " "
+        + (notation.empty() ? "(more than " + std::to_string(maxNotationLength) + " characters)" : notation);
 }
 
 }
@@ -248,11 +255,13 @@ int runBatch(const BatchArguments& arguments)
 
     NodeKindMerger merger;
     for (const BaseFile& load : loads) {
-        const LoadOutcome outcome = loadBaseFile(QString::fromStdString(load.fileName), load.index, &merger);
+        const LoadOutcome outcome = loadDatabaseFile(QString::fromStdString(load.fileName), load.index, &merger);
         if (outcome.status != LoadOutcome::Loaded)
             return badInput("cannot load " + load.fileName + " into " + load.key + ": "
                             + (outcome.message.empty() ? std::string("the file cannot be read") : outcome.message));
     }
+    if (const std::string mismatch = treeBasesMismatch(); !mismatch.empty())
+        return badInput(mismatch);
 
     BatchErrorReceiver receiver;
     handleSignals();
@@ -297,6 +306,8 @@ int runBatch(const BatchArguments& arguments)
         std::cout << ComputationSetup::resultBoxText(arguments.game, stopped);
         if (stopped)
             std::cout << '\n';
+        else if (kind == FullTreeKind)
+            std::cout << treeLine() << '\n';
     }
     std::cout << statisticsLine(seconds) << std::endl;
 

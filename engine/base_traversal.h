@@ -21,6 +21,8 @@ public:
     virtual ~BaseTraversal();
 
     BaseTraversal* concrete() const { return p_baseTraversal.get(); }
+    // True when both envelopes hold a traversal of the same class.
+    bool isSameTraversal(const BaseTraversal& other) const;
 
     virtual BaseTraversal* clone() const;
     virtual void initNodeData();

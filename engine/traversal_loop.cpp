@@ -18,13 +18,8 @@ ComputationControl& control() { return ComputationControl::instance(); }
 void startLoop()
 {
     NodeStore& nodes = store();
-    nodes.iterations = 0;
-    nodes.trNodes = 0;
-    nodes.dfNodes = 0;
-    nodes.maxNodes = 0;
     // The root gets its data from this run's traversal, not from the last one's.
-    nodes.traversal = BaseTraversal(isCheck ? alphaBetaNumber : chosenTraversal);
-    nodes.pnActive = nodes.traversal.isTreeNode();
+    nodes.startRun(BaseTraversal(isCheck ? alphaBetaNumber : chosenTraversal));
     const int rootId = nodes.addNode(rootNode());
     nodes.setRootId(rootId);
     nodes.compBranchAdd(rootId);
@@ -144,10 +139,7 @@ Turn runTurn()
     NodeStore& nodes = store();
     if (control().waitIfPausedAndCheckStop())
         return Turn::Exit;
-    {
-        QMutexLocker lock(&nodes.storeMutex);
-        ++nodes.iterations;
-    }
+    nodes.countIteration();
     const int id = nodes.compBranchLast();
     BaseNode node = nodes.getBaseNodeLocked(id);
     NodeData data = nodes.getNodeDataLocked(id);

@@ -2,8 +2,10 @@
 #define VINX_KINDS_NIMBER_NODE_H
 
 #include "engine/base_node.h"
+#include "kinds/child_walk.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ public:
     static std::atomic<unsigned> computation;
 
     NimberNode();
+    // The tab's values as a process starts with them; the base numbers stay.
+    static void resetSettings();
 
     BaseNode* clone() const override { return new NimberNode(*this); }
     int initialPart() override { return computeOutcome ? Decide : SearchNimber; }
@@ -77,9 +81,16 @@ private:
     // The game children of a position whose children are worth keeping, through the
     // thread's cache; true when one of them is a Loss.
     bool computeKeptGameChildren(std::vector<BaseNode>& children, BaseGame& game, BaseGame& childGame);
-    // Evaluates the game child (nimber part, text) held by childGame and adds it unless it
-    // is a Win; true when it is a Loss, which makes this node a Win.
-    bool addGameChild(std::vector<BaseNode>& children, std::string text, BaseGame& childGame);
+    // Sets candidate to the game child (nimber part, text) held by childGame and evaluates it.
+    ChildVerdict judgeGameChild(NimberNode& candidate, const std::string& text, BaseGame& childGame) const;
+    // Adds the judged candidate as a child, with its ordering from childGame.
+    void keepGameChild(std::vector<BaseNode>& children, const NimberNode& candidate, const BaseGame& childGame) const;
+    // The game children by the kinds' child loop, skipping those isNew (when given) refuses;
+    // true when a losing child decided this node.
+    bool walkGameChildren(std::vector<BaseNode>& children, BaseGame& game, BaseGame& childGame,
+                          const std::function<bool(const std::string&)>& isNew);
+    // A losing child makes this node a Win: its other children are of no use.
+    void decideByLosingChild(std::vector<BaseNode>& children);
     NimberNode& addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, std::string text) const;
     static std::string paddedNimber(int value);
 };

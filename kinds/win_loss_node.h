@@ -18,6 +18,8 @@ public:
     static int misereBase;
 
     WinLossNode();
+    // The tab's values as a process starts with them; the base numbers stay.
+    static void resetSettings() { isMisere = false; }
 
     BaseNode* clone() const override { return new WinLossNode(*this); }
     int initialPart() override { return 1; }

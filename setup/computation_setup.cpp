@@ -2,10 +2,17 @@
 
 #include "engine/base_node.h"
 #include "engine/base_traversal.h"
+#include "engine/classic_pn.h"
+#include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "engine/general_options.h"
+#include "engine/node_store.h"
 #include "games/base_game.h"
+#include "games/boards/board.h"
+#include "games/sprouts/sprouts_settings.h"
 #include "games/start_position.h"
+#include "kinds/nimber_node.h"
+#include "kinds/win_loss_node.h"
 #include "setup/module_registry.h"
 
 #include <algorithm>
@@ -169,6 +176,24 @@ std::string ComputationSetup::commit(int kind, int game, int traversal)
     traversalInterfaces[traversal].applyToLinks();
     options.applyToLinks();
     return fault;
+}
+
+void ComputationSetup::resetProcessState()
+{
+    resetComputationSettings();
+    resetGeneralOptions();
+    chosenGame = 0;
+    startPosition() = StartPosition();
+    boardSettings() = BoardSettings();
+    sproutsSettings() = SproutsSettings();
+    NimberNode::resetSettings();
+    WinLossNode::resetSettings();
+    ClassicPN::resetSettings();
+    NodeStore::instance().reset();
+    ComputationControl::instance().resetControl();
+    rootNode() = BaseNode();
+    initPositionText.clear();
+    resultText.clear();
 }
 
 std::string ComputationSetup::resultBoxText(const std::string& gameName, bool stopped)

@@ -40,6 +40,11 @@ public:
     // published.
     std::string commit(int kind, int game, int traversal);
 
+    // Puts every process-wide setting and the engine's shared state back as a process starts
+    // them, so that the next computation in this process begins clean. The databases stay:
+    // they are what computations share on purpose.
+    static void resetProcessState();
+
     // The text of the result box once a computation has ended.
     static std::string resultBoxText(const std::string& gameName, bool stopped);
 

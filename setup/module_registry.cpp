@@ -9,7 +9,9 @@
 #include "games/boards/dots_and_boxes.h"
 #include "games/start_position.h"
 #include "games/sprouts/sprouts.h"
+#include "kinds/full_tree_node.h"
 #include "kinds/nimber_node.h"
+#include "kinds/rct_misere_node.h"
 #include "kinds/unbuilt_kind.h"
 #include "kinds/win_loss_node.h"
 
@@ -28,8 +30,8 @@ void registerGames()
 // The kinds register in the order of the computation tabs.
 void registerNodeKinds()
 {
-    registerNodeKind(std::make_unique<UnbuiltKind>("Rct Misere"));
-    registerNodeKind(std::make_unique<UnbuiltKind>("Full tree"));
+    registerNodeKind(std::make_unique<RctMisereNode>());
+    registerNodeKind(std::make_unique<FullTreeNode>());
     registerNodeKind(std::make_unique<UnbuiltKind>("Score"));
     registerNodeKind(std::make_unique<NimberNode>());
     [[maybe_unused]] const int winLoss = registerNodeKind(std::make_unique<WinLossNode>());

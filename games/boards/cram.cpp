@@ -144,9 +144,9 @@ void Cram::computeLineChildren()
 {
     lineChildren.clear();
     for (const std::string* text : sortedChildTexts().order) {
-        const std::string& child = *text;
-        lineChildren.emplace_hint(lineChildren.end(), reinterpret_cast<const unsigned char*>(child.data()),
-                                  reinterpret_cast<const unsigned char*>(child.data()) + child.size());
+        for (const char code : *text)
+            lineChildren.append(static_cast<unsigned char>(code));
+        lineChildren.endItem();
     }
 }
 
@@ -154,7 +154,7 @@ void Cram::computeStringChildren()
 {
     stringChildren.clear();
     for (const std::string* text : sortedChildTexts().order)
-        stringChildren.emplace_hint(stringChildren.end(), *text);
+        stringChildren.add(*text);
 }
 
 // One child per legal move of every component, vertical move first at each cell; only the

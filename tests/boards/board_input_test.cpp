@@ -202,8 +202,8 @@ TEST(BoardInput, RandomTextsAreRefusedOrComputedWithoutAMessage)
             game.normalize();
             normalForms.push_back(game.toString());
             game.computeStringChildren();
-            for (const std::string& child : game.getStringChildren())
-                normalForms.push_back(normalForm(child));
+            for (const std::string_view child : game.getStringChildren())
+                normalForms.push_back(normalForm(std::string(child)));
         });
         EXPECT_EQ(printed, "");
         // What the databases store reads back as a position; no component is the empty one.

@@ -142,9 +142,9 @@ TEST_F(TraversalLoopTest, StopAndPauseOfARunningThread)
     control.pauseMutex.lock();
     thread.start();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(NodeStore::instance().iterations, 0);
+    EXPECT_EQ(NodeStore::instance().statistics().iterations, 0);
     control.pauseMutex.unlock();
-    while (NodeStore::instance().iterations == 0)
+    while (NodeStore::instance().statistics().iterations == 0)
         std::this_thread::yield();
     control.setStopRequested(true);
     ASSERT_TRUE(thread.wait(30000));

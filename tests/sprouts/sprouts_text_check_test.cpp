@@ -17,8 +17,8 @@ std::vector<std::string> computeWith(const std::string& text)
     position.normalize();
     std::vector<std::string> normalForms = {position.toString()};
     position.computeLineChildren();
-    for (const Line& child : position.getLineChildren())
-        normalForms.push_back(normalFormOfLine(child));
+    for (const std::span<const std::uint32_t> child : position.getLineChildren())
+        normalForms.push_back(normalFormOfLine(Line(child.begin(), child.end())));
     return normalForms;
 }
 
