@@ -39,6 +39,7 @@ public:
     BaseNode* clone() const override { return new NimberNode(*this); }
     int initialPart() override { return computeOutcome ? Decide : SearchNimber; }
     unsigned possibleGames() override { return 1u << 0; }
+    bool keysArePositions() override { return true; }
     void createBases() override;
     bool tryImmediateResult() override;
     bool computeChildren(std::vector<BaseNode>& children) override;

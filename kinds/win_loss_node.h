@@ -24,6 +24,7 @@ public:
     BaseNode* clone() const override { return new WinLossNode(*this); }
     int initialPart() override { return 1; }
     unsigned possibleGames() override { return 1u << 0; }
+    bool keysArePositions() override { return true; }
     void createBases() override;
     bool tryImmediateResult() override;
     bool computeChildren(std::vector<BaseNode>& children) override;
