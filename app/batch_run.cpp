@@ -8,6 +8,7 @@
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "engine/computation_thread.h"
+#include "engine/depth_first_pn.h"
 #include "engine/general_options.h"
 #include "setup/node_kind_merger.h"
 #include "engine/node_store.h"
@@ -54,7 +55,9 @@ void restoreSignals()
         std::signal(signal, SIG_DFL);
 }
 
+// A file of a database, or of the DF-PN table (index tableIndex).
 struct BaseFile {
+    static constexpr int tableIndex = -1;
     int index;
     std::string key;
     std::string fileName;
@@ -117,12 +120,21 @@ int badInput(const std::string& message)
     return BatchBadInput;
 }
 
-// Resolves BASEKEY=FILE pairs against the database keys of the kind's tab.
-bool resolveBaseFiles(const ComputationSetup& setup, int kind,
+// Resolves BASEKEY=FILE pairs against the database keys of the kind's tab, and the key of
+// the DF-PN table when that traversal runs.
+bool resolveBaseFiles(const ComputationSetup& setup, int kind, int traversal,
                       const std::vector<std::pair<std::string, std::string>>& pairs, std::vector<BaseFile>& files,
                       std::string& error)
 {
     for (const auto& [key, fileName] : pairs) {
+        if (key == DepthFirstPN::tableKey) {
+            if (traversal != DepthFirstPnTraversal) {
+                error = std::string(DepthFirstPN::tableKey) + " is the table of the DF-PN traversal";
+                return false;
+            }
+            files.push_back({BaseFile::tableIndex, key, fileName});
+            continue;
+        }
         const int index = setup.databaseIndex(kind, key);
         if (index < 0) {
             error = "unknown database '" + key + "'; this kind has: " + joined(setup.databaseKeys(kind));
@@ -138,7 +150,9 @@ bool saveAll(std::vector<BaseFile>& saves)
 {
     bool ok = true;
     for (BaseFile& save : saves) {
-        const std::string failure = writeBaseFile(QString::fromStdString(save.fileName), save.index);
+        const QString fileName = QString::fromStdString(save.fileName);
+        const std::string failure = save.index == BaseFile::tableIndex ? DepthFirstPN::saveTable(fileName)
+                                                                       : writeBaseFile(fileName, save.index);
         if (!failure.empty() && failure != save.lastFailure)
             std::cerr << "Database " << save.key << " not saved: " << failure << std::endl;
         save.lastFailure = failure;
@@ -242,8 +256,8 @@ int runBatch(const BatchArguments& arguments)
         return badInput(error);
     std::vector<BaseFile> loads;
     std::vector<BaseFile> saves;
-    if (!resolveBaseFiles(setup, kind, arguments.loads, loads, error)
-        || !resolveBaseFiles(setup, kind, arguments.saves, saves, error))
+    if (!resolveBaseFiles(setup, kind, traversal, arguments.loads, loads, error)
+        || !resolveBaseFiles(setup, kind, traversal, arguments.saves, saves, error))
         return badInput(error);
     error = saveTargetFault(saves);
     if (!error.empty())
@@ -255,6 +269,12 @@ int runBatch(const BatchArguments& arguments)
 
     NodeKindMerger merger;
     for (const BaseFile& load : loads) {
+        if (load.index == BaseFile::tableIndex) {
+            const std::string tableError = DepthFirstPN::loadTable(QString::fromStdString(load.fileName));
+            if (!tableError.empty())
+                return badInput("cannot load " + load.fileName + " into " + load.key + ": " + tableError);
+            continue;
+        }
         const LoadOutcome outcome = loadDatabaseFile(QString::fromStdString(load.fileName), load.index, &merger);
         if (outcome.status != LoadOutcome::Loaded)
             return badInput("cannot load " + load.fileName + " into " + load.key + ": "

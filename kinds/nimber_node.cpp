@@ -60,7 +60,9 @@ bool NimberNode::foldKnownComponents(BaseGame& game, bool check)
     if (!game.isSplit()) {
         if (!registry.findPosition(position, nimberBase, check))
             return false;
-        nimber = nimber_xor({registry.currentByteValue(), nimber});
+        thread_local std::vector<unsigned char> pair;
+        pair.assign({registry.currentByteValue(), nimber});
+        nimber = nimber_xor(pair);
         game.setFromLine(Line(game.lineTerminator() != 0 ? 1 : 0, game.lineTerminator()));
         game.writeText(position);
         return true;
@@ -134,11 +136,12 @@ bool NimberNode::tryImmediateResult()
     return result != Outcome::Unknown;
 }
 
-NimberNode& NimberNode::addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, std::string text) const
+NimberNode& NimberNode::addChild(std::vector<BaseNode>& children, int mode, unsigned char heap,
+                                 const std::string& text) const
 {
     NimberNode& child = static_cast<NimberNode&>(*children.emplace_back(NimberKind, mode).concrete());
     child.nimber = heap;
-    child.position = std::move(text);
+    child.position = text;
     return child;
 }
 
@@ -177,6 +180,8 @@ bool NimberNode::walkGameChildren(std::vector<BaseNode>& children, BaseGame& gam
 void NimberNode::decideByLosingChild(std::vector<BaseNode>& children)
 {
     result = Outcome::Win;
+    for (BaseNode& child : children)
+        recycle(child);
     children.clear();
 }
 

@@ -37,6 +37,11 @@ public:
     static void resetSettings();
 
     BaseNode* clone() const override { return new NimberNode(*this); }
+    bool copyState(const BaseNode& other) override
+    {
+        *this = static_cast<const NimberNode&>(other);
+        return true;
+    }
     int initialPart() override { return computeOutcome ? Decide : SearchNimber; }
     unsigned possibleGames() override { return 1u << 0; }
     bool keysArePositions() override { return true; }
@@ -92,7 +97,7 @@ private:
                           const std::function<bool(const std::string&)>& isNew);
     // A losing child makes this node a Win: its other children are of no use.
     void decideByLosingChild(std::vector<BaseNode>& children);
-    NimberNode& addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, std::string text) const;
+    NimberNode& addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, const std::string& text) const;
     static std::string paddedNimber(int value);
 };
 

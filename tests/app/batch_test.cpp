@@ -63,6 +63,7 @@ TEST(Batch, RejectsWhatTheModulesDoNotAccept)
         {cram(2, 3, {"--save", "NimberBase=x.spr"}), "unknown database 'NimberBase'; this kind has: WinLossBase"},
         {cram(2, 3, {"--load", "WinLossBase=/nonexistent/file.spr"}), "cannot load /nonexistent/file.spr"},
         {{"--game", "Cram"}, "--game and --kind are required"},
+        {cram(2, 3, {"--save", "DfpnTable=x.spr"}), "DfpnTable is the table of the DF-PN traversal"},
         {cram(2, 3, {"--set", "refreshTime=2"}), "refreshTime only paces the window's refresh"},
         {cram(2, 3, {"--set", "traceWithGraphics=false"}), "traceWithGraphics only changes the window's views"},
         {cram(2, 3, {"--set", "useCompression=false"}), "useCompression is for Dots-and-Boxes only"},
@@ -157,8 +158,8 @@ TEST(Batch, AFailedSaveKeepsTheFormerFileAndEndsWithStatus2)
     ASSERT_TRUE(formerFile.open(QIODevice::WriteOnly));
     formerFile.write(former.data(), static_cast<qint64>(former.size()));
     formerFile.close();
-    // Files limited to 512 bytes: the save of the 4x6 board's nimbers fails as on a full disk.
-    const QString command = QString("ulimit -f 1; exec '%1' \"$@\"").arg(VINX_BATCH_EXECUTABLE);
+    // No file may grow at all: every save fails as on a full disk, however far the run got.
+    const QString command = QString("ulimit -f 0; exec '%1' \"$@\"").arg(VINX_BATCH_EXECUTABLE);
     for (const QStringList& more : {QStringList{}, QStringList{"--memory-limit", "1"}}) {
         QProcess process;
         process.start("/bin/sh", QStringList{"-c", command, "vinx-batch", "--game", "Cram", "--kind", "Nimber", "--set",
@@ -217,6 +218,36 @@ TEST(Batch, SavedDatabaseIsLoadedBackAndShortensTheNextRun)
     EXPECT_LT(iterations(second.output), iterations(first.output));
 
     const BatchRun wrong = runBatch({"--game", "Cram", "--kind", "Nimber", "--load", "NimberBase=" + file});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.errors.find("This file is for a different database."), std::string::npos) << wrong.errors;
+}
+
+// What a DF-PN run learnt of the positions it did not decide guides the next run: with the
+// table alone (no database), it reaches the same result in fewer turns.
+TEST(Batch, SavedProofTableGuidesTheNextRun)
+{
+    QTemporaryDir folder;
+    const QString table = folder.filePath("table.spr");
+    const QStringList sprouts = {"--game", "Sprouts", "--kind", "Nimber", "--traversal", "DF-PN", "--set", "StartingSpots=7"};
+    const BatchRun first = runBatch(sprouts + QStringList{"--save", "DfpnTable=" + table});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    QFile saved(table);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readLine().toStdString(), "[DF-PN:Proof_Table]\n");
+    EXPECT_FALSE(saved.readLine().isEmpty());
+
+    const BatchRun second = runBatch(sprouts + QStringList{"--load", "DfpnTable=" + table});
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    auto iterations = [](const std::string& output) {
+        return std::stoi(output.substr(output.find("iterations ") + 11));
+    };
+    EXPECT_EQ(first.output.substr(0, first.output.find("Statistics")),
+              second.output.substr(0, second.output.find("Statistics")));
+    EXPECT_LT(iterations(second.output), iterations(first.output));
+
+    const QString nimbers = folder.filePath("nimber.spr");
+    ASSERT_EQ(runBatch(sprouts + QStringList{"--save", "NimberBase=" + nimbers}).exitCode, 0);
+    const BatchRun wrong = runBatch(sprouts + QStringList{"--load", "DfpnTable=" + nimbers});
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_NE(wrong.errors.find("This file is for a different database."), std::string::npos) << wrong.errors;
 }
@@ -412,4 +443,49 @@ TEST(Batch, FilesOfKindsWhoseKeysAreNotPositionsLoadBack)
     EXPECT_EQ(second.exitCode, 0) << second.errors;
     EXPECT_EQ(first.output.substr(0, first.output.find("Statistics")),
               second.output.substr(0, second.output.find("Statistics")));
+}
+
+TEST(Batch, TreesOfASmallPositionServeLaterMisereComputations)
+{
+    QTemporaryDir folder;
+    const QString positions = folder.filePath("positions.spr");
+    const QString children = folder.filePath("children.spr");
+    const BatchRun trees = runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=4", "--save",
+                                     "FT_PosRctBase=" + positions, "--save", "FT_RctChildrenBase=" + children});
+    ASSERT_EQ(trees.exitCode, 0) << trees.errors;
+    EXPECT_NE(trees.output.find("Result    : Rct Level=6\nTree      : 6-"), std::string::npos) << trees.output;
+
+    const BatchRun small = runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=2"});
+    // Two spots: the only tree whose single option is *2.
+    EXPECT_NE(small.output.find("Result    : Rct Level=3\nTree      : 3-1-L {*2}\n"), std::string::npos) << small.output;
+    const BatchRun canonical =
+        runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=3", "--set", "computeRct=false"});
+    EXPECT_NE(canonical.output.find("Tree      : 8-1 (more than 400 characters)"), std::string::npos)
+        << canonical.output;
+
+    const QStringList loads = {"--load", "Rct_PosRctBase=" + positions, "--load", "Rct_RctChildrenBase=" + children};
+    const BatchRun misere = runBatch(QStringList {"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=7"}
+                                     + loads);
+    EXPECT_EQ(misere.exitCode, 0) << misere.errors;
+    EXPECT_NE(misere.output.find("Result    : misere=Loss\n"), std::string::npos) << misere.output;
+    const BatchRun grundy = runBatch(QStringList {"--game", "Sprouts", "--kind", "Rct Misere", "--set",
+                                                  "StartingSpots=5", "--set", "computeOutcome=false"}
+                                     + loads);
+    EXPECT_NE(grundy.output.find("Result    : mis. Grundy="), std::string::npos) << grundy.output;
+    EXPECT_EQ(grundy.output.find("mis. Grundy=0"), std::string::npos) << grundy.output;
+
+    const QString otherChildren = folder.filePath("children3.spr");
+    ASSERT_EQ(runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=3", "--save",
+                        "FT_RctChildrenBase=" + otherChildren})
+                  .exitCode,
+              0);
+    const BatchRun mixed = runBatch({"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=7", "--load",
+                                     "Rct_PosRctBase=" + positions, "--load", "Rct_RctChildrenBase=" + otherChildren});
+    EXPECT_EQ(mixed.exitCode, 2);
+    EXPECT_NE(mixed.errors.find("This file does not fit with the database \"Pos/Rct\""), std::string::npos)
+        << mixed.errors;
+    const BatchRun alone = runBatch(
+        {"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=7", "--load", "Rct_PosRctBase=" + positions});
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_NE(alone.errors.find("do not fit together"), std::string::npos) << alone.errors;
 }

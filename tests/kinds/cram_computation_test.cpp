@@ -60,7 +60,7 @@ TEST_F(CramComputation, OutcomesAgreeWithBruteForceForEveryTraversal)
                 outcomeText(bruteCramOutcome(board.rows, board.columns, board.blocked, misere), misere);
             const Settings settings = cramSettings(board, {{"isMisere", misere ? "true" : "false"}});
             const std::string name = cramBoard(board.rows, board.columns, board.blocked);
-            for (const char* traversal : {"Alpha-beta", "PN-Search"}) {
+            for (const char* traversal : {"Alpha-beta", "PN-Search", "DF-PN"}) {
                 purgeAllBases();
                 EXPECT_EQ(compute("Cram", "WinLoss", traversal, settings).result, expected) << name << " " << traversal;
             }
@@ -145,6 +145,38 @@ TEST_F(CramComputation, CheckRunReprovesTheResultWithoutInconsistency)
     }
 }
 
+// What one computation leaves in the process (its settings, the store's statistics, the
+// root) is gone after the reset, so the same computation runs again exactly as the first.
+TEST_F(CramComputation, AResetProcessRunsAComputationAsAFreshOneDoes)
+{
+    const Settings settings = cramSettings({3, 4, 0}, {{"computeOutcome", "false"}});
+    purgeAllBases();
+    ComputationSetup::resetProcessState();
+    const ComputationResult fresh = compute("Cram", "Nimber", "PN-Search", settings);
+
+    compute("Sprouts", "WinLoss", "Alpha-beta", {{"StartingSpots", "3"}});
+    compute("Cram", "WinLoss", "Alpha-beta",
+            cramSettings({3, 3, 0}, {{"isMisere", "true"}, {"isCheck", "true"}, {"RandomCheckCycles", "2"},
+                                     {"normalCheckLast", "true"}, {"positionsLimit", "5"}}));
+    ComputationSetup::resetProcessState();
+    EXPECT_FALSE(isCheck);
+    EXPECT_FALSE(normalCheckLast);
+    EXPECT_FALSE(WinLossNode::isMisere);
+    EXPECT_EQ(positionsLimit, 0);
+    EXPECT_EQ(sproutsSettings().startingSpots, SproutsSettings().startingSpots);
+    EXPECT_TRUE(resultText.empty());
+    EXPECT_TRUE(rootNode().isEmpty());
+    const NodeStore::Statistics statistics = NodeStore::instance().statistics();
+    EXPECT_EQ(statistics.iterations, 0);
+    EXPECT_EQ(statistics.maxNodes, 0);
+    EXPECT_FALSE(NodeStore::instance().pnActive);
+
+    purgeAllBases();
+    const ComputationResult again = compute("Cram", "Nimber", "PN-Search", settings);
+    EXPECT_EQ(again.result, fresh.result);
+    EXPECT_EQ(again.iterations, fresh.iterations);
+}
+
 TEST_F(CramComputation, AGivenPositionOfSeveralBoardsHasTheNimSumOfTheirNimbers)
 {
     const std::vector<std::vector<Board>> sums = {
@@ -186,36 +218,4 @@ TEST_F(CramComputation, AGivenPositionOfSeveralBoardsHasTheNimSumOfTheirNimbers)
         EXPECT_EQ(compute("Cram", "Nimber", "Alpha-beta", nimberSettings).result, "nimber=" + std::to_string(nimber))
             << text << " first known";
     }
-}
-
-// What one computation leaves in the process (its settings, the store's statistics, the
-// root) is gone after the reset, so the same computation runs again exactly as the first.
-TEST_F(CramComputation, AResetProcessRunsAComputationAsAFreshOneDoes)
-{
-    const Settings settings = cramSettings({3, 4, 0}, {{"computeOutcome", "false"}});
-    purgeAllBases();
-    ComputationSetup::resetProcessState();
-    const ComputationResult fresh = compute("Cram", "Nimber", "PN-Search", settings);
-
-    compute("Sprouts", "WinLoss", "Alpha-beta", {{"StartingSpots", "3"}});
-    compute("Cram", "WinLoss", "Alpha-beta",
-            cramSettings({3, 3, 0}, {{"isMisere", "true"}, {"isCheck", "true"}, {"RandomCheckCycles", "2"},
-                                     {"normalCheckLast", "true"}, {"positionsLimit", "5"}}));
-    ComputationSetup::resetProcessState();
-    EXPECT_FALSE(isCheck);
-    EXPECT_FALSE(normalCheckLast);
-    EXPECT_FALSE(WinLossNode::isMisere);
-    EXPECT_EQ(positionsLimit, 0);
-    EXPECT_EQ(sproutsSettings().startingSpots, SproutsSettings().startingSpots);
-    EXPECT_TRUE(resultText.empty());
-    EXPECT_TRUE(rootNode().isEmpty());
-    const NodeStore::Statistics statistics = NodeStore::instance().statistics();
-    EXPECT_EQ(statistics.iterations, 0);
-    EXPECT_EQ(statistics.maxNodes, 0);
-    EXPECT_FALSE(NodeStore::instance().pnActive);
-
-    purgeAllBases();
-    const ComputationResult again = compute("Cram", "Nimber", "PN-Search", settings);
-    EXPECT_EQ(again.result, fresh.result);
-    EXPECT_EQ(again.iterations, fresh.iterations);
 }
