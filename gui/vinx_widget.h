@@ -44,8 +44,6 @@ public:
     const std::vector<InterfaceWidget*>& gamePanelList() const { return gamePanels; }
     const std::vector<InterfaceWidget*>& traversalPanelList() const { return traversalPanels; }
     InterfaceWidget* optionsPanel() const { return optionPanels.front(); }
-    // The combo-box entry of a game, or -1 when the game is not offered.
-    int gameEntry(int game) const;
     bool upperPartShown() const { return upperPartVisible; }
 
 signals:
@@ -64,6 +62,7 @@ public slots:
     void selectPossibleNode(int category);
     void traversalChoice(int index);
     void activate_timer(bool on);
+    void refreshKindPanels();
     void nodeStore_refresh();
     void wait_result();
 
@@ -101,9 +100,10 @@ private:
     void addKindTabs();
     QWidget* buildParametersPage();
     QWidget* buildInformationPage();
-    QWidget* buildPlaceholderPage(const QString& text);
+    QWidget* buildPlaceholderPage();
     void connectComputingState();
     void selectInitialGame();
+    bool canCompute(int game) const;
     void selectInitialTraversal();
     InterfaceWidget* addPanel(Interface& description, QWidget* parent, std::vector<InterfaceWidget*>& panels);
     void releasePause();

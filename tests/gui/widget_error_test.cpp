@@ -31,6 +31,24 @@ public:
     }
 };
 
+// A computation kind that reports one non-fatal error at its root and then decides it.
+class WarningKind : public UnbuiltKind {
+public:
+    WarningKind() : UnbuiltKind("Warning") {}
+
+    BaseNode* clone() const override { return new WarningKind(*this); }
+    unsigned possibleGames() override { return ~0u; }
+    bool tryImmediateResult() override
+    {
+        reportError("The warning kind has a remark.", false);
+        resumed = true;
+        return true;
+    }
+    std::string resultString() override { return "remarked"; }
+
+    static inline std::atomic<bool> resumed = false;
+};
+
 bool errorPending() { return ErrorSlot::instance().isPending(); }
 
 }
@@ -44,6 +62,7 @@ private slots:
         // After the registry's own kinds, as a kind that lands later would be.
         registerAllModules();
         registerNodeKind(std::make_unique<FailingKind>());
+        registerNodeKind(std::make_unique<WarningKind>());
     }
 
     void anErrorOfTheInterfaceThreadIsShownAtOnce()
@@ -79,6 +98,28 @@ private slots:
         QVERIFY(blockedWhileOpen);
         QVERIFY(worker->wait(5000));
         QVERIFY(resumed);
+    }
+
+    void aNonFatalErrorOfARunHoldsItUntilTheBoxIsClosed()
+    {
+        VinxWidget window;
+        chooseCramBoard(window, 2, 3);
+        chooseKind(window, "Warning");
+        WarningKind::resumed = false;
+        BoxAnswerer answerer;
+        bool heldWhileOpen = false;
+        answerer.whileOpen = [&] {
+            if (answerer.lastTitle != "Error")
+                return;
+            QThread::msleep(100);
+            heldWhileOpen = !WarningKind::resumed && window.isComputingNow();
+        };
+        window.startButtonWidget()->click();
+        QVERIFY(waitUntil([&] { return answerer.boxesSeen == 2; }));
+        QVERIFY(heldWhileOpen);
+        QVERIFY(WarningKind::resumed);
+        QCOMPARE(answerer.lastTitle, QStringLiteral("Result"));
+        QVERIFY(answerer.lastText.endsWith("Result    : remarked\n"));
     }
 
     void aFatalErrorEndsTheRunAndTheWindowCanStartAgain()
