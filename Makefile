@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench sanitize clean
+.PHONY: all deps build run test bench pictures sanitize tsan clean
 
 all: build
 
@@ -30,11 +30,22 @@ test: build
 bench: build
 	@BUILD_DIR=$(BUILD_DIR) ./bench/run "$(BENCH)"
 
+# Paints the window's pictures anew into resources/images (they are committed).
+pictures: build
+	cmake --build $(BUILD_DIR) --target picture_generator
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/gui/picture_generator resources/images
+
 # Address and undefined-behaviour sanitizers, in a build directory of their own.
 sanitize: deps
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVINX_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The thread sanitizer, which cannot share a build with the address sanitizer.
+tsan: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVINX_TSAN=ON
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize
+	rm -rf $(BUILD_DIR) build-sanitize build-tsan

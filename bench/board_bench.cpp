@@ -47,19 +47,18 @@ Sample playRandomGames(int rows, int columns, std::mt19937& random)
             Cram game;
             game.setFromLine(position);
             game.computeStringChildren();
-            const std::set<std::string>& children = game.getStringChildren();
+            const TextList& children = game.getStringChildren();
             if (children.empty())
                 break;
             sample.positions.push_back(position);
-            for (const std::string& child : children) {
+            for (const std::string_view child : children) {
                 Cram raw;
-                raw.setFromString(child);
+                raw.setFromString(std::string(child));
                 sample.rawChildren.push_back(raw.toLine());
             }
-            auto chosen = children.begin();
-            std::advance(chosen, std::uniform_int_distribution<std::size_t>(0, children.size() - 1)(random));
+            const std::size_t chosen = std::uniform_int_distribution<std::size_t>(0, children.size() - 1)(random);
             Cram next;
-            next.setFromString(*chosen);
+            next.setFromString(std::string(children[chosen]));
             position = normalizedLine(next.toLine());
             if (position.empty())
                 break;
@@ -119,8 +118,8 @@ long long expandAll(const std::vector<Line>& lines)
     for (const Line& line : lines) {
         BaseGame game(line);
         game.computeLineChildren();
-        for (const Line& child : game.getLineChildren()) {
-            BaseGame normal(child);
+        for (const std::span<const std::uint32_t> child : game.getLineChildren()) {
+            BaseGame normal(Line(child.begin(), child.end()));
             normal.normalize();
             signature += static_cast<long long>(normal.toLine().size());
         }

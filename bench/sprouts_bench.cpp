@@ -28,7 +28,10 @@ std::set<Line> rawChildren(const Line& line)
     Position position;
     position.setFromLine(line);
     position.computeLineChildren();
-    return position.getLineChildren();
+    std::set<Line> children;
+    for (const std::span<const std::uint32_t> child : position.getLineChildren())
+        children.emplace(child.begin(), child.end());
+    return children;
 }
 
 Line normalized(const Line& line)

@@ -3,6 +3,7 @@
 #include "engine/node_store.h"
 
 #include <iostream>
+#include <typeinfo>
 #include <vector>
 
 int alphaBetaNumber = AlphaBetaTraversal;
@@ -21,6 +22,13 @@ int registerTraversal(std::unique_ptr<BaseTraversal> prototype)
 {
     prototypes().push_back(std::move(prototype));
     return static_cast<int>(prototypes().size()) - 1;
+}
+
+bool BaseTraversal::isSameTraversal(const BaseTraversal& other) const
+{
+    const BaseTraversal* mine = p_baseTraversal.get();
+    const BaseTraversal* theirs = other.p_baseTraversal.get();
+    return mine && theirs && typeid(*mine) == typeid(*theirs);
 }
 
 int traversalCount()
@@ -107,7 +115,7 @@ void BaseTraversal::start()
 {
     if (!hasConcrete())
         return;
-    NodeStore::instance().pnActive = true;
+    NodeStore::instance().setPnActive(true);
     p_baseTraversal->start();
 }
 

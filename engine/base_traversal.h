@@ -21,6 +21,8 @@ public:
     virtual ~BaseTraversal();
 
     BaseTraversal* concrete() const { return p_baseTraversal.get(); }
+    // True when both envelopes hold a traversal of the same class.
+    bool isSameTraversal(const BaseTraversal& other) const;
 
     virtual BaseTraversal* clone() const;
     virtual void initNodeData();
@@ -45,7 +47,7 @@ private:
 int registerTraversal(std::unique_ptr<BaseTraversal> prototype);
 int traversalCount();
 
-enum TraversalNumber { PnSearchTraversal = 0, AlphaBetaTraversal = 1 };
+enum TraversalNumber { PnSearchTraversal = 0, AlphaBetaTraversal = 1, DepthFirstPnTraversal = 2 };
 
 // The number of the depth-first traversal, which check computations always use.
 extern int alphaBetaNumber;

@@ -9,6 +9,12 @@
 int ClassicPN::requestedPNNode = -1;
 bool ClassicPN::useHeuristic = false;
 
+void ClassicPN::resetSettings()
+{
+    requestedPNNode = -1;
+    useHeuristic = false;
+}
+
 namespace {
 
 bool finite(int number) { return number != ClassicPN::infinity; }

@@ -23,6 +23,7 @@ public:
     // A node chosen by the user, whose subtree confines the descents while it is stored.
     static int requestedPNNode;
     static bool useHeuristic;
+    static void resetSettings();
 
     BaseTraversal* clone() const override { return new ClassicPN(*this); }
     void initNodeData() override;

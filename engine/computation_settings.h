@@ -10,6 +10,9 @@ extern bool isCheck;
 extern int randomCheckCycles;
 extern bool normalCheckLast;
 
+// Back to the values of a process that has not started a computation yet.
+void resetComputationSettings();
+
 // True while the children of a check computation are ordered at random.
 bool isRandomCheckMode();
 

@@ -2,30 +2,50 @@
 
 #include "engine/computation_settings.h"
 
-int refreshTime = 1;
-int positionsLimit = 0;
-bool useCompression = true;
-bool traceWithGraphics = true;
+namespace {
+
+struct Defaults {
+    int refreshTime = 1;
+    int positionsLimit = 0;
+    bool useCompression = true;
+    bool traceWithGraphics = true;
+};
+
+}
+
+int refreshTime = Defaults().refreshTime;
+int positionsLimit = Defaults().positionsLimit;
+bool useCompression = Defaults().useCompression;
+bool traceWithGraphics = Defaults().traceWithGraphics;
+
+void resetGeneralOptions()
+{
+    const Defaults defaults;
+    refreshTime = defaults.refreshTime;
+    positionsLimit = defaults.positionsLimit;
+    useCompression = defaults.useCompression;
+    traceWithGraphics = defaults.traceWithGraphics;
+}
 
 Interface generalOptionsInterface(bool& minimalRecursion)
 {
     Interface interface;
     interface.title = "General options";
     interface.addLabel("Refresh time (x 100 ms) :", 0, 0);
-    interface.addInteger(1, 10, 1, 0, 1);
+    interface.addInteger(1, 10, Defaults().refreshTime, 0, 1);
     interface.linkInt(refreshTime, "refreshTime");
     interface.addCheckBox("Use the minimal recursive structure (no trace)", false, 2, 0);
     interface.linkBool(minimalRecursion, "minimalRecursion");
     interface.addCheckBox("Normal check after random cycles", false, 2, 1);
     interface.linkBool(normalCheckLast, "normalCheckLast");
-    interface.addCheckBox("Use compression (Dots-and-Boxes only)", true, 2, 2);
+    interface.addCheckBox("Use compression (Dots-and-Boxes only)", Defaults().useCompression, 2, 2);
     interface.setToolTip("Positions are represented with a more compact string.\n"
                          "This feature is available only for Dots-and-Boxes.");
     interface.linkBool(useCompression, "useCompression");
     interface.addLabel("Positions limit (in millions) :", 3, 0);
-    interface.addInteger(0, 1000, 0, 3, 1);
+    interface.addInteger(0, 1000, Defaults().positionsLimit, 3, 1);
     interface.linkInt(positionsLimit, "positionsLimit");
-    interface.addCheckBox("Trace with graphics", true, 3, 2);
+    interface.addCheckBox("Trace with graphics", Defaults().traceWithGraphics, 3, 2);
     interface.linkBool(traceWithGraphics, "traceWithGraphics");
     return interface;
 }

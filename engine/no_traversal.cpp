@@ -4,7 +4,7 @@
 
 void NoTraversal::start()
 {
-    NodeStore::instance().pnActive = false;
+    NodeStore::instance().setPnActive(false);
 }
 
 Interface NoTraversal::getInterface() const

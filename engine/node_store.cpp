@@ -9,6 +9,17 @@
 #include <iostream>
 #include <unordered_set>
 
+namespace {
+
+// The per-node record of a check computation, whatever traversal was chosen.
+const BaseTraversal& alphaBetaTraversal()
+{
+    static const BaseTraversal model(alphaBetaNumber);
+    return model;
+}
+
+}
+
 NodeStore& NodeStore::instance()
 {
     static NodeStore store;
@@ -22,8 +33,39 @@ std::string NodeStore::idMessage(int id)
 
 Node* NodeStore::findNode(int id)
 {
-    const auto it = nodes.find(id);
-    return it == nodes.end() ? nullptr : &it->second;
+    const int index = slotOfId.find(id);
+    return index < 0 ? nullptr : &slot(index);
+}
+
+int NodeStore::takeSlot()
+{
+    if (!freeSlots.empty()) {
+        const int index = freeSlots.back();
+        freeSlots.pop_back();
+        return index;
+    }
+    if (usedSlots == static_cast<int>(chunks.size()) * chunkSize)
+        chunks.push_back(std::make_unique<Node[]>(chunkSize));
+    return usedSlots++;
+}
+
+// A short list keeps its room for the next children; a long one gives it back, since a
+// node may stay stored for long without children (a measured node of the proof-number search).
+void NodeStore::emptyList(std::vector<int>& list)
+{
+    if (list.capacity() > keptListCapacity)
+        std::vector<int>().swap(list);
+    else
+        list.clear();
+}
+
+Node& NodeStore::nodeOrEmpty(int id)
+{
+    if (Node* node = findNode(id))
+        return *node;
+    const int index = takeSlot();
+    slotOfId.insert(id, index);
+    return slot(index);
 }
 
 NodeData NodeStore::getNodeData(int id, bool* found)
@@ -92,15 +134,20 @@ int NodeStore::childrenIndex(int parentId, int childId)
     return -1;
 }
 
-// Check computations always keep depth-first data, whatever traversal was chosen.
-NodeData NodeStore::defaultNodeData(const BaseNode& node)
+// Check computations always keep depth-first data, whatever traversal was chosen. The
+// record a slot kept from its last node is started again when it is of the same traversal.
+void NodeStore::initNodeData(NodeData& data, const BaseNode& node)
 {
-    NodeData data;
-    data.traversalData = isCheck ? BaseTraversal(alphaBetaNumber) : traversal;
+    data.known = false;
+    data.currentChild = -1;
+    data.childrenCount = 0;
+    data.unknownChildren = 0;
+    const BaseTraversal& model = isCheck ? alphaBetaTraversal() : traversal;
+    if (!data.traversalData.isSameTraversal(model))
+        data.traversalData = model;
     data.traversalData.initNodeData();
     if (pnActive)
         data.traversalData.initFromNode(node);
-    return data;
 }
 
 int NodeStore::addNode(BaseNode node)
@@ -109,8 +156,8 @@ int NodeStore::addNode(BaseNode node)
     if (node.isEmpty())
         std::cout << "NodeStore::addNode : Invalid pointer of a BaseNode in NodeStore::addNode" << std::endl;
     const int id = nextId;
-    Node& stored = nodes[id];
-    stored.nodeData = defaultNodeData(node);
+    Node& stored = nodeOrEmpty(id);
+    initNodeData(stored.nodeData, node);
     stored.baseNode = std::move(node);
     ++nextId;
     if (nextId < 0)
@@ -119,7 +166,7 @@ int NodeStore::addNode(BaseNode node)
         ++trNodes;
     else
         ++dfNodes;
-    maxNodes = std::max(maxNodes, static_cast<int>(nodes.size()));
+    maxNodes = std::max(maxNodes, static_cast<int>(slotOfId.size()));
     return id;
 }
 
@@ -160,7 +207,80 @@ void NodeStore::setNodeData(int id, const NodeData& data)
     if (id < 0)
         return;
     QMutexLocker lock(&storeMutex);
-    nodes[id].nodeData = data;
+    nodeOrEmpty(id).nodeData = data;
+}
+
+bool NodeStore::copyBaseNode(int id, BaseNode& into)
+{
+    QMutexLocker lock(&storeMutex);
+    const Node* node = findNode(id);
+    if (!node) {
+        if (reportBadIds)
+            std::cout << "NodeStore::getBaseNode : Trying to get the BaseNode of an incorrect id " << idMessage(id)
+                      << std::endl;
+        into = BaseNode();
+        return false;
+    }
+    if (node->baseNode.isEmpty()) {
+        std::cout << "NodeStore::getBaseNode : Invalid pointer of a BaseNode in getBaseNode id " << idMessage(id)
+                  << std::endl;
+        into = BaseNode();
+        return false;
+    }
+    into.copyFrom(node->baseNode);
+    return true;
+}
+
+void NodeStore::storeBaseNode(int id, const BaseNode& node)
+{
+    QMutexLocker lock(&storeMutex);
+    if (node.isEmpty())
+        std::cout << "Invalid pointer of BaseNode in NodeStore::updNode " << idMessage(id) << std::endl;
+    Node* stored = findNode(id);
+    if (!stored) {
+        std::cout << "NodeStore::updNode error : id doesn't exist" << std::endl;
+        return;
+    }
+    stored->baseNode.copyFrom(node);
+}
+
+int NodeStore::childrenCountOf(int id)
+{
+    QMutexLocker lock(&storeMutex);
+    return getNodeData(id).childrenCount;
+}
+
+void NodeStore::setChildrenCounts(int id, int count)
+{
+    QMutexLocker lock(&storeMutex);
+    NodeData& data = nodeOrEmpty(id).nodeData;
+    data.childrenCount = static_cast<std::int16_t>(count);
+    data.unknownChildren = data.childrenCount;
+}
+
+void NodeStore::markKnown(int id)
+{
+    QMutexLocker lock(&storeMutex);
+    nodeOrEmpty(id).nodeData.known = true;
+}
+
+void NodeStore::restartNode(int id)
+{
+    QMutexLocker lock(&storeMutex);
+    NodeData& data = nodeOrEmpty(id).nodeData;
+    data.known = false;
+    data.currentChild = -1;
+    data.childrenCount = 0;
+    data.unknownChildren = 0;
+    data.traversalData.resetNodeData();
+}
+
+int NodeStore::countKnownChild(int id)
+{
+    QMutexLocker lock(&storeMutex);
+    NodeData& data = nodeOrEmpty(id).nodeData;
+    --data.unknownChildren;
+    return data.unknownChildren;
 }
 
 NodeData NodeStore::getNodeDataLocked(int id, bool* found)
@@ -208,7 +328,9 @@ void NodeStore::deleteNode(int id)
         --trNodes;
     else
         --dfNodes;
-    nodes.erase(id);
+    BaseNode::recycle(node->baseNode);
+    freeSlots.push_back(slotOfId.find(id));
+    slotOfId.erase(id);
 }
 
 void NodeStore::deleteChildren(int parentId)
@@ -221,15 +343,16 @@ void NodeStore::deleteChildren(int parentId)
                   << idMessage(parentId) << std::endl;
         return;
     }
-    std::vector<int> children;
-    children.swap(parent->childrenIdList);
-    for (int childId : children)
-        deleteNode(childId);
+    // Deleting a child touches neither this list nor the slots' places.
+    const std::vector<int>& children = parent->childrenIdList;
+    for (std::size_t index = 0; index < children.size(); ++index)
+        deleteNode(children[index]);
+    emptyList(parent->childrenIdList);
 }
 
 void NodeStore::resetNodeUnlocked(int id)
 {
-    NodeData& data = nodes[id].nodeData;
+    NodeData& data = nodeOrEmpty(id).nodeData;
     data.currentChild = -1;
     data.childrenCount = 0;
     deleteChildren(id);
@@ -244,12 +367,56 @@ void NodeStore::resetNode(int id)
 void NodeStore::clear()
 {
     QMutexLocker lock(&storeMutex);
-    nodes.clear();
+    chunks.clear();
+    freeSlots.clear();
+    usedSlots = 0;
+    slotOfId.clear();
     computingBranch.clear();
     nextId = 0;
     trNodes = 0;
     dfNodes = 0;
     lastLeftChild = -1;
+}
+
+void NodeStore::reset()
+{
+    clear();
+    QMutexLocker lock(&storeMutex);
+    iterations = 0;
+    maxNodes = 0;
+    pnActive = false;
+    traversal = BaseTraversal();
+    reportBadIds = true;
+    rootId = 0;
+}
+
+NodeStore::Statistics NodeStore::statistics()
+{
+    QMutexLocker lock(&storeMutex);
+    return {iterations, trNodes, dfNodes, maxNodes};
+}
+
+void NodeStore::startRun(const BaseTraversal& runTraversal)
+{
+    QMutexLocker lock(&storeMutex);
+    iterations = 0;
+    trNodes = 0;
+    dfNodes = 0;
+    maxNodes = 0;
+    traversal = runTraversal;
+    pnActive = traversal.isTreeNode();
+}
+
+void NodeStore::countIteration()
+{
+    QMutexLocker lock(&storeMutex);
+    ++iterations;
+}
+
+void NodeStore::setPnActive(bool active)
+{
+    QMutexLocker lock(&storeMutex);
+    pnActive = active;
 }
 
 void NodeStore::compBranchAdd(int id)
@@ -542,7 +709,7 @@ std::vector<NodeRow> NodeStore::childrenRows(int id)
 int NodeStore::storedNodes()
 {
     QMutexLocker lock(&storeMutex);
-    return static_cast<int>(nodes.size());
+    return static_cast<int>(slotOfId.size());
 }
 
 bool NodeStore::checkInvariants()
@@ -553,7 +720,8 @@ bool NodeStore::checkInvariants()
         std::cout << "NodeStore invariant : " << what << std::endl;
         ok = false;
     };
-    for (const auto& [id, node] : nodes) {
+    slotOfId.forEach([&](int id, int index) {
+        const Node& node = slot(index);
         if (id >= nextId)
             fail("id " + std::to_string(id) + " not below nextId");
         for (int childId : node.childrenIdList) {
@@ -567,8 +735,8 @@ bool NodeStore::checkInvariants()
         const int count = node.nodeData.childrenCount;
         if (count != 0 && (static_cast<int>(node.childrenIdList.size()) != count || node.nodeData.unknownChildren > count))
             fail("children counters disagree with the children at " + std::to_string(id));
-    }
-    if (trNodes + dfNodes != static_cast<int>(nodes.size()))
+    });
+    if (trNodes + dfNodes != static_cast<int>(slotOfId.size()))
         fail("node counters do not add up");
     for (std::size_t level = 1; level < computingBranch.size(); ++level) {
         const Node* node = findNode(computingBranch[level]);

@@ -1,13 +1,14 @@
 #ifndef VINX_ENGINE_NODE_STORE_H
 #define VINX_ENGINE_NODE_STORE_H
 
+#include "engine/id_slot_map.h"
 #include "engine/node.h"
 #include "engine/node_row.h"
 
 #include <QMutex>
 
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // The live part of the search tree and the computing branch from the root to the
@@ -42,10 +43,38 @@ public:
     void updNode(int id, BaseNode node);
     void setNodeData(int id, const NodeData& data);
     NodeData getNodeDataLocked(int id, bool* found = nullptr);
+
+    // The traversal loop's edits, each in place under the lock. The node is copied into
+    // and out of the caller's working node, whose room is reused.
+    bool copyBaseNode(int id, BaseNode& into);
+    void storeBaseNode(int id, const BaseNode& node);
+    int childrenCountOf(int id);
+    void setChildrenCounts(int id, int count);
+    void markKnown(int id);
+    // Makes a node that must be computed again look as it did before its first expansion.
+    void restartNode(int id);
+    // One child of the node is known; returns how many stay unknown.
+    int countKnownChild(int id);
     BaseNode getBaseNodeLocked(int id, bool* found = nullptr);
     std::vector<BaseNode> getChildrenBaseNode(int id);
     void resetNode(int id);
     void clear();
+    // Empties the store and forgets the last run's statistics and traversal: the state of a
+    // process that has run nothing yet.
+    void reset();
+
+    struct Statistics {
+        int iterations = 0;
+        int trNodes = 0;
+        int dfNodes = 0;
+        int maxNodes = 0;
+    };
+    // A consistent copy, for the threads that do not run the computation.
+    Statistics statistics();
+    // Zeroes the statistics and installs the traversal of the run that starts.
+    void startRun(const BaseTraversal& runTraversal);
+    void countIteration();
+    void setPnActive(bool active);
 
     void compBranchAdd(int id);
     void compBranchDel();
@@ -76,13 +105,26 @@ public:
 private:
     NodeStore() = default;
 
-    std::unordered_map<int, Node> nodes;
+    // The nodes live in slots of fixed chunks, which never move; a deleted node's slot,
+    // with the room of its lists, is given to a later node, while its id is never given again.
+    static constexpr int chunkBits = 8;
+    static constexpr int chunkSize = 1 << chunkBits;
+    static constexpr std::size_t keptListCapacity = 16;
+    std::vector<std::unique_ptr<Node[]>> chunks;
+    std::vector<int> freeSlots;
+    int usedSlots = 0;
+    IdSlotMap slotOfId;
     std::vector<int> computingBranch;
     int nextId = 0;
     int rootId = 0;
     int lastLeftChild = -1;
 
-    NodeData defaultNodeData(const BaseNode& node);
+    Node& slot(int index) { return chunks[index >> chunkBits][index & (chunkSize - 1)]; }
+    // The node of id, stored empty when there is none.
+    Node& nodeOrEmpty(int id);
+    int takeSlot();
+    static void emptyList(std::vector<int>& list);
+    void initNodeData(NodeData& data, const BaseNode& node);
     void deleteChildren(int parentId);
     void deleteNode(int id);
     void resetNodeUnlocked(int id);

@@ -12,14 +12,14 @@ ErrorSlot& ErrorSlot::instance()
 
 void ErrorSlot::attachReceiver(ErrorReceiver* newReceiver)
 {
-    QMutexLocker lock(&slotMutex);
+    std::lock_guard lock(slotMutex);
     receiver = newReceiver;
     interfaceThread = QThread::currentThread();
 }
 
 void ErrorSlot::detachReceiver(ErrorReceiver* oldReceiver)
 {
-    QMutexLocker lock(&slotMutex);
+    std::lock_guard lock(slotMutex);
     if (receiver == oldReceiver) {
         receiver = nullptr;
         interfaceThread = nullptr;
@@ -40,7 +40,7 @@ std::uint64_t errorsReportedOnThisThread()
 void ErrorSlot::raise(const std::string& text, bool isFatal)
 {
     ++reportedOnThisThread;
-    QMutexLocker slotLock(&slotMutex);
+    std::unique_lock slotLock(slotMutex);
     if (!receiver) {
         // Nobody can show it: say it on the error stream rather than wait forever.
         std::cerr << (isFatal ? "Fatal error : " : "Error : ") << text << std::endl;
@@ -64,36 +64,41 @@ void ErrorSlot::raise(const std::string& text, bool isFatal)
 
 // Takes waitMutex before slotMutex is released, so the receiver cannot wake us
 // before we wait: no wake-up is lost.
-void ErrorSlot::waitUntilHandled(QMutexLocker<QMutex>& slotLock, const std::string& text)
+void ErrorSlot::waitUntilHandled(std::unique_lock<std::mutex>& slotLock, const std::string& text)
 {
     QThread* const self = QThread::currentThread();
-    waitMutex.lock();
+    std::unique_lock waitLock(waitMutex);
     const std::uint64_t seen = handledCount;
     slotLock.unlock();
-    while (handledCount == seen)
-        handled.wait(&waitMutex);
+    handled.wait(waitLock, [this, seen] { return handledCount != seen; });
     const bool ended = endedThread == self;
     if (ended)
         endedThread = nullptr;
-    waitMutex.unlock();
+    waitLock.unlock();
     if (ended)
         throw FatalError{text};
 }
 
 void ErrorSlot::serve()
 {
-    QMutexLocker slotLock(&slotMutex);
+    std::unique_lock slotLock(slotMutex);
     if (!pending || !receiver)
         return;
     pending = false;
     receiver->showError(message, fatal);
     if (raisingThread == interfaceThread)
         return;
-    QMutexLocker waitLock(&waitMutex);
+    std::lock_guard waitLock(waitMutex);
     if (fatal)
         endedThread = raisingThread;
     ++handledCount;
-    handled.wakeAll();
+    handled.notify_all();
+}
+
+bool ErrorSlot::isPending()
+{
+    std::lock_guard lock(slotMutex);
+    return pending;
 }
 
 void reportError(const std::string& message, bool fatal)

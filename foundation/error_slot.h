@@ -3,11 +3,11 @@
 
 #include "foundation/error_receiver.h"
 
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 // The process-wide slot through which any thread hands one error to the interface
@@ -15,16 +15,6 @@
 class ErrorSlot {
 public:
     static ErrorSlot& instance();
-
-    QMutex slotMutex;
-    QMutex waitMutex;
-    QWaitCondition handled;
-    bool pending = false;
-    bool fatal = false;
-    std::string message;
-    QThread* raisingThread = nullptr;
-    QThread* interfaceThread = nullptr;
-    ErrorReceiver* receiver = nullptr;
 
     // Records the receiver, and the calling thread as the interface thread.
     void attachReceiver(ErrorReceiver* newReceiver);
@@ -36,14 +26,28 @@ public:
     // showError while holding slotMutex, then releases or ends the raising thread.
     void serve();
 
+    // True while an error waits to be shown.
+    bool isPending();
+
 private:
     ErrorSlot() = default;
 
+    // The wait goes through the standard primitives, whose hand-over of the mutex the
+    // thread sanitizer sees.
+    std::mutex slotMutex;
+    std::mutex waitMutex;
+    std::condition_variable handled;
+    bool pending = false;
+    bool fatal = false;
+    std::string message;
+    QThread* raisingThread = nullptr;
+    QThread* interfaceThread = nullptr;
+    ErrorReceiver* receiver = nullptr;
     // Counts the errors the receiver has finished with; guarded by waitMutex.
     std::uint64_t handledCount = 0;
     QThread* endedThread = nullptr;
 
-    void waitUntilHandled(QMutexLocker<QMutex>& slotLock, const std::string& text);
+    void waitUntilHandled(std::unique_lock<std::mutex>& slotLock, const std::string& text);
 };
 
 // Reports an impossible state to the user from any thread. A non-fatal error

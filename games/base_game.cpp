@@ -84,12 +84,12 @@ std::string BaseGame::uncompressed(const std::string& position)
     return BaseGame(chosenGame).uncompressString(position);
 }
 
-const std::set<Line>& BaseGame::getLineChildren() const
+const LineList& BaseGame::getLineChildren() const
 {
     return p_baseGame ? p_baseGame->lineChildren : lineChildren;
 }
 
-const std::set<std::string>& BaseGame::getStringChildren() const
+const TextList& BaseGame::getStringChildren() const
 {
     return p_baseGame ? p_baseGame->stringChildren : stringChildren;
 }
@@ -102,6 +102,14 @@ BaseGame* BaseGame::clone() const
 std::string BaseGame::toString() const
 {
     return p_baseGame ? p_baseGame->toString() : std::string();
+}
+
+void BaseGame::writeText(std::string& text) const
+{
+    if (p_baseGame)
+        p_baseGame->writeText(text);
+    else
+        text = toString();
 }
 
 Line BaseGame::toLine() const
@@ -149,8 +157,10 @@ void BaseGame::computeLineChildren()
         return;
     }
     computeStringChildren();
-    for (const std::string& child : stringChildren)
-        lineChildren.insert(BaseGame(child).toLine());
+    lineChildren.clear();
+    for (const std::string_view child : stringChildren)
+        lineChildren.add(BaseGame(std::string(child)).toLine());
+    lineChildren.sortAndMerge();
 }
 
 void BaseGame::computeStringChildren()
@@ -160,8 +170,10 @@ void BaseGame::computeStringChildren()
         return;
     }
     computeLineChildren();
-    for (const Line& child : lineChildren)
-        stringChildren.insert(BaseGame(child).toString());
+    stringChildren.clear();
+    for (const std::span<const std::uint32_t> child : lineChildren)
+        stringChildren.add(BaseGame(Line(child.begin(), child.end())).toString());
+    stringChildren.sortAndMerge();
 }
 
 void BaseGame::normalize()
@@ -181,9 +193,24 @@ bool BaseGame::isSplit() const
     return p_baseGame ? p_baseGame->isSplit() : false;
 }
 
+void BaseGame::writeLineComponents(LineList& components) const
+{
+    if (p_baseGame) {
+        p_baseGame->writeLineComponents(components);
+        return;
+    }
+    components.clear();
+    components.add(toLine());
+}
+
 std::vector<Line> BaseGame::lineComponents() const
 {
-    return p_baseGame ? p_baseGame->lineComponents() : std::vector<Line>{toLine()};
+    LineList components;
+    writeLineComponents(components);
+    std::vector<Line> lines;
+    for (const std::span<const std::uint32_t> component : components)
+        lines.emplace_back(component.begin(), component.end());
+    return lines;
 }
 
 bool BaseGame::isTerminal() const
@@ -241,4 +268,14 @@ void BaseGame::publishStartPosition() const
 std::string BaseGame::startPositionTitle() const
 {
     return p_baseGame ? p_baseGame->startPositionTitle() : std::string();
+}
+
+std::string BaseGame::positionTextFault(std::string_view text) const
+{
+    return p_baseGame ? p_baseGame->positionTextFault(text) : std::string("this game reads no position text");
+}
+
+std::string BaseGame::startPositionFault() const
+{
+    return p_baseGame ? p_baseGame->startPositionFault() : std::string();
 }

@@ -4,11 +4,12 @@
 #include "foundation/interface.h"
 #include "games/drawing_record.h"
 #include "games/line.h"
+#include "games/packed_list.h"
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct MoveOrdering;
@@ -31,12 +32,14 @@ public:
     static std::string compressed(const std::string& position);
     static std::string uncompressed(const std::string& position);
 
-    // The child sets filled by the last child computation, wherever it ran.
-    const std::set<Line>& getLineChildren() const;
-    const std::set<std::string>& getStringChildren() const;
+    // The children found by the last child computation, wherever it ran: sorted, each once.
+    const LineList& getLineChildren() const;
+    const TextList& getStringChildren() const;
 
     virtual BaseGame* clone() const;
     virtual std::string toString() const;
+    // The position string written into text, whose buffer is reused.
+    virtual void writeText(std::string& text) const;
     virtual Line toLine() const;
     virtual std::string sizeText() const;
     virtual std::string sizeTitle() const;
@@ -49,7 +52,10 @@ public:
     virtual void normalize();
     virtual void fillMoveOrdering(MoveOrdering& ordering) const;
     virtual bool isSplit() const;
-    virtual std::vector<Line> lineComponents() const;
+    // The independent components of the position, each as a line, written into a list
+    // whose buffers are reused; lineComponents gives them as separate lines.
+    virtual void writeLineComponents(LineList& components) const;
+    std::vector<Line> lineComponents() const;
     virtual bool isTerminal() const;
     virtual double searchCostEstimate() const;
     virtual signed char immediateOutcome() const;
@@ -63,11 +69,17 @@ public:
     virtual Interface interface() const;
     virtual void publishStartPosition() const;
     virtual std::string startPositionTitle() const;
+    // Why a text is not a position of the game as the game writes it, or an empty text;
+    // it depends on nothing but the text. Games that read no text refuse every one.
+    virtual std::string positionTextFault(std::string_view text) const;
+    // Why the start position that the game's parameters give cannot be computed, or an
+    // empty text; it reads the parameters as publishStartPosition does.
+    virtual std::string startPositionFault() const;
 
 protected:
     std::unique_ptr<BaseGame> p_baseGame;
-    std::set<Line> lineChildren;
-    std::set<std::string> stringChildren;
+    LineList lineChildren;
+    TextList stringChildren;
 };
 
 // Registry of game prototypes, in the fixed order Dots-and-Boxes 0, Cram 1, Sprouts 2.

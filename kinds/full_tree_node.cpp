@@ -60,7 +60,9 @@ bool FullTreeNode::computeChildren(std::vector<BaseNode>& children)
     game.computeLineChildren();
     BaseGame& child = reusedGame(GameSlot::Child);
     std::set<Line> lines;
-    for (const Line& line : game.getLineChildren()) {
+    thread_local Line line;
+    for (const std::span<const std::uint32_t> childLine : game.getLineChildren()) {
+        line.assign(childLine.begin(), childLine.end());
         child.setFromLine(line);
         child.normalize();
         lines.insert(child.toLine());

@@ -6,6 +6,7 @@
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "kinds/check_pair.h"
+#include "kinds/child_walk.h"
 #include "kinds/check_priority.h"
 #include "kinds/children_cache.h"
 #include "kinds/reused_game.h"
@@ -22,6 +23,12 @@ int NimberNode::nimberBase = -1;
 std::atomic<unsigned> NimberNode::computation {0};
 
 NimberNode::NimberNode() : result(Outcome::Unknown) {}
+
+void NimberNode::resetSettings()
+{
+    computeOutcome = true;
+    startNimberPart = 0;
+}
 
 void NimberNode::createBases()
 {
@@ -53,30 +60,41 @@ bool NimberNode::foldKnownComponents(BaseGame& game, bool check)
     if (!game.isSplit()) {
         if (!registry.findPosition(position, nimberBase, check))
             return false;
-        nimber = nimber_xor({registry.currentByteValue(), nimber});
+        thread_local std::vector<unsigned char> pair;
+        pair.assign({registry.currentByteValue(), nimber});
+        nimber = nimber_xor(pair);
         game.setFromLine(Line(game.lineTerminator() != 0 ? 1 : 0, game.lineTerminator()));
-        position = game.toString();
+        game.writeText(position);
         return true;
     }
     const std::uint32_t terminator = game.lineTerminator();
     // Buffers of this thread, kept with their capacity from one position to the next.
     thread_local std::vector<unsigned char> known;
     thread_local Line combined;
+    thread_local LineList components;
+    thread_local Line component;
+    thread_local std::string componentText;
     known.clear();
     combined.clear();
     BaseGame& componentGame = reusedGame(GameSlot::Component);
-    for (const Line& component : game.lineComponents()) {
+    game.writeLineComponents(components);
+    for (const std::span<const std::uint32_t> line : components) {
+        component.assign(line.begin(), line.end());
         componentGame.setFromLine(component);
-        if (registry.findPosition(componentGame.toString(), nimberBase, check)) {
+        componentGame.writeText(componentText);
+        if (registry.findPosition(componentText, nimberBase, check)) {
             known.push_back(registry.currentByteValue());
             continue;
         }
         combined.insert(combined.end(), component.begin(), component.end() - (terminator != 0 && !component.empty()));
     }
+    // A nimber search folds its components only once they are all known.
+    if (part == SearchNimber && !combined.empty())
+        return false;
     if (terminator != 0)
         combined.push_back(terminator);
     game.setFromLine(combined);
-    position = game.toString();
+    game.writeText(position);
     if (!known.empty()) {
         known.push_back(nimber);
         nimber = nimber_xor(known);
@@ -118,31 +136,53 @@ bool NimberNode::tryImmediateResult()
     return result != Outcome::Unknown;
 }
 
-NimberNode& NimberNode::addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, std::string text) const
+NimberNode& NimberNode::addChild(std::vector<BaseNode>& children, int mode, unsigned char heap,
+                                 const std::string& text) const
 {
     NimberNode& child = static_cast<NimberNode&>(*children.emplace_back(NimberKind, mode).concrete());
     child.nimber = heap;
-    child.position = std::move(text);
+    child.position = text;
     return child;
 }
 
-bool NimberNode::addGameChild(std::vector<BaseNode>& children, std::string text, BaseGame& childGame)
+ChildVerdict NimberNode::judgeGameChild(NimberNode& candidate, const std::string& text, BaseGame& childGame) const
 {
-    NimberNode candidate;
     candidate.part = Decide;
     candidate.nimber = nimber;
-    candidate.position = std::move(text);
-    const signed char outcome = candidate.evaluateCouple(childGame, isCheck);
-    if (outcome == Outcome::Loss) {
-        result = Outcome::Win;
-        children.clear();
-        return true;
-    }
-    if (outcome == Outcome::Win)
-        return false;
-    NimberNode& child = addChild(children, Decide, candidate.nimber, std::move(candidate.position));
+    candidate.position = text;
+    return verdictOf(candidate.evaluateCouple(childGame, isCheck));
+}
+
+void NimberNode::keepGameChild(std::vector<BaseNode>& children, const NimberNode& candidate,
+                               const BaseGame& childGame) const
+{
+    NimberNode& child = addChild(children, Decide, candidate.nimber, candidate.position);
     child.fillOrdering(childGame, child.position, child.moveOrdering);
-    return false;
+}
+
+bool NimberNode::walkGameChildren(std::vector<BaseNode>& children, BaseGame& game, BaseGame& childGame,
+                                  const std::function<bool(const std::string&)>& isNew)
+{
+    // The couple being judged; the thread's, so that its text keeps its room.
+    thread_local NimberNode candidate;
+    const auto judge = [&](BaseGame& child, const std::string& text) {
+        if (isNew && !isNew(text))
+            return ChildVerdict::Skip;
+        return judgeGameChild(candidate, text, child);
+    };
+    const auto keep = [&](const BaseGame& child, const std::string&) { keepGameChild(children, candidate, child); };
+    if (!walkNormalChildren(game, childGame, judge, keep))
+        return false;
+    decideByLosingChild(children);
+    return true;
+}
+
+void NimberNode::decideByLosingChild(std::vector<BaseNode>& children)
+{
+    result = Outcome::Win;
+    for (BaseNode& child : children)
+        recycle(child);
+    children.clear();
 }
 
 // The children kept from an earlier walk come first; moving and normalising go on only
@@ -153,12 +193,18 @@ bool NimberNode::computeKeptGameChildren(std::vector<BaseNode>& children, BaseGa
     ChildrenCache& cache = ChildrenCache::ofThread(computation, chosenGame);
     const ChildrenCache::Children* kept = cache.find(position);
     if (kept) {
-        children.reserve(nimber + kept->size());
+        thread_local NimberNode candidate;
+        thread_local std::string text;
         for (std::size_t i = 0; i < kept->size(); ++i) {
-            std::string text(kept->text(i));
+            text.assign(kept->text(i));
             childGame.setFromString(text);
-            if (addGameChild(children, std::move(text), childGame))
+            const ChildVerdict verdict = judgeGameChild(candidate, text, childGame);
+            if (verdict == ChildVerdict::Decides) {
+                decideByLosingChild(children);
                 return true;
+            }
+            if (verdict == ChildVerdict::Keep)
+                keepGameChild(children, candidate, childGame);
         }
         if (kept->isComplete()) {
             sortChildren(children, true);
@@ -176,19 +222,15 @@ bool NimberNode::computeKeptGameChildren(std::vector<BaseNode>& children, BaseGa
     seen.clear();
     for (std::size_t i = 0; i < found.size(); ++i)
         seen.emplace(found.text(i));
-    game.computeLineChildren();
-    children.reserve(nimber + game.getLineChildren().size());
-    for (const Line& line : game.getLineChildren()) {
-        childGame.setFromLine(line);
-        childGame.normalize();
-        std::string text = childGame.toString();
+    const auto isNew = [](const std::string& text) {
         if (!seen.insert(text).second)
-            continue;
+            return false;
         found.add(text);
-        if (addGameChild(children, std::move(text), childGame)) {
-            cache.keep(position, found);
-            return true;
-        }
+        return true;
+    };
+    if (walkGameChildren(children, game, childGame, isNew)) {
+        cache.keep(position, found);
+        return true;
     }
     found.markComplete();
     cache.keep(position, found);
@@ -201,7 +243,7 @@ bool NimberNode::computeChildren(std::vector<BaseNode>& children)
     BaseGame& game = reusedGame(GameSlot::Position);
     game.setFromString(position);
     if (game.isSplit()) {
-        part = Components;
+        part = part == SearchNimber ? NimberComponents : Components;
         for (const Line& component : game.lineComponents())
             addChild(children, SearchNimber, 0, BaseGame(component).toString());
         sortChildren(children, false);
@@ -217,20 +259,17 @@ bool NimberNode::computeChildren(std::vector<BaseNode>& children)
     BaseGame& childGame = reusedGame(GameSlot::Child);
     if (game.worthKeepingChildren())
         return computeKeptGameChildren(children, game, childGame);
-    game.computeLineChildren();
-    children.reserve(nimber + game.getLineChildren().size());
-    for (const Line& line : game.getLineChildren()) {
-        childGame.setFromLine(line);
-        childGame.normalize();
-        if (addGameChild(children, childGame.toString(), childGame))
-            return true;
-    }
+    if (walkGameChildren(children, game, childGame, nullptr))
+        return true;
     sortChildren(children, true);
     return false;
 }
 
 void NimberNode::computeResultFromChildren(const std::vector<BaseNode>&)
 {
+    // Every component is known now; resultIsComplete folds them.
+    if (part == NimberComponents)
+        return;
     result = Outcome::Loss;
     BaseRegistry::instance().storeByteValue(position, nimber, nimberBase, isCheck, true);
 }
@@ -239,6 +278,8 @@ bool NimberNode::updateWithChild(const BaseNode& child)
 {
     if (part == Components)
         return true;
+    if (part == NimberComponents)
+        return false;
     const auto* node = static_cast<const NimberNode*>(child.concrete());
     if (node && node->result == Outcome::Loss) {
         result = Outcome::Win;
@@ -251,6 +292,10 @@ bool NimberNode::resultIsComplete()
 {
     if (part == Components) {
         part = Decide;
+        return false;
+    }
+    if (part == NimberComponents) {
+        part = SearchNimber;
         return false;
     }
     if (part == Decide || result == Outcome::Loss || BaseGame(position).isTerminal())
@@ -357,8 +402,8 @@ std::vector<std::string> NimberNode::displayStrings()
 
 std::string NimberNode::shortName()
 {
-    static const char* const tags[] = {"Def", "Cpn", "Nim"};
-    return part >= 0 && part <= 2 ? tags[part] : "";
+    static const char* const tags[] = {"Def", "Cpn", "Nim", "Cpn"};
+    return part >= 0 && part <= 3 ? tags[part] : "";
 }
 
 std::string NimberNode::positionString()

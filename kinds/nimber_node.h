@@ -2,8 +2,10 @@
 #define VINX_KINDS_NIMBER_NODE_H
 
 #include "engine/base_node.h"
+#include "kinds/child_walk.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +14,12 @@ class BaseGame;
 // Computes the outcome or the nimber of an impartial game that falls apart into
 // independent components. A node is a couple (nim-heap, position); its result is
 // the normal-play outcome of their sum. Components are computed one at a time and
-// stored with their nimbers, then folded into the heap by the nim-sum.
+// stored with their nimbers, then folded into the heap by the nim-sum. A nimber
+// search of a position of several components computes all of them first: its heap
+// is the candidate nimber, which folding would change.
 class NimberNode : public BaseNode {
 public:
-    enum Mode { Decide = 0, Components = 1, SearchNimber = 2 };
+    enum Mode { Decide = 0, Components = 1, SearchNimber = 2, NimberComponents = 3 };
     static constexpr int maxNimber = 250;
 
     std::string position;
@@ -29,10 +33,18 @@ public:
     static std::atomic<unsigned> computation;
 
     NimberNode();
+    // The tab's values as a process starts with them; the base numbers stay.
+    static void resetSettings();
 
     BaseNode* clone() const override { return new NimberNode(*this); }
+    bool copyState(const BaseNode& other) override
+    {
+        *this = static_cast<const NimberNode&>(other);
+        return true;
+    }
     int initialPart() override { return computeOutcome ? Decide : SearchNimber; }
     unsigned possibleGames() override { return 1u << 0; }
+    bool keysArePositions() override { return true; }
     void createBases() override;
     bool tryImmediateResult() override;
     bool computeChildren(std::vector<BaseNode>& children) override;
@@ -45,7 +57,10 @@ public:
     std::string resultString() override;
     std::vector<std::string> positionInfo(const std::string& positionText) override;
     std::vector<std::string> displayStrings() override;
-    std::string displayColor() override { return part == SearchNimber ? "yellow" : "transparent"; }
+    std::string displayColor() override
+    {
+        return part == SearchNimber || part == NimberComponents ? "yellow" : "transparent";
+    }
     std::string shortName() override;
     std::string positionString() override;
     std::string resultLetter() override { return result == 0 ? "L" : "G"; }
@@ -72,10 +87,17 @@ private:
     // The game children of a position whose children are worth keeping, through the
     // thread's cache; true when one of them is a Loss.
     bool computeKeptGameChildren(std::vector<BaseNode>& children, BaseGame& game, BaseGame& childGame);
-    // Evaluates the game child (nimber part, text) held by childGame and adds it unless it
-    // is a Win; true when it is a Loss, which makes this node a Win.
-    bool addGameChild(std::vector<BaseNode>& children, std::string text, BaseGame& childGame);
-    NimberNode& addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, std::string text) const;
+    // Sets candidate to the game child (nimber part, text) held by childGame and evaluates it.
+    ChildVerdict judgeGameChild(NimberNode& candidate, const std::string& text, BaseGame& childGame) const;
+    // Adds the judged candidate as a child, with its ordering from childGame.
+    void keepGameChild(std::vector<BaseNode>& children, const NimberNode& candidate, const BaseGame& childGame) const;
+    // The game children by the kinds' child loop, skipping those isNew (when given) refuses;
+    // true when a losing child decided this node.
+    bool walkGameChildren(std::vector<BaseNode>& children, BaseGame& game, BaseGame& childGame,
+                          const std::function<bool(const std::string&)>& isNew);
+    // A losing child makes this node a Win: its other children are of no use.
+    void decideByLosingChild(std::vector<BaseNode>& children);
+    NimberNode& addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, const std::string& text) const;
     static std::string paddedNimber(int value);
 };
 

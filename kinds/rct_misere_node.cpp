@@ -158,7 +158,9 @@ bool RctMisereNode::addLineChildren(std::vector<BaseNode>& children, const std::
     for (std::size_t i = 0; i < found.size(); ++i)
         seen.emplace(found.text(i));
     game.computeLineChildren();
-    for (const Line& line : game.getLineChildren()) {
+    thread_local Line line;
+    for (const std::span<const std::uint32_t> childLine : game.getLineChildren()) {
+        line.assign(childLine.begin(), childLine.end());
         child.setFromLine(line);
         child.normalize();
         if (cache) {

@@ -5,6 +5,7 @@
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "kinds/check_pair.h"
+#include "kinds/child_walk.h"
 #include "kinds/check_priority.h"
 #include "kinds/reused_game.h"
 #include "vocabulary/outcome.h"
@@ -51,26 +52,21 @@ bool WinLossNode::computeChildren(std::vector<BaseNode>& children)
 {
     BaseGame& game = reusedGame(GameSlot::Position);
     game.setFromLine(position);
-    game.computeLineChildren();
-    const std::set<Line>& lines = game.getLineChildren();
-    children.reserve(lines.size());
-    BaseGame& child = reusedGame(GameSlot::Child);
-    for (const Line& line : lines) {
-        child.setFromLine(line);
-        child.normalize();
-        std::string text = child.toString();
-        const signed char outcome = immediateResultOf(child, text, isCheck);
-        if (outcome == Outcome::Loss) {
-            result = Outcome::Win;
-            children.clear();
-            return true;
-        }
-        if (outcome == Outcome::Win)
-            continue;
+    const auto judge = [](const BaseGame& child, const std::string& text) {
+        return verdictOf(immediateResultOf(child, text, isCheck));
+    };
+    const auto keep = [this, &children](const BaseGame& child, const std::string& text) {
         WinLossNode& node = static_cast<WinLossNode&>(*children.emplace_back(WinLossKind, getPart()).concrete());
         node.position = child.toLine();
         child.fillMoveOrdering(node.moveOrdering);
-        node.moveOrdering.pos = std::move(text);
+        node.moveOrdering.pos = text;
+    };
+    if (walkNormalChildren(game, reusedGame(GameSlot::Child), judge, keep)) {
+        result = Outcome::Win;
+        for (BaseNode& child : children)
+            recycle(child);
+        children.clear();
+        return true;
     }
     sortChildren(children, true);
     return false;

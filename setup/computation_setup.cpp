@@ -2,10 +2,17 @@
 
 #include "engine/base_node.h"
 #include "engine/base_traversal.h"
+#include "engine/classic_pn.h"
+#include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "engine/general_options.h"
+#include "engine/node_store.h"
 #include "games/base_game.h"
+#include "games/boards/board.h"
+#include "games/sprouts/sprouts_settings.h"
 #include "games/start_position.h"
+#include "kinds/nimber_node.h"
+#include "kinds/win_loss_node.h"
 #include "setup/module_registry.h"
 
 #include <algorithm>
@@ -127,6 +134,15 @@ std::string ComputationSetup::setParameter(const std::string& key, const std::st
     return "unknown parameter '" + key + "'; accepted: " + list;
 }
 
+const Parameter* ComputationSetup::findParameter(const std::string& key, int kind, int game, int traversal)
+{
+    for (Interface* interface : chosenInterfaces(kind, game, traversal))
+        for (const Parameter& parameter : interface->parameters)
+            if (isSettable(parameter) && parameter.linkName == key)
+                return &parameter;
+    return nullptr;
+}
+
 int ComputationSetup::databaseIndex(int kind, const std::string& key) const
 {
     for (const Parameter& parameter : kindInterfaces[kind].parameters)
@@ -144,7 +160,7 @@ std::vector<std::string> ComputationSetup::databaseKeys(int kind) const
     return keys;
 }
 
-void ComputationSetup::commit(int kind, int game, int traversal)
+std::string ComputationSetup::commit(int kind, int game, int traversal)
 {
     chosenKind = kind;
     chosenGame = game;
@@ -152,9 +168,32 @@ void ComputationSetup::commit(int kind, int game, int traversal)
     kindInterfaces[kind].applyToLinks();
     rootPart = BaseNode(kind, 0).initialPart();
     gameInterfaces[game].applyToLinks();
-    BaseGame(game).publishStartPosition();
+    // A bad given position is refused once, here, rather than met at every step.
+    const BaseGame chosen(game);
+    const std::string fault = chosen.startPositionFault();
+    if (fault.empty())
+        chosen.publishStartPosition();
     traversalInterfaces[traversal].applyToLinks();
     options.applyToLinks();
+    return fault;
+}
+
+void ComputationSetup::resetProcessState()
+{
+    resetComputationSettings();
+    resetGeneralOptions();
+    chosenGame = 0;
+    startPosition() = StartPosition();
+    boardSettings() = BoardSettings();
+    sproutsSettings() = SproutsSettings();
+    NimberNode::resetSettings();
+    WinLossNode::resetSettings();
+    ClassicPN::resetSettings();
+    NodeStore::instance().reset();
+    ComputationControl::instance().resetControl();
+    rootNode() = BaseNode();
+    initPositionText.clear();
+    resultText.clear();
 }
 
 std::string ComputationSetup::resultBoxText(const std::string& gameName, bool stopped)

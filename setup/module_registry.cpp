@@ -3,6 +3,7 @@
 #include "engine/base_node.h"
 #include "engine/base_traversal.h"
 #include "engine/classic_pn.h"
+#include "engine/depth_first_pn.h"
 #include "engine/no_traversal.h"
 #include "games/base_game.h"
 #include "games/boards/cram.h"
@@ -10,6 +11,7 @@
 #include "games/start_position.h"
 #include "games/sprouts/sprouts.h"
 #include "kinds/full_tree_node.h"
+#include "kinds/grundy_node.h"
 #include "kinds/nimber_node.h"
 #include "kinds/rct_misere_node.h"
 #include "kinds/unbuilt_kind.h"
@@ -36,13 +38,16 @@ void registerNodeKinds()
     registerNodeKind(std::make_unique<NimberNode>());
     [[maybe_unused]] const int winLoss = registerNodeKind(std::make_unique<WinLossNode>());
     assert(winLoss == WinLossKind);
+    [[maybe_unused]] const int grundy = registerNodeKind(std::make_unique<GrundyNode>());
+    assert(grundy == GrundyKind);
 }
 
 void registerTraversals()
 {
     [[maybe_unused]] const int pn = registerTraversal(std::make_unique<ClassicPN>());
     [[maybe_unused]] const int alphaBeta = registerTraversal(std::make_unique<NoTraversal>());
-    assert(pn == PnSearchTraversal && alphaBeta == AlphaBetaTraversal);
+    [[maybe_unused]] const int depthFirstPn = registerTraversal(std::make_unique<DepthFirstPN>());
+    assert(pn == PnSearchTraversal && alphaBeta == AlphaBetaTraversal && depthFirstPn == DepthFirstPnTraversal);
 }
 
 std::string chosenGameTitle()

@@ -25,6 +25,7 @@ class Board : public BaseGame {
 public:
     BaseGame* clone() const override;
     std::string toString() const override;
+    void writeText(std::string& text) const override { writeString(text); }
     Line toLine() const override;
     void setFromLine(const Line& line) override;
     void setFromString(const std::string& position) override;

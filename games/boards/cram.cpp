@@ -2,6 +2,8 @@
 
 #include "vocabulary/move_ordering.h"
 #include "games/boards/cell_mask.h"
+#include "games/boards/cram_text_check.h"
+#include "games/start_position.h"
 
 #include <algorithm>
 
@@ -142,9 +144,9 @@ void Cram::computeLineChildren()
 {
     lineChildren.clear();
     for (const std::string* text : sortedChildTexts().order) {
-        const std::string& child = *text;
-        lineChildren.emplace_hint(lineChildren.end(), reinterpret_cast<const unsigned char*>(child.data()),
-                                  reinterpret_cast<const unsigned char*>(child.data()) + child.size());
+        for (const char code : *text)
+            lineChildren.append(static_cast<unsigned char>(code));
+        lineChildren.endItem();
     }
 }
 
@@ -152,7 +154,7 @@ void Cram::computeStringChildren()
 {
     stringChildren.clear();
     for (const std::string* text : sortedChildTexts().order)
-        stringChildren.emplace_hint(stringChildren.end(), *text);
+        stringChildren.add(*text);
 }
 
 // One child per legal move of every component, vertical move first at each cell; only the
@@ -314,6 +316,35 @@ Interface Cram::interface() const
     Interface tab = Board::interface();
     tab.name = "Cram";
     return tab;
+}
+
+std::string Cram::positionTextFault(std::string_view text) const
+{
+    return cramTextFault(text);
+}
+
+std::string Cram::startPositionFault() const
+{
+    const BoardSettings& settings = boardSettings();
+    if (settings.isClassicPosition)
+        return {};
+    const std::string fault = cramTextFault(settings.givenPosition);
+    return fault.empty() ? fault : "GivenPosition: " + fault;
+}
+
+// Every component of a given position takes part. A typed "F" is read as "E": the
+// normal form would trust it as already canonical.
+void Cram::publishStartPosition() const
+{
+    const BoardSettings& settings = boardSettings();
+    std::string text = settings.isClassicPosition ? emptyBoardString(settings.rows, settings.columns)
+                                                  : settings.givenPosition;
+    std::replace(text.begin(), text.end(), 'F', 'E');
+    Cram board;
+    board.setFromString(text);
+    StartPosition& start = startPosition();
+    start.line = board.toLine();
+    start.isString = false;
 }
 
 std::string Cram::startPositionTitle() const

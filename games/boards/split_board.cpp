@@ -41,25 +41,27 @@ bool SplitBoard::isSplit() const
     return components.size() >= 2;
 }
 
-std::vector<Line> SplitBoard::lineComponents() const
+void SplitBoard::writeLineComponents(LineList& lines) const
 {
     BoardTable& table = readingTable();
-    std::vector<Line> lines(components.size());
+    thread_local Line parsed;
+    lines.clear();
     for (int index = 0; index < static_cast<int>(components.size()); ++index) {
         const std::string& text = components[index];
         CellMask mask;
         bool canonical = false;
         // A text in the fast form is the text its parse writes back.
         if (CellMask::fromText(text, mask, canonical)) {
-            lines[index].assign(reinterpret_cast<const unsigned char*>(text.data()),
-                                reinterpret_cast<const unsigned char*>(text.data()) + text.size());
+            for (const char code : text)
+                lines.append(static_cast<unsigned char>(code));
+            lines.endItem();
             continue;
         }
         parseComponent(index, table);
-        lines[index].reserve(text.size());
-        table.appendLine(lines[index]);
+        parsed.clear();
+        table.appendLine(parsed);
+        lines.add(parsed);
     }
-    return lines;
 }
 
 int SplitBoard::symmetryKind() const

@@ -15,7 +15,7 @@ public:
     BaseGame* clone() const override;
     void normalize() override;
     bool isSplit() const override;
-    std::vector<Line> lineComponents() const override;
+    void writeLineComponents(LineList& components) const override;
 
     // The symmetry group of canonicalize: 0 left-right, 1 upside-down, 2 both, 3 or more all eight.
     virtual int symmetryKind() const;

@@ -6,6 +6,7 @@
 #include "games/sprouts/sprouts_ordering.h"
 #include "games/sprouts/sprouts_settings.h"
 #include "games/sprouts/sprouts_text.h"
+#include "games/sprouts/sprouts_text_check.h"
 #include "games/start_position.h"
 
 #include <algorithm>
@@ -82,6 +83,11 @@ std::string Position::toString() const
     return lineToText(r_vtx);
 }
 
+void Position::writeText(std::string& text) const
+{
+    lineToText(r_vtx, text);
+}
+
 Line Position::toLine() const
 {
     return r_vtx;
@@ -124,31 +130,28 @@ void Position::computeLineChildren()
     if (!structureUpToDate)
         swapParts(lentLands, lentSpareLands);
     makeUpToDate();
-    children.clear();
-    Line child;
+    lineChildren.clear();
     // Each land gives its line back as it found it, so the position's line stays as it is.
     for (std::size_t l = 0; l < r_str.size(); ++l) {
         Land& land = r_str[l];
         land.compute_children();
         if (r_str.size() == 1) {
-            land.handChildrenOn(children, PositionEnd);
+            land.handChildrenOn(lineChildren, PositionEnd);
             continue;
         }
         for (const Line& landChild : land.children) {
-            child.clear();
             for (std::size_t other = 0; other < r_str.size(); ++other)
                 if (other != l)
-                    child.insert(child.end(), r_str[other].r_vtx.begin(), r_str[other].r_vtx.end());
-            child.insert(child.end(), landChild.begin(), landChild.end());
-            child.push_back(PositionEnd);
-            children.insert(child);
+                    lineChildren.append(r_str[other].r_vtx);
+            lineChildren.append(landChild);
+            lineChildren.append(PositionEnd);
+            lineChildren.endItem();
         }
         land.children.clear();
     }
+    lineChildren.sortAndMerge();
     swapParts(lentLands, lentSpareLands);
     structureUpToDate = false;
-    lineChildren.swap(children);
-    children.clear();
 }
 
 void Position::normalize()
@@ -206,14 +209,14 @@ bool Position::isSplit() const
     return landCount(r_vtx) >= 2;
 }
 
-std::vector<Line> Position::lineComponents() const
+void Position::writeLineComponents(LineList& components) const
 {
-    std::vector<Line> components;
+    components.clear();
     forEachLand(r_vtx, [&](std::size_t begin, std::size_t end) {
-        Line& component = components.emplace_back(r_vtx.begin() + begin, r_vtx.begin() + end + 1);
-        component.push_back(PositionEnd);
+        components.append(std::span<const std::uint32_t>(r_vtx.data() + begin, end + 1 - begin));
+        components.append(PositionEnd);
+        components.endItem();
     });
-    return components;
 }
 
 bool Position::isTerminal() const
@@ -272,6 +275,20 @@ void Position::publishStartPosition() const
     start.isString = false;
     start.line = settings.isGivenPosition ? textToLine(settings.givenPosition)
                                           : startLine(settings.startingSpots, settings.topology);
+}
+
+std::string Position::positionTextFault(std::string_view text) const
+{
+    return sproutsTextFault(text);
+}
+
+std::string Position::startPositionFault() const
+{
+    const SproutsSettings& settings = sproutsSettings();
+    if (!settings.isGivenPosition)
+        return {};
+    const std::string fault = sproutsTextFault(settings.givenPosition);
+    return fault.empty() ? fault : "givenPosition: " + fault;
 }
 
 std::string Position::startPositionTitle() const

@@ -16,6 +16,7 @@ public:
 
     BaseGame* clone() const override;
     std::string toString() const override;
+    void writeText(std::string& text) const override;
     Line toLine() const override;
     std::string sizeText() const override;
     std::string sizeTitle() const override;
@@ -27,7 +28,7 @@ public:
     void normalize() override;
     void fillMoveOrdering(MoveOrdering& ordering) const override;
     bool isSplit() const override;
-    std::vector<Line> lineComponents() const override;
+    void writeLineComponents(LineList& components) const override;
     bool isTerminal() const override;
     double searchCostEstimate() const override;
     signed char immediateOutcome() const override;
@@ -36,6 +37,8 @@ public:
     Interface interface() const override;
     void publishStartPosition() const override;
     std::string startPositionTitle() const override;
+    std::string positionTextFault(std::string_view text) const override;
+    std::string startPositionFault() const override;
 };
 
 #endif

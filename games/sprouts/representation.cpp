@@ -33,3 +33,13 @@ void Representation::handChildrenOn(std::set<Line>& to, std::uint32_t endMarker)
         to.insert(to.end(), std::move(node));
     }
 }
+
+void Representation::handChildrenOn(LineList& to, std::uint32_t endMarker)
+{
+    for (const Line& child : children) {
+        to.append(child);
+        to.append(endMarker);
+        to.endItem();
+    }
+    children.clear();
+}

@@ -2,6 +2,7 @@
 #define VINX_GAMES_SPROUTS_REPRESENTATION_H
 
 #include "games/line.h"
+#include "games/packed_list.h"
 
 #include <cstdint>
 #include <set>
@@ -33,6 +34,8 @@ public:
 
     // Moves every child into the given set with the value appended, without copying lines.
     void handChildrenOn(std::set<Line>& to, std::uint32_t endMarker);
+    // Adds every child to the list with the value appended, and forgets them.
+    void handChildrenOn(LineList& to, std::uint32_t endMarker);
 
     // Numbers the letters of one class (0: 1-boundary, 1: 2-boundary, 2: 2-region
     // and new letters) in the order of their first appearance in the line.

@@ -275,6 +275,12 @@ std::string lineToText(const Line& line)
     return std::string(buffer.data(), compressZerosInPlace(buffer.data(), length));
 }
 
+void lineToText(const Line& line, std::string& text)
+{
+    const std::size_t length = writeUncompressedText(line, text);
+    text.resize(compressZerosInPlace(text.data(), length));
+}
+
 std::string compressZeros(const std::string& text)
 {
     std::string result = text;

@@ -7,6 +7,8 @@
 
 // The text of a Sprouts line, with runs of isolated spots compressed ("0*5").
 std::string lineToText(const Line& line);
+// The same, written into a text whose capacity is kept.
+void lineToText(const Line& line, std::string& text);
 
 // Writes every run of two or more boundaries made of a lone "0" as "0*x".
 std::string compressZeros(const std::string& text);

@@ -1,4 +1,5 @@
 #include "games/boards/cell_mask.h"
+#include "child_sets.h"
 
 #include "board_test_helpers.h"
 
@@ -229,7 +230,7 @@ TEST(CellMask, CramChildrenAgreeWithTheGeneralSteps)
         SCOPED_TRACE(position);
         Cram game = cram(position);
         game.computeStringChildren();
-        EXPECT_EQ(game.getStringChildren(), generalChildren(position));
+        EXPECT_EQ(textSet(game.getStringChildren()), generalChildren(position));
     }
 }
 

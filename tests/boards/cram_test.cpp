@@ -1,4 +1,5 @@
 #include "games/boards/cram.h"
+#include "child_sets.h"
 
 #include "board_test_helpers.h"
 #include "vocabulary/move_ordering.h"
@@ -30,7 +31,7 @@ std::vector<std::string> childrenOf(const std::string& text)
 {
     Cram game = cram(text);
     game.computeStringChildren();
-    const std::set<std::string>& children = game.getStringChildren();
+    const std::set<std::string> children = textSet(game.getStringChildren());
     return {children.begin(), children.end()};
 }
 
@@ -203,10 +204,10 @@ TEST_F(CramSettingsTest, LineChildrenAreTheLinesOfTheStringChildren)
         BaseGame strings(text);
         strings.computeStringChildren();
         std::set<Line> expected;
-        for (const std::string& child : strings.getStringChildren())
-            expected.insert(lineOf(child));
+        for (const std::string_view child : strings.getStringChildren())
+            expected.insert(lineOf(std::string(child)));
         EXPECT_FALSE(expected.empty());
-        EXPECT_EQ(lines.getLineChildren(), expected);
+        EXPECT_EQ(lineSet(lines.getLineChildren()), expected);
     }
 }
 
@@ -215,15 +216,15 @@ TEST_F(CramSettingsTest, CopiedEnvelopeOutlivesTheOriginal)
     auto original = std::make_unique<BaseGame>(std::string("000*0G0E"));
     original->computeStringChildren();
     const BaseGame copy(*original);
-    const std::set<std::string> children = original->getStringChildren();
+    const std::set<std::string> children = textSet(original->getStringChildren());
     original.reset();
 
     EXPECT_EQ(copy.toString(), "000*0G0E");
-    EXPECT_EQ(copy.getStringChildren(), children);
+    EXPECT_EQ(textSet(copy.getStringChildren()), children);
     BaseGame user(copy);
     user.normalize();
     EXPECT_EQ(user.toString(), "000*0G0F");
     user.computeStringChildren();
-    EXPECT_EQ(user.getStringChildren(), children);
+    EXPECT_EQ(textSet(user.getStringChildren()), children);
     EXPECT_EQ(copy.toString(), "000*0G0E");
 }

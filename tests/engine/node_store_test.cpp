@@ -13,9 +13,8 @@ protected:
     void SetUp() override
     {
         ComputationControl::instance().resetControl();
-        store.clear();
+        store.reset();
         store.traversal = BaseTraversal(AlphaBetaTraversal);
-        store.pnActive = false;
     }
     void TearDown() override
     {

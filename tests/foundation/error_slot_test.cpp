@@ -30,8 +30,7 @@ public:
 
 bool errorPending()
 {
-    QMutexLocker lock(&ErrorSlot::instance().slotMutex);
-    return ErrorSlot::instance().pending;
+    return ErrorSlot::instance().isPending();
 }
 
 void waitForPendingError()

@@ -25,7 +25,7 @@ ComputationResult compute(const std::string& game, const std::string& kind, cons
     all.emplace_back("minimalRecursion", minimalRecursion ? "true" : "false");
     for (const auto& [key, value] : all)
         EXPECT_EQ(setup.setParameter(key, value, kindIndex, gameIndex, traversalIndex), "") << key;
-    setup.commit(kindIndex, gameIndex, traversalIndex);
+    EXPECT_EQ(setup.commit(kindIndex, gameIndex, traversalIndex), "");
     ComputationControl::instance().resetControl();
     thread.compute();
     return {resultText, NodeStore::instance().iterations};

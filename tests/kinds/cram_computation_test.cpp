@@ -1,5 +1,13 @@
 #include "computation_harness.h"
 
+#include "engine/base_node.h"
+#include "engine/computation_settings.h"
+#include "setup/computation_setup.h"
+#include "engine/general_options.h"
+#include "engine/node_store.h"
+#include "games/sprouts/sprouts_settings.h"
+#include "kinds/win_loss_node.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,7 +60,7 @@ TEST_F(CramComputation, OutcomesAgreeWithBruteForceForEveryTraversal)
                 outcomeText(bruteCramOutcome(board.rows, board.columns, board.blocked, misere), misere);
             const Settings settings = cramSettings(board, {{"isMisere", misere ? "true" : "false"}});
             const std::string name = cramBoard(board.rows, board.columns, board.blocked);
-            for (const char* traversal : {"Alpha-beta", "PN-Search"}) {
+            for (const char* traversal : {"Alpha-beta", "PN-Search", "DF-PN"}) {
                 purgeAllBases();
                 EXPECT_EQ(compute("Cram", "WinLoss", traversal, settings).result, expected) << name << " " << traversal;
             }
@@ -134,5 +142,80 @@ TEST_F(CramComputation, CheckRunReprovesTheResultWithoutInconsistency)
         for (std::size_t at = output.find(" -> "); at != std::string::npos; at = output.find(" -> ", at + 1))
             ++handovers;
         EXPECT_EQ(handovers, static_cast<std::size_t>(cycles > 1 ? cycles - 1 : 0)) << output;
+    }
+}
+
+// What one computation leaves in the process (its settings, the store's statistics, the
+// root) is gone after the reset, so the same computation runs again exactly as the first.
+TEST_F(CramComputation, AResetProcessRunsAComputationAsAFreshOneDoes)
+{
+    const Settings settings = cramSettings({3, 4, 0}, {{"computeOutcome", "false"}});
+    purgeAllBases();
+    ComputationSetup::resetProcessState();
+    const ComputationResult fresh = compute("Cram", "Nimber", "PN-Search", settings);
+
+    compute("Sprouts", "WinLoss", "Alpha-beta", {{"StartingSpots", "3"}});
+    compute("Cram", "WinLoss", "Alpha-beta",
+            cramSettings({3, 3, 0}, {{"isMisere", "true"}, {"isCheck", "true"}, {"RandomCheckCycles", "2"},
+                                     {"normalCheckLast", "true"}, {"positionsLimit", "5"}}));
+    ComputationSetup::resetProcessState();
+    EXPECT_FALSE(isCheck);
+    EXPECT_FALSE(normalCheckLast);
+    EXPECT_FALSE(WinLossNode::isMisere);
+    EXPECT_EQ(positionsLimit, 0);
+    EXPECT_EQ(sproutsSettings().startingSpots, SproutsSettings().startingSpots);
+    EXPECT_TRUE(resultText.empty());
+    EXPECT_TRUE(rootNode().isEmpty());
+    const NodeStore::Statistics statistics = NodeStore::instance().statistics();
+    EXPECT_EQ(statistics.iterations, 0);
+    EXPECT_EQ(statistics.maxNodes, 0);
+    EXPECT_FALSE(NodeStore::instance().pnActive);
+
+    purgeAllBases();
+    const ComputationResult again = compute("Cram", "Nimber", "PN-Search", settings);
+    EXPECT_EQ(again.result, fresh.result);
+    EXPECT_EQ(again.iterations, fresh.iterations);
+}
+
+TEST_F(CramComputation, AGivenPositionOfSeveralBoardsHasTheNimSumOfTheirNimbers)
+{
+    const std::vector<std::vector<Board>> sums = {
+        {{1, 2, 0}, {2, 1, 0}},         {{2, 2, 0}, {1, 2, 0}},          {{1, 2, 0}, {1, 3, 0}, {2, 3, 0}},
+        {{2, 3, 0}, {3, 3, 0b000010000}}, {{1, 4, 0}, {2, 2, 0}, {1, 2, 0}}, {{2, 4, 0}, {1, 5, 0}},
+    };
+    for (const std::vector<Board>& boards : sums) {
+        std::string text;
+        int nimber = 0;
+        for (const Board& board : boards) {
+            text += cramBoard(board.rows, board.columns, board.blocked);
+            nimber ^= bruteCramNimber(board.rows, board.columns, board.blocked);
+        }
+        const Settings nimberSettings = {{"isClassicPosition", "false"}, {"GivenPosition", text}, {"computeOutcome", "false"}};
+        const Settings outcomeSettings = {{"isClassicPosition", "false"}, {"GivenPosition", text}};
+        for (const char* traversal : {"Alpha-beta", "PN-Search"}) {
+            purgeAllBases();
+            EXPECT_EQ(compute("Cram", "Nimber", traversal, nimberSettings).result, "nimber=" + std::to_string(nimber))
+                << text << " " << traversal;
+            // Again with every component known from the first run.
+            EXPECT_EQ(compute("Cram", "Nimber", traversal, nimberSettings).result, "nimber=" + std::to_string(nimber))
+                << text << " " << traversal << " again";
+            purgeAllBases();
+            EXPECT_EQ(compute("Cram", "Nimber", traversal, outcomeSettings).result, outcomeText(nimber != 0, false))
+                << text << " " << traversal;
+            purgeAllBases();
+            EXPECT_EQ(compute("Cram", "WinLoss", traversal, outcomeSettings).result, outcomeText(nimber != 0, false))
+                << text << " " << traversal;
+        }
+        purgeAllBases();
+        EXPECT_EQ(compute("Cram", "Nimber", "Alpha-beta", nimberSettings, true).result, "nimber=" + std::to_string(nimber))
+            << text << " minimal";
+        // With one component known beforehand.
+        purgeAllBases();
+        compute("Cram", "Nimber", "Alpha-beta",
+                {{"isClassicPosition", "false"},
+                 {"GivenPosition", cramBoard(boards[0].rows, boards[0].columns, boards[0].blocked)},
+                 {"computeOutcome", "false"}});
+        EXPECT_EQ(compute("Cram", "Nimber", "Alpha-beta", nimberSettings).result, "nimber=" + std::to_string(nimber))
+            << text << " first known";
     }
 }

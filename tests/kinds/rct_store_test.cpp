@@ -220,7 +220,7 @@ TEST_F(RctStoreTest, TheReverseIndexFollowsPurgeLoadAndMove)
     EXPECT_EQ(built({"3"}), "4-2-L");
     QTemporaryDir folder;
     const QString file = folder.filePath("children.spr");
-    ASSERT_TRUE(writeBaseFile(file, RctStore::rctChildrenBase));
+    ASSERT_EQ(writeBaseFile(file, RctStore::rctChildrenBase), "");
 
     registry().purgeBase(RctStore::rctChildrenBase);
     store().startTrees(true);

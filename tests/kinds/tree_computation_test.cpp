@@ -110,7 +110,7 @@ protected:
     QString saved(int index, const char* fileName)
     {
         const QString file = folder.filePath(fileName);
-        EXPECT_TRUE(writeBaseFile(file, index));
+        EXPECT_EQ(writeBaseFile(file, index), "");
         return file;
     }
 
@@ -406,7 +406,7 @@ TEST_F(TreeComputation, TreeFilesThatDoNotFitAreRefusedAndLoseNothing)
     purgeAllBases();
     const QString positionsOfThree = folder.filePath("positions3.spr");
     compute("Sprouts", "Full tree", "Alpha-beta", spots(3));
-    ASSERT_TRUE(writeBaseFile(positionsOfThree, RctStore::posRctBase));
+    ASSERT_EQ(writeBaseFile(positionsOfThree, RctStore::posRctBase), "");
     purgeAllBases();
     ASSERT_EQ(loadDatabaseFile(childrenOfThree, RctStore::rctChildrenBase, nullptr).status, LoadOutcome::Loaded);
     const LoadOutcome outcome = loadDatabaseFile(positionsOfFour, RctStore::posRctBase, nullptr);

@@ -1,4 +1,5 @@
 #include "vocabulary/move_ordering.h"
+#include "child_sets.h"
 #include "foundation/fatal_error.h"
 #include "games/sprouts/sprouts_codes.h"
 #include "games/sprouts/sprouts_text.h"
@@ -85,7 +86,7 @@ void exercise(Position& position, Reached& reached)
         return;
     }
     ++reached.expanded;
-    for (const Line& child : position.getLineChildren()) {
+    for (const Line& child : lineSet(position.getLineChildren())) {
         Position next;
         next.setFromLine(child);
         try {

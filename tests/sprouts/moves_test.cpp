@@ -1,4 +1,5 @@
 #include "foundation/fatal_error.h"
+#include "child_sets.h"
 #include "games/sprouts/land.h"
 #include "games/sprouts/sprouts_text.h"
 #include "sprouts_test_support.h"
@@ -13,7 +14,7 @@ std::set<Line> rawChildren(const std::string& text)
 {
     Position position = sprouts(text);
     position.computeLineChildren();
-    return position.getLineChildren();
+    return lineSet(position.getLineChildren());
 }
 
 // Whether the player to move wins, by a plain memoised search over the normal forms.

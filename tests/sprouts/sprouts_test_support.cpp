@@ -1,4 +1,5 @@
 #include "sprouts_test_support.h"
+#include "child_sets.h"
 
 #include "games/sprouts/sprouts_codes.h"
 #include "games/sprouts/sprouts_text.h"
@@ -110,7 +111,7 @@ std::set<std::string> normalizedChildren(const std::string& text)
     Position position = sprouts(text);
     position.computeLineChildren();
     std::set<std::string> children;
-    for (const Line& child : position.getLineChildren())
+    for (const Line& child : lineSet(position.getLineChildren()))
         children.insert(normalFormOfLine(child));
     return children;
 }

@@ -1,4 +1,5 @@
 #include "games/sprouts/sprouts_codes.h"
+#include "child_sets.h"
 #include "games/sprouts/sprouts_text.h"
 #include "games/start_position.h"
 #include "sprouts_test_support.h"
@@ -135,8 +136,8 @@ TEST(SproutsPosition, EnvelopeOfTheRegisteredGame)
     BaseGame copy(game);
     copy.computeStringChildren();
     std::set<std::string> texts;
-    for (const Line& child : copy.getLineChildren())
+    for (const Line& child : lineSet(copy.getLineChildren()))
         texts.insert(lineToText(child));
-    EXPECT_EQ(copy.getStringChildren(), texts);
+    EXPECT_EQ(textSet(copy.getStringChildren()), texts);
     EXPECT_FALSE(texts.empty());
 }
