@@ -451,3 +451,25 @@ TEST_F(TreeComputation, ChildrenTabShowsWhatTheDatabasesDecide)
     EXPECT_EQ(node.positionInfo(game.toString()), (std::vector<std::string> {"Loss", "red"}));
     EXPECT_EQ(node.positionInfo(name({4, 4, 0})), std::vector<std::string> {});
 }
+
+TEST_F(TreeComputation, EveryTraversalFindsTheSameTrees)
+{
+    struct Case {
+        const char* game;
+        Settings settings;
+    };
+    const Case cases[] = {{"Sprouts", spots(4)}, {"Cram", cramSettings({3, 5, 0})}, {"Cram", cramSettings({4, 4, 0})},
+                          {"Sprouts", spots(3, {{"computeRct", "false"}})}};
+    for (const Case& c : cases) {
+        purgeAllBases();
+        const std::string result = compute(c.game, "Full tree", "Alpha-beta", c.settings).result;
+        const std::string tree = FullTreeNode::rootTreeNotation(100000);
+        ASSERT_FALSE(tree.empty()) << result;
+        purgeAllBases();
+        EXPECT_EQ(compute(c.game, "Full tree", "PN-Search", c.settings).result, result);
+        EXPECT_EQ(FullTreeNode::rootTreeNotation(100000), tree);
+        purgeAllBases();
+        EXPECT_EQ(compute(c.game, "Full tree", "Alpha-beta", c.settings, true).result, result);
+        EXPECT_EQ(FullTreeNode::rootTreeNotation(100000), tree);
+    }
+}
