@@ -265,7 +265,7 @@ void SplitBoard::applyImage(int number)
 void SplitBoard::normalize()
 {
     std::vector<std::string>& normalized = normalizedBuffer();
-    normalized.clear();
+    keepTexts(normalized, 0);
     const int count = static_cast<int>(components.size());
     for (int index = 0; index < count; ++index) {
         // The component's text is read already: its buffer takes the new text.
@@ -303,7 +303,7 @@ void SplitBoard::normalize()
             crop();
             canonicalize(symmetryKind());
             setCanonical(true);
-            current.writeString(normalized.emplace_back());
+            current.writeString(newText(normalized));
             restoreTable();
         }
     }
@@ -334,10 +334,10 @@ void SplitBoard::appendNormalParts(const CellMask& mask, std::string& text, std:
     }
     if (isLast)
         mask.writeTable(current, false);
-    mask.cropped(first).canonical(group).writeText(normalized.emplace_back(), true);
+    mask.cropped(first).canonical(group).writeText(newText(normalized), true);
     for (std::uint64_t remaining = mask.empty & ~first; remaining != 0;) {
         const std::uint64_t part = mask.partOf(remaining);
         remaining &= ~part;
-        mask.cropped(part).canonical(group).writeText(normalized.emplace_back(), true);
+        mask.cropped(part).canonical(group).writeText(newText(normalized), true);
     }
 }
