@@ -634,7 +634,7 @@ std::vector<NodeRow> NodeStore::branchRows()
             row.color = "transparent";
         if (pnActive && id == ClassicPN::requestedPNNode)
             row.color = "light green";
-        if (node->baseNode.ordering().key > 100)
+        if (node->baseNode.ordering().key >= CheckPriority::LosingBand)
             row.color = "blue";
         row.unknown = true;
         rows.push_back(std::move(row));

@@ -1,6 +1,7 @@
 #include "kinds/nimber_node.h"
 
 #include "bases/base_registry.h"
+#include "bases/position_map.h"
 #include "engine/computation_settings.h"
 #include "foundation/error_slot.h"
 #include "games/base_game.h"
@@ -32,7 +33,7 @@ void NimberNode::resetSettings()
 
 void NimberNode::createBases()
 {
-    nimberBase = BaseRegistry::instance().createBasePair(0, "Nimber", "nimber", "[Positions+Nimber]", NimberKind);
+    nimberBase = BaseRegistry::instance().createBasePair(PositionMap::ByteMap, "Nimber", "nimber", "[Positions+Nimber]", NimberKind);
 }
 
 std::string NimberNode::paddedNimber(int value)

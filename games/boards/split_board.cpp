@@ -192,19 +192,7 @@ int SplitBoard::bestImage(int group) const
 {
     const int rows = current.rows;
     const int columns = current.columns;
-    std::array<bool, 8> allowed{};
-    allowed[0] = true;
-    if (group == 0 || group >= 2)
-        allowed[2] = true;
-    if (group >= 1)
-        allowed[1] = true;
-    if (group >= 2)
-        allowed[3] = true;
-    for (int number = 4; number < 8; ++number)
-        allowed[number] = group >= 3 && rows >= columns;
-    if (rows > columns && group >= 3)
-        for (int number = 0; number < 4; ++number)
-            allowed[number] = false;
+    const std::array<bool, 8> allowed = allowedImages(group, rows, columns);
 
     // Each candidate walks its image row by row: `next` is the table cell it reads next.
     std::array<int, 8> candidates{};

@@ -7,6 +7,7 @@
 #include "games/sprouts/sprouts_settings.h"
 #include "games/sprouts/sprouts_text.h"
 #include "games/start_position.h"
+#include "vocabulary/outcome.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +15,6 @@
 using namespace spr;
 
 namespace {
-
-constexpr signed char UnknownOutcome = -2;
 
 // Lands, with their regions and boundaries, lent to each move generation of the thread and
 // taken back after it, so that their lines keep their capacity from one position to the next.
@@ -236,7 +235,7 @@ double Position::searchCostEstimate() const
 
 signed char Position::immediateOutcome() const
 {
-    return UnknownOutcome;
+    return Outcome::Unknown;
 }
 
 bool Position::hasDrawing() const
