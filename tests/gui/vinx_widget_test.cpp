@@ -10,7 +10,7 @@ private slots:
     {
         VinxWidget window;
         window.show();
-        QCOMPARE(window.windowTitle(), QStringLiteral("VINX 2.2"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("VINX " VINX_PROJECT_VERSION));
         QVERIFY(window.isVisible());
     }
 };
