@@ -49,11 +49,12 @@ int NodeStore::takeSlot()
     return usedSlots++;
 }
 
-// A short list keeps its room for the next children; a long one gives it back, since a
-// node may stay stored for long without children (a measured node of the proof-number search).
+// A short list keeps its room for the next children of a depth-first search, whose node
+// is decided or expanded again soon; a long one, or one of the proof-number search, where a
+// measured node stays stored without children, gives it back.
 void NodeStore::emptyList(std::vector<int>& list)
 {
-    if (list.capacity() > keptListCapacity)
+    if (pnActive || list.capacity() > keptListCapacity)
         std::vector<int>().swap(list);
     else
         list.clear();
@@ -115,7 +116,7 @@ std::vector<int> NodeStore::getChildrenList(int id)
 std::vector<int> NodeStore::getParentList(int id)
 {
     if (const Node* node = findNode(id))
-        return node->parentIdList;
+        return node->parentIdList.toVector();
     if (reportBadIds)
         std::cout << "NodeStore::getParentList : Trying to get" << " the parent list of an incorrect id "
                   << idMessage(id) << std::endl;
@@ -712,6 +713,18 @@ int NodeStore::storedNodes()
     return static_cast<int>(slotOfId.size());
 }
 
+namespace {
+
+bool namesParent(const ParentIds& parents, int id)
+{
+    for (const int parent : parents)
+        if (parent == id)
+            return true;
+    return false;
+}
+
+}
+
 bool NodeStore::checkInvariants()
 {
     QMutexLocker lock(&storeMutex);
@@ -728,7 +741,7 @@ bool NodeStore::checkInvariants()
             const Node* child = findNode(childId);
             if (!child)
                 fail("missing child " + std::to_string(childId));
-            else if (std::find(child->parentIdList.begin(), child->parentIdList.end(), id) == child->parentIdList.end())
+            else if (!namesParent(child->parentIdList, id))
                 fail("child " + std::to_string(childId) + " does not name its parent " + std::to_string(id));
         }
         // A reset node keeps its unknown count but loses its children.

@@ -139,7 +139,12 @@ NimberNode& NimberNode::addChild(std::vector<BaseNode>& children, int mode, unsi
 {
     NimberNode& child = static_cast<NimberNode&>(*children.emplace_back(NimberKind, mode).concrete());
     child.nimber = heap;
-    child.position = text;
+    // A node built in a recycled one may hold the room of a much longer text, which it would
+    // keep for as long as it is stored.
+    if (child.position.capacity() > text.size() + text.size() / 2 + 16)
+        std::string(text).swap(child.position);
+    else
+        child.position = text;
     return child;
 }
 
