@@ -1,6 +1,7 @@
 #ifndef VINX_APP_BATCH_ARGUMENTS_H
 #define VINX_APP_BATCH_ARGUMENTS_H
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,10 +16,17 @@ struct BatchArguments {
     std::vector<std::pair<std::string, std::string>> saves;
     bool progress = false;
     int checkpointSeconds = 0;
+    // 0: no limit.
+    std::uint64_t memoryLimitMegabytes = 0;
     bool help = false;
 
-    // Reads the arguments; returns an error text, empty when they are valid.
+    // Reads the arguments; returns an error text, empty when they are valid. An option
+    // given twice, two saves to one file and a checkpoint without a save are refused.
     std::string parse(int argc, const char* const* argv);
+
+private:
+    std::string parseOption(const std::string& option, const std::string& value);
+    std::string checkConsistency() const;
 };
 
 extern const char* const batchUsage;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <new>
 
 int main(int argc, char** argv)
 {
@@ -18,5 +19,12 @@ int main(int argc, char** argv)
         std::cerr << "vinx-batch: " << error << "\n" << batchUsage;
         return BatchBadInput;
     }
-    return runBatch(arguments);
+    // The computation thread ends itself on memory exhaustion; this is for the steps
+    // around it, a load of a huge file for one.
+    try {
+        return runBatch(arguments);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "Fatal error : Out of memory" << std::endl;
+        return BatchFatal;
+    }
 }

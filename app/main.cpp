@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/self_test_output.h"
 #include "app/self_tests.h"
 #include "gui/vinx_widget.h"
 #include "setup/module_registry.h"
@@ -20,6 +21,21 @@ void runWindow(char** argv)
     application.exec();
 }
 
+// Exit statuses: 0 done, 1 a self-test check failed, 2 an invalid parameter.
+enum ExitStatus { Done = 0, CheckFailed = 1, InvalidParameter = 2 };
+
+int endOfSelfTests()
+{
+    testSummary();
+    return testCounts().failed > 0 ? CheckFailed : Done;
+}
+
+int invalidParameter()
+{
+    printInvalidParameter();
+    return InvalidParameter;
+}
+
 }
 
 int main(int argc, char** argv)
@@ -31,20 +47,19 @@ int main(int argc, char** argv)
     switch (line.action) {
     case CommandLine::Window:
         runWindow(argv);
-        break;
+        return Done;
     case CommandLine::Help:
         printOptionList();
-        break;
+        return Done;
     case CommandLine::TestAll:
         runAllSelfTests();
-        break;
+        return endOfSelfTests();
     case CommandLine::TestTarget:
         if (!runSelfTestTarget(line.target))
-            printInvalidParameter();
-        break;
+            return invalidParameter();
+        return endOfSelfTests();
     case CommandLine::Invalid:
-        printInvalidParameter();
-        break;
+        return invalidParameter();
     }
-    return 0;
+    return Done;
 }

@@ -10,4 +10,13 @@ void testComment(const std::string& text);
 void testOutput(const std::string& text, bool ok);
 void testCompare(const std::string& actual, const std::string& expected);
 
+// The checks printed so far by testOutput and testCompare, by their verdict.
+struct TestCounts {
+    int passed = 0;
+    int failed = 0;
+};
+const TestCounts& testCounts();
+// Ends a run with "N passed, N failed".
+void testSummary();
+
 #endif

@@ -3,8 +3,9 @@
 #include "bases/base_merger.h"
 #include "bases/base_registry.h"
 
+#include "bases/file_replacement.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <charconv>
 #include <string_view>
@@ -12,15 +13,19 @@
 namespace {
 
 constexpr std::size_t blockSize = std::size_t{1} << 20;
+// No entry comes near this; a longer line is no entry, and reading on would only fill
+// the memory (a device without line ends, for one).
+constexpr std::size_t maxLineLength = std::size_t{1} << 20;
 
 const char* const differentDatabaseMessage = "This file is for a different database.";
 const char* const mergeRefusedMessage = "A position is different in the database and in the file.\nLoading interrupted.";
 const char* const readFailedMessage = "The file could not be read to its end.\nLoading interrupted.";
+const char* const noHeaderMessage = "This file is not a database file: it has no header line.";
 
-// Collects the text of a file in large blocks; remembers the first failed write.
+// Collects the text of a file in large blocks; the file remembers the first failed write.
 class BlockWriter {
 public:
-    explicit BlockWriter(QSaveFile& file) : file(file) { buffer.reserve(blockSize + 4096); }
+    explicit BlockWriter(FileReplacement& file) : file(file) { buffer.reserve(blockSize + 4096); }
 
     void append(std::string_view text)
     {
@@ -33,13 +38,13 @@ public:
     bool flush()
     {
         if (ok && !buffer.empty())
-            ok = file.write(buffer.data(), static_cast<qint64>(buffer.size())) == static_cast<qint64>(buffer.size());
+            ok = file.write(buffer.data(), buffer.size());
         buffer.clear();
         return ok;
     }
 
 private:
-    QSaveFile& file;
+    FileReplacement& file;
     std::string buffer;
     bool ok = true;
 };
@@ -50,15 +55,19 @@ class LineReader {
 public:
     explicit LineReader(QFile& file) : file(file) {}
 
-    // False at the end of the file or after a read error.
+    // False at the end of the file, after a read error and at a line too long.
     bool next(std::string& line)
     {
         for (;;) {
             const std::size_t end = buffer.find('\n', position);
-            if (end != std::string::npos) {
+            if (end != std::string::npos && end - position <= maxLineLength) {
                 take(line, end);
                 position = end + 1;
                 return true;
+            }
+            if (end != std::string::npos || buffer.size() - position > maxLineLength) {
+                overlong = true;
+                return false;
             }
             if (atEnd) {
                 if (position == buffer.size())
@@ -72,6 +81,7 @@ public:
     }
 
     bool failed() const { return readError; }
+    bool tooLong() const { return overlong; }
 
 private:
     QFile& file;
@@ -79,6 +89,7 @@ private:
     std::size_t position = 0;
     bool atEnd = false;
     bool readError = false;
+    bool overlong = false;
 
     void take(std::string& line, std::size_t end)
     {
@@ -151,11 +162,13 @@ LoadOutcome stopped(LoadOutcome::Status status, std::string message, std::int64_
     return {status, std::move(message), lineNumber, entriesRead};
 }
 
-std::string malformedMessage(std::int64_t lineNumber, const char* fault)
+std::string malformedMessage(std::int64_t lineNumber, const std::string& fault)
 {
     return "Line " + std::to_string(lineNumber) + " of the file is not a valid entry: " + fault
         + ".\nLoading interrupted.";
 }
+
+const std::string tooLongFault = "the line is longer than " + std::to_string(maxLineLength) + " bytes";
 
 // Settles a file value for a position the base already holds; true goes on with the load.
 bool mergeExisting(Base& base, PositionMap::Entry existing, const EntryLine& entry, BaseMerger* merger)
@@ -189,16 +202,16 @@ void insertNew(Base& base, const EntryLine& entry)
 
 } // namespace
 
-bool writeBaseFile(const QString& fileName, int index)
+std::string writeBaseFile(const QString& fileName, int index)
 {
     BaseRegistry& registry = BaseRegistry::instance();
     QMutexLocker lock(&registry.registryMutex);
     Base* base = registry.base(index);
     if (!base)
-        return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return "there is no database #" + std::to_string(index);
+    FileReplacement file(QFile::encodeName(fileName).toStdString());
+    if (!file.open())
+        return file.failure();
     BlockWriter out(file);
     out.append(base->fileHeader);
     out.append("\n");
@@ -216,9 +229,9 @@ bool writeBaseFile(const QString& fileName, int index)
         out.append("\n");
     });
     if (!out.flush() || !file.commit())
-        return false;
+        return file.failure();
     base->saved = true;
-    return true;
+    return {};
 }
 
 LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger)
@@ -230,19 +243,33 @@ LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger)
         return stopped(LoadOutcome::NotOpened, {}, 0, 0);
     LineReader reader(file);
     std::string line;
-    if (!reader.next(line))
-        return reader.failed() ? stopped(LoadOutcome::ReadFailed, readFailedMessage, 1, 0) : LoadOutcome{};
+    if (!reader.next(line)) {
+        if (reader.tooLong())
+            return stopped(LoadOutcome::DifferentDatabase, differentDatabaseMessage, 1, 0);
+        if (reader.failed())
+            return stopped(LoadOutcome::ReadFailed, readFailedMessage, 1, 0);
+        return stopped(LoadOutcome::NoHeader, noHeaderMessage, 1, 0);
+    }
     if (line != base->fileHeader)
         return stopped(LoadOutcome::DifferentDatabase, differentDatabaseMessage, 1, 0);
 
     QMutexLocker lock(&registry.registryMutex);
     std::int64_t lineNumber = 1;
     std::int64_t entriesRead = 0;
-    while (reader.next(line)) {
+    std::string nextLine;
+    bool more = reader.next(line);
+    while (more) {
         ++lineNumber;
+        more = reader.next(nextLine);
+        // Editors often end a file with one blank line.
+        if (line.empty() && !more && !reader.failed() && !reader.tooLong())
+            break;
         const EntryLine entry = parseEntryLine(line, base->mapKind);
-        if (entry.fault)
-            return stopped(LoadOutcome::MalformedLine, malformedMessage(lineNumber, entry.fault), lineNumber,
+        std::string fault = entry.fault ? entry.fault : "";
+        if (fault.empty() && merger)
+            fault = merger->keyFault(base->nodeKind, entry.position);
+        if (!fault.empty())
+            return stopped(LoadOutcome::MalformedLine, malformedMessage(lineNumber, fault), lineNumber,
                            entriesRead);
         const PositionMap::Entry existing = base->entries.find(entry.position);
         if (existing == PositionMap::noEntry) {
@@ -256,7 +283,11 @@ LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger)
                 return stopped(LoadOutcome::MergeRefused, mergeRefusedMessage, lineNumber, entriesRead);
         }
         ++entriesRead;
+        line.swap(nextLine);
     }
+    if (reader.tooLong())
+        return stopped(LoadOutcome::MalformedLine, malformedMessage(lineNumber + 1, tooLongFault), lineNumber + 1,
+                       entriesRead);
     if (reader.failed())
         return stopped(LoadOutcome::ReadFailed, readFailedMessage, lineNumber + 1, entriesRead);
     return {LoadOutcome::Loaded, {}, 0, entriesRead};

@@ -11,7 +11,7 @@ class BaseMerger;
 // What loading a file into a base came to. The caller shows message, when it is not
 // empty, in a warning box; entries read before a stop stay in the base.
 struct LoadOutcome {
-    enum Status { Loaded, NotOpened, DifferentDatabase, MergeRefused, MalformedLine, ReadFailed };
+    enum Status { Loaded, NotOpened, NoHeader, DifferentDatabase, MergeRefused, MalformedLine, ReadFailed };
 
     Status status = Loaded;
     std::string message;
@@ -23,13 +23,16 @@ struct LoadOutcome {
 
 // Writes a base to a file: its header line, then one line per entry in key order. The
 // file is written beside its destination and renamed over it only once complete, so a
-// failed write leaves any former file intact. Marks the base saved when it wrote.
-bool writeBaseFile(const QString& fileName, int index);
+// failed write leaves any former file intact; a target that is not a regular file is
+// refused. Marks the base saved when it wrote. Returns why it did not, or an empty text.
+std::string writeBaseFile(const QString& fileName, int index);
 
 // Merges a file into a base. A position the base already holds is settled by the
 // merger's rule for the base's kind, or by equality of the values when the base has no
-// merge rule or merger is null; sets simply keep the position. Does not change the
-// base's saved and check marks. Call it without holding registryMutex.
+// merge rule or merger is null; sets simply keep the position. The merger also checks
+// every key. A file without a header line, a line without a valid entry (one blank line
+// ending the file aside) and a line longer than a megabyte stop the load. Does not
+// change the base's saved and check marks. Call it without holding registryMutex.
 LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger);
 
 #endif

@@ -2,12 +2,14 @@
 #define VINX_BASES_BASE_MERGER_H
 
 #include <string>
+#include <string_view>
 
-// The merge rules of the computation kinds, as a file load needs them: asked when a
-// file holds a position that the base already has. The node-kind registry implements
-// it with a temporary node of the base's kind. True goes on with the load (the rule
-// may itself store a merged value through the registry's store operations), false
-// stops it. Called without registryMutex held.
+// The rules of the computation kinds, as a file load needs them: which keys a base of
+// the kind holds, and how a position is settled when a file holds one that the base
+// already has. The node-kind registry implements them with a temporary node of the
+// base's kind. A merge answers true to go on with the load (the rule may itself store a
+// merged value through the registry's store operations), false to stop it; it is called
+// without registryMutex held.
 class BaseMerger {
 public:
     virtual ~BaseMerger() = default;
@@ -16,6 +18,9 @@ public:
                                 unsigned char fromFile, int normalIndex, bool isCheck) = 0;
     virtual bool mergeStringValue(int nodeKind, const std::string& position, const std::string& stored,
                                   const std::string& fromFile, int normalIndex, bool isCheck) = 0;
+    // Why a key of a file is no key of a base of that kind, or an empty text; the kind's
+    // bases are keyed by the position texts of the games it computes.
+    virtual std::string keyFault(int nodeKind, std::string_view key) = 0;
 };
 
 #endif

@@ -151,7 +151,9 @@ void benchBase(const char* title, int mapKind, std::size_t count, std::string (*
     QTemporaryDir folder;
     const QString fileName = folder.filePath("bench.spr");
     start = Clock::now();
-    writeBaseFile(fileName, pair);
+    const std::string failure = writeBaseFile(fileName, pair);
+    if (!failure.empty())
+        std::printf("  file not written: %s\n", failure.c_str());
     std::printf("  file             written in %.2f s", secondsSince(start));
     registry.purgeBase(pair);
     start = Clock::now();

@@ -89,7 +89,7 @@ private:
 int registerNodeKind(std::unique_ptr<BaseNode> prototype);
 int nodeKindCount();
 
-enum NodeKindNumber { RctMisereKind = 0, FullTreeKind = 1, ScoreKind = 2, NimberKind = 3, WinLossKind = 4 };
+enum NodeKindNumber { RctMisereKind = 0, FullTreeKind = 1, ScoreKind = 2, NimberKind = 3, WinLossKind = 4, GrundyKind = 5 };
 
 // Hidden texts shared with the interface: the start position shown with a result,
 // and the last result text.

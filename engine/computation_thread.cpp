@@ -5,10 +5,12 @@
 #include "engine/computation_settings.h"
 #include "engine/node_store.h"
 #include "engine/traversal_loop.h"
+#include "foundation/error_slot.h"
 #include "foundation/fatal_error.h"
 
 #include <cstdlib>
 #include <ctime>
+#include <new>
 #include <vector>
 
 namespace {
@@ -74,17 +76,32 @@ void ComputationThread::compute()
 }
 
 // A fatal error unwinds the computation to here: running stays set and no
-// result is published, so the interface knows the run ended abnormally.
+// result is published, so the interface knows the run ended abnormally. Memory
+// exhaustion is one: the search tree is freed first, so that the error can be shown
+// and the databases, which hold only proved results, can still be saved.
 void ComputationThread::run()
 {
     try {
         compute();
     } catch (const FatalError&) {
+        endByFatalError();
+        return;
+    } catch (const std::bad_alloc&) {
         NodeStore::instance().clear();
-        QMutexLocker lock(&mutex);
-        endedByFatalError = true;
+        try {
+            reportError("Out of memory", true);
+        } catch (const FatalError&) {
+        }
+        endByFatalError();
         return;
     }
     QMutexLocker lock(&mutex);
     running = false;
+}
+
+void ComputationThread::endByFatalError()
+{
+    NodeStore::instance().clear();
+    QMutexLocker lock(&mutex);
+    endedByFatalError = true;
 }

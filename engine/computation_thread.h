@@ -30,6 +30,9 @@ public:
 
 protected:
     void run() override;
+
+private:
+    void endByFatalError();
 };
 
 // Computes a node depth-first without the node store; abandons it on a stop request.

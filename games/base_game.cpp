@@ -269,3 +269,13 @@ std::string BaseGame::startPositionTitle() const
 {
     return p_baseGame ? p_baseGame->startPositionTitle() : std::string();
 }
+
+std::string BaseGame::positionTextFault(std::string_view text) const
+{
+    return p_baseGame ? p_baseGame->positionTextFault(text) : std::string("this game reads no position text");
+}
+
+std::string BaseGame::startPositionFault() const
+{
+    return p_baseGame ? p_baseGame->startPositionFault() : std::string();
+}

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct MoveOrdering;
@@ -68,6 +69,12 @@ public:
     virtual Interface interface() const;
     virtual void publishStartPosition() const;
     virtual std::string startPositionTitle() const;
+    // Why a text is not a position of the game as the game writes it, or an empty text;
+    // it depends on nothing but the text. Games that read no text refuse every one.
+    virtual std::string positionTextFault(std::string_view text) const;
+    // Why the start position that the game's parameters give cannot be computed, or an
+    // empty text; it reads the parameters as publishStartPosition does.
+    virtual std::string startPositionFault() const;
 
 protected:
     std::unique_ptr<BaseGame> p_baseGame;

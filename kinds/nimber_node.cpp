@@ -89,6 +89,9 @@ bool NimberNode::foldKnownComponents(BaseGame& game, bool check)
         }
         combined.insert(combined.end(), component.begin(), component.end() - (terminator != 0 && !component.empty()));
     }
+    // A nimber search folds its components only once they are all known.
+    if (part == SearchNimber && !combined.empty())
+        return false;
     if (terminator != 0)
         combined.push_back(terminator);
     game.setFromLine(combined);
@@ -246,7 +249,7 @@ bool NimberNode::computeChildren(std::vector<BaseNode>& children)
     BaseGame& game = reusedGame(GameSlot::Position);
     game.setFromString(position);
     if (game.isSplit()) {
-        part = Components;
+        part = part == SearchNimber ? NimberComponents : Components;
         for (const Line& component : game.lineComponents())
             addChild(children, SearchNimber, 0, BaseGame(component).toString());
         sortChildren(children, false);
@@ -270,6 +273,9 @@ bool NimberNode::computeChildren(std::vector<BaseNode>& children)
 
 void NimberNode::computeResultFromChildren(const std::vector<BaseNode>&)
 {
+    // Every component is known now; resultIsComplete folds them.
+    if (part == NimberComponents)
+        return;
     result = Outcome::Loss;
     BaseRegistry::instance().storeByteValue(position, nimber, nimberBase, isCheck, true);
 }
@@ -278,6 +284,8 @@ bool NimberNode::updateWithChild(const BaseNode& child)
 {
     if (part == Components)
         return true;
+    if (part == NimberComponents)
+        return false;
     const auto* node = static_cast<const NimberNode*>(child.concrete());
     if (node && node->result == Outcome::Loss) {
         result = Outcome::Win;
@@ -290,6 +298,10 @@ bool NimberNode::resultIsComplete()
 {
     if (part == Components) {
         part = Decide;
+        return false;
+    }
+    if (part == NimberComponents) {
+        part = SearchNimber;
         return false;
     }
     if (part == Decide || result == Outcome::Loss || BaseGame(position).isTerminal())
@@ -396,8 +408,8 @@ std::vector<std::string> NimberNode::displayStrings()
 
 std::string NimberNode::shortName()
 {
-    static const char* const tags[] = {"Def", "Cpn", "Nim"};
-    return part >= 0 && part <= 2 ? tags[part] : "";
+    static const char* const tags[] = {"Def", "Cpn", "Nim", "Cpn"};
+    return part >= 0 && part <= 3 ? tags[part] : "";
 }
 
 std::string NimberNode::positionString()

@@ -14,10 +14,12 @@ class BaseGame;
 // Computes the outcome or the nimber of an impartial game that falls apart into
 // independent components. A node is a couple (nim-heap, position); its result is
 // the normal-play outcome of their sum. Components are computed one at a time and
-// stored with their nimbers, then folded into the heap by the nim-sum.
+// stored with their nimbers, then folded into the heap by the nim-sum. A nimber
+// search of a position of several components computes all of them first: its heap
+// is the candidate nimber, which folding would change.
 class NimberNode : public BaseNode {
 public:
-    enum Mode { Decide = 0, Components = 1, SearchNimber = 2 };
+    enum Mode { Decide = 0, Components = 1, SearchNimber = 2, NimberComponents = 3 };
     static constexpr int maxNimber = 250;
 
     std::string position;
@@ -54,7 +56,10 @@ public:
     std::string resultString() override;
     std::vector<std::string> positionInfo(const std::string& positionText) override;
     std::vector<std::string> displayStrings() override;
-    std::string displayColor() override { return part == SearchNimber ? "yellow" : "transparent"; }
+    std::string displayColor() override
+    {
+        return part == SearchNimber || part == NimberComponents ? "yellow" : "transparent";
+    }
     std::string shortName() override;
     std::string positionString() override;
     std::string resultLetter() override { return result == 0 ? "L" : "G"; }

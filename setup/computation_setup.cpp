@@ -134,6 +134,15 @@ std::string ComputationSetup::setParameter(const std::string& key, const std::st
     return "unknown parameter '" + key + "'; accepted: " + list;
 }
 
+const Parameter* ComputationSetup::findParameter(const std::string& key, int kind, int game, int traversal)
+{
+    for (Interface* interface : chosenInterfaces(kind, game, traversal))
+        for (const Parameter& parameter : interface->parameters)
+            if (isSettable(parameter) && parameter.linkName == key)
+                return &parameter;
+    return nullptr;
+}
+
 int ComputationSetup::databaseIndex(int kind, const std::string& key) const
 {
     for (const Parameter& parameter : kindInterfaces[kind].parameters)
@@ -151,7 +160,7 @@ std::vector<std::string> ComputationSetup::databaseKeys(int kind) const
     return keys;
 }
 
-void ComputationSetup::commit(int kind, int game, int traversal)
+std::string ComputationSetup::commit(int kind, int game, int traversal)
 {
     chosenKind = kind;
     chosenGame = game;
@@ -159,9 +168,14 @@ void ComputationSetup::commit(int kind, int game, int traversal)
     kindInterfaces[kind].applyToLinks();
     rootPart = BaseNode(kind, 0).initialPart();
     gameInterfaces[game].applyToLinks();
-    BaseGame(game).publishStartPosition();
+    // A bad given position is refused once, here, rather than met at every step.
+    const BaseGame chosen(game);
+    const std::string fault = chosen.startPositionFault();
+    if (fault.empty())
+        chosen.publishStartPosition();
     traversalInterfaces[traversal].applyToLinks();
     options.applyToLinks();
+    return fault;
 }
 
 void ComputationSetup::resetProcessState()

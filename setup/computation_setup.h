@@ -28,13 +28,17 @@ public:
     // Sets a parameter of the chosen modules by its link name, checking its type and
     // range; returns an error text naming what is accepted, or an empty text.
     std::string setParameter(const std::string& key, const std::string& value, int kind, int game, int traversal);
+    // The settable parameter of the chosen modules linked as key, or null.
+    const Parameter* findParameter(const std::string& key, int kind, int game, int traversal);
     // Index of the database named key in the kind's tab, or -1.
     int databaseIndex(int kind, const std::string& key) const;
     std::vector<std::string> databaseKeys(int kind) const;
 
     // Copies the chosen panels' values into the modules and fixes the settings of
     // the next computation, in the window's order: kind, game, traversal, options.
-    void commit(int kind, int game, int traversal);
+    // Returns why the given start position is refused, or an empty text once it is
+    // published.
+    std::string commit(int kind, int game, int traversal);
 
     // Puts every process-wide setting and the engine's shared state back as a process starts
     // them, so that the next computation in this process begins clean. The databases stay:

@@ -2,6 +2,8 @@
 
 #include "vocabulary/move_ordering.h"
 #include "games/boards/cell_mask.h"
+#include "games/boards/cram_text_check.h"
+#include "games/start_position.h"
 #include "vocabulary/outcome.h"
 
 #include <algorithm>
@@ -312,6 +314,35 @@ Interface Cram::interface() const
     Interface tab = Board::interface();
     tab.name = "Cram";
     return tab;
+}
+
+std::string Cram::positionTextFault(std::string_view text) const
+{
+    return cramTextFault(text);
+}
+
+std::string Cram::startPositionFault() const
+{
+    const BoardSettings& settings = boardSettings();
+    if (settings.isClassicPosition)
+        return {};
+    const std::string fault = cramTextFault(settings.givenPosition);
+    return fault.empty() ? fault : "GivenPosition: " + fault;
+}
+
+// Every component of a given position takes part. A typed "F" is read as "E": the
+// normal form would trust it as already canonical.
+void Cram::publishStartPosition() const
+{
+    const BoardSettings& settings = boardSettings();
+    std::string text = settings.isClassicPosition ? emptyBoardString(settings.rows, settings.columns)
+                                                  : settings.givenPosition;
+    std::replace(text.begin(), text.end(), 'F', 'E');
+    Cram board;
+    board.setFromString(text);
+    StartPosition& start = startPosition();
+    start.line = board.toLine();
+    start.isString = false;
 }
 
 std::string Cram::startPositionTitle() const

@@ -17,6 +17,9 @@ public:
     signed char immediateOutcome() const override;
     Interface interface() const override;
     std::string startPositionTitle() const override;
+    void publishStartPosition() const override;
+    std::string positionTextFault(std::string_view text) const override;
+    std::string startPositionFault() const override;
 
     // Turns into "G" every cell without an empty orthogonal neighbour: such a cell can
     // never be covered.

@@ -7,6 +7,7 @@
 class DotsAndBoxes : public BaseGame {
 public:
     BaseGame* clone() const override { return new DotsAndBoxes(*this); }
+    int gameFamily() const override { return 4; }
     void computeStringChildren() override { stringChildren.clear(); }
 };
 

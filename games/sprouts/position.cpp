@@ -6,6 +6,7 @@
 #include "games/sprouts/sprouts_ordering.h"
 #include "games/sprouts/sprouts_settings.h"
 #include "games/sprouts/sprouts_text.h"
+#include "games/sprouts/sprouts_text_check.h"
 #include "games/start_position.h"
 #include "vocabulary/outcome.h"
 
@@ -273,6 +274,20 @@ void Position::publishStartPosition() const
     start.isString = false;
     start.line = settings.isGivenPosition ? textToLine(settings.givenPosition)
                                           : startLine(settings.startingSpots, settings.topology);
+}
+
+std::string Position::positionTextFault(std::string_view text) const
+{
+    return sproutsTextFault(text);
+}
+
+std::string Position::startPositionFault() const
+{
+    const SproutsSettings& settings = sproutsSettings();
+    if (!settings.isGivenPosition)
+        return {};
+    const std::string fault = sproutsTextFault(settings.givenPosition);
+    return fault.empty() ? fault : "givenPosition: " + fault;
 }
 
 std::string Position::startPositionTitle() const

@@ -37,6 +37,8 @@ public:
     Interface interface() const override;
     void publishStartPosition() const override;
     std::string startPositionTitle() const override;
+    std::string positionTextFault(std::string_view text) const override;
+    std::string startPositionFault() const override;
 };
 
 #endif

@@ -36,6 +36,18 @@ const std::string invalidParameter =
     "This parameter is not valid.\n"
     "Use option \"-h\" or \"--help\" to print a list of available parameters.\n";
 
+// The last line counts the checks: every one of them passed.
+void expectSummaryOfPassedChecks(const std::string& output)
+{
+    std::size_t passed = 0;
+    for (std::size_t at = output.find(" ... [OK]\n"); at != std::string::npos; at = output.find(" ... [OK]\n", at + 1))
+        ++passed;
+    EXPECT_GT(passed, 0u);
+    const std::string summary = std::to_string(passed) + " passed, 0 failed\n";
+    ASSERT_GE(output.size(), summary.size());
+    EXPECT_EQ(output.substr(output.size() - summary.size()), summary) << output;
+}
+
 }
 
 TEST(CommandLine, HelpPrintsTheNineLines)
@@ -63,7 +75,7 @@ TEST(CommandLine, InvalidFormsPrintTheInvalidParameterMessage)
     for (const QStringList& arguments : invalid) {
         const ProcessRun run = runVinx(arguments);
         EXPECT_EQ(run.output, invalidParameter) << arguments.join(' ').toStdString();
-        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.exitCode, 2);
     }
 }
 
@@ -78,6 +90,7 @@ TEST(CommandLine, WholeSuiteRunsTheTargetsInOrder)
         ASSERT_NE(found, std::string::npos) << target;
         position = found;
     }
+    expectSummaryOfPassedChecks(run.output);
 }
 
 TEST(CommandLine, StringConverterTargetPassesEveryCheck)
@@ -88,6 +101,8 @@ TEST(CommandLine, StringConverterTargetPassesEveryCheck)
         EXPECT_EQ(run.output.find("[Failed]"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("Output  : 5 7 8 120  ... [OK]"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("Output  : t-f-t-t-f ... [OK]"), std::string::npos) << run.output;
+        EXPECT_EQ(run.exitCode, 0);
+        expectSummaryOfPassedChecks(run.output);
     }
 }
 

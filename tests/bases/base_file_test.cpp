@@ -1,15 +1,18 @@
 #include "bases/base_file.h"
 #include "bases/base_merger.h"
 #include "bases/base_registry.h"
+#include "bases/file_replacement.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -79,6 +82,12 @@ public:
         calls.push_back(position + " " + stored + " " + fromFile);
         return stored == fromFile;
     }
+
+    // Keys starting with "bad" are refused.
+    std::string keyFault(int, std::string_view key) override
+    {
+        return key.substr(0, 3) == "bad" ? "a bad key" : "";
+    }
 };
 
 TEST_F(BaseFileTest, EveryKindSurvivesASaveAndALoad)
@@ -98,7 +107,7 @@ TEST_F(BaseFileTest, EveryKindSurvivesASaveAndALoad)
     for (const int index : {bytes + 1, texts, set}) {
         const std::string before = contents(index);
         const QString fileName = path("round.spr");
-        ASSERT_TRUE(writeBaseFile(fileName, index));
+        ASSERT_EQ(writeBaseFile(fileName, index), "");
         EXPECT_TRUE(registry().base(index)->saved);
         registry().purgeBase(index);
         const LoadOutcome outcome = loadBaseFile(fileName, index, nullptr);
@@ -121,9 +130,9 @@ TEST_F(BaseFileTest, EntriesAreWrittenInByteOrderAfterTheHeader)
     registry().storeByteValue("a", 17, bytes, false, false);
     const int empty = registry().createBasePair(PositionMap::TextMap, "E", "e", "[Empty]", -1);
 
-    ASSERT_TRUE(writeBaseFile(path("set.spr"), set));
-    ASSERT_TRUE(writeBaseFile(path("bytes.spr"), bytes));
-    ASSERT_TRUE(writeBaseFile(path("empty.spr"), empty));
+    ASSERT_EQ(writeBaseFile(path("set.spr"), set), "");
+    ASSERT_EQ(writeBaseFile(path("bytes.spr"), bytes), "");
+    ASSERT_EQ(writeBaseFile(path("empty.spr"), empty), "");
     EXPECT_EQ(readText(path("set.spr")), "[Set]\nA\nAB\nB\n");
     EXPECT_EQ(readText(path("bytes.spr")), "[Bytes]\na 17\nb 3\n");
     EXPECT_EQ(readText(path("empty.spr")), "[Empty]\n");
@@ -215,6 +224,58 @@ TEST_F(BaseFileTest, ALastLineWithoutLineEndIsLoaded)
     EXPECT_EQ(contents(set), "A=\n");
 }
 
+TEST_F(BaseFileTest, OneBlankLineMayEndTheFile)
+{
+    struct Case {
+        int mapKind;
+        const char* text;
+        LoadOutcome::Status status;
+        std::int64_t lineNumber;
+    };
+    const Case cases[] = {
+        {PositionMap::ByteMap, "[M]\nA 1\n\n", LoadOutcome::Loaded, 0},
+        {PositionMap::TextMap, "[M]\nA 1\n\n", LoadOutcome::Loaded, 0},
+        {PositionMap::PositionSet, "[M]\nA\n\n", LoadOutcome::Loaded, 0},
+        {PositionMap::ByteMap, "[M]\nA 1\r\n\r\n", LoadOutcome::Loaded, 0},
+        {PositionMap::ByteMap, "[M]\n\n", LoadOutcome::Loaded, 0},
+        {PositionMap::ByteMap, "[M]\nA 1\n\n\n", LoadOutcome::MalformedLine, 3},
+        {PositionMap::ByteMap, "[M]\nA 1\n\nB 2\n", LoadOutcome::MalformedLine, 3},
+    };
+    for (const Case& c : cases) {
+        const int pair = registry().createBasePair(c.mapKind, "M", "m", "[M]", -1);
+        const LoadOutcome outcome = loadText(pair, c.text);
+        EXPECT_EQ(outcome.status, c.status) << c.text;
+        EXPECT_EQ(outcome.lineNumber, c.lineNumber) << c.text;
+        EXPECT_FALSE(registry().findPosition("", pair, false)) << c.text;
+    }
+}
+
+TEST_F(BaseFileTest, KeysAreCheckedByTheMergerAndOverlongLinesRefused)
+{
+    const int bytes = registry().createBasePair(PositionMap::ByteMap, "B", "b", "[Bytes]", 3);
+    RecordingMerger merger;
+    const LoadOutcome refused = loadText(bytes, "[Bytes]\nA 1\nbadkey 2\nC 3\n", &merger);
+    EXPECT_EQ(refused.status, LoadOutcome::MalformedLine);
+    EXPECT_EQ(refused.message, "Line 3 of the file is not a valid entry: a bad key.\nLoading interrupted.");
+    EXPECT_EQ(contents(bytes), "A=1\n");
+    // Without a merger nothing knows the keys.
+    EXPECT_EQ(loadText(bytes, "[Bytes]\nbadkey 2\n").status, LoadOutcome::Loaded);
+
+    const int set = registry().createBasePair(PositionMap::PositionSet, "S", "s", "[Set]", -1);
+    const std::string longLine(std::size_t{1} << 21, 'x');
+    const LoadOutcome overlong = loadText(set, "[Set]\nA\n" + longLine + "\nB\n");
+    EXPECT_EQ(overlong.status, LoadOutcome::MalformedLine);
+    EXPECT_EQ(overlong.message,
+              "Line 3 of the file is not a valid entry: the line is longer than 1048576 bytes.\nLoading interrupted.");
+    EXPECT_EQ(contents(set), "A=\n");
+    // A line of the bound itself is still read, ended or not.
+    const std::string longest((std::size_t{1} << 20) - 2, 'y');
+    EXPECT_EQ(loadText(set, "[Set]\n" + longest + "zz\n" + longest + "qq").status, LoadOutcome::Loaded);
+    EXPECT_EQ(registry().baseSize(set), 3);
+    EXPECT_EQ(loadText(set, "[Set]\n" + longest + "zzz").status, LoadOutcome::MalformedLine);
+    EXPECT_EQ(loadText(set, longLine).status, LoadOutcome::DifferentDatabase);
+}
+
 TEST_F(BaseFileTest, WindowsLineEndsAndEmptyTextValuesAreRead)
 {
     const int texts = registry().createBasePair(PositionMap::TextMap, "T", "t", "[Texts]", -1);
@@ -266,8 +327,8 @@ TEST_F(BaseFileTest, EmptyAndMissingFilesLoadNothing)
 {
     const int set = registry().createBasePair(PositionMap::PositionSet, "S", "s", "[Set]", -1);
     const LoadOutcome empty = loadText(set, "");
-    EXPECT_EQ(empty.status, LoadOutcome::Loaded);
-    EXPECT_EQ(empty.message, "");
+    EXPECT_EQ(empty.status, LoadOutcome::NoHeader);
+    EXPECT_EQ(empty.message, "This file is not a database file: it has no header line.");
     EXPECT_EQ(loadText(set, "[Set]\n").status, LoadOutcome::Loaded);
     const LoadOutcome missing = loadBaseFile(path("missing.spr"), set, nullptr);
     EXPECT_EQ(missing.status, LoadOutcome::NotOpened);
@@ -275,34 +336,78 @@ TEST_F(BaseFileTest, EmptyAndMissingFilesLoadNothing)
     EXPECT_TRUE(registry().baseIsEmpty(set));
 }
 
+// Writes a base with files limited to a few bytes, as on a full disk; the answer is the
+// reason the save gives.
+std::string writeWithFileSizeLimit(const QString& fileName, int index, rlim_t limit)
+{
+    rlimit saved;
+    EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto formerHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = limit;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string reason = writeBaseFile(fileName, index);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, formerHandler);
+    return reason;
+}
+
 TEST_F(BaseFileTest, AFailedSaveLeavesTheFormerFileAndTheMark)
+{
+    // A large base fails in the middle of its writes, a small one only when its last
+    // block is flushed: both must keep the former file.
+    for (const int positions : {20000, 30}) {
+        const int set = registry().createBasePair(PositionMap::PositionSet, "S", "s", "[Set]", -1);
+        registry().storePosition("A", set, false, false);
+        const QString fileName = path("kept.spr");
+        ASSERT_EQ(writeBaseFile(fileName, set), "");
+        const std::string former = readText(fileName);
+        for (int i = 0; i < positions; ++i)
+            registry().storePosition("position" + std::to_string(i), set, false, false);
+
+        const std::string missingFolder = writeBaseFile(path("no such folder/new.spr"), set);
+        EXPECT_NE(missingFolder.find("does not exist"), std::string::npos) << missingFolder;
+        EXPECT_FALSE(registry().base(set)->saved);
+
+        const std::string reason = writeWithFileSizeLimit(fileName, set, former.size() + 8);
+        EXPECT_NE(reason.find("File too large"), std::string::npos) << positions << ": '" << reason << "'";
+        EXPECT_EQ(readText(fileName), former) << positions;
+        EXPECT_FALSE(registry().base(set)->saved);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.spr"});
+    }
+}
+
+TEST_F(BaseFileTest, ATargetThatIsNotARegularFileIsLeftAsItWas)
 {
     const int set = registry().createBasePair(PositionMap::PositionSet, "S", "s", "[Set]", -1);
     registry().storePosition("A", set, false, false);
-    const QString fileName = path("kept.spr");
-    ASSERT_TRUE(writeBaseFile(fileName, set));
-    const std::string former = readText(fileName);
-    for (int i = 0; i < 20000; ++i)
-        registry().storePosition("position" + std::to_string(i), set, false, false);
-
-    EXPECT_FALSE(writeBaseFile(path("no such folder/new.spr"), set));
+    const QString fifo = path("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString directory = path("folder");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder"));
+    const QString dangling = path("dangling");
+    ASSERT_TRUE(QFile::link(path("nothing"), dangling));
+    for (const QString& target : {fifo, directory, dangling, QString("/dev/null")}) {
+        const std::string reason = writeBaseFile(target, set);
+        EXPECT_NE(reason, "") << target.toStdString();
+        EXPECT_NE(FileReplacement::targetFault(target.toStdString()), "") << target.toStdString();
+    }
+    struct stat status {};
+    EXPECT_TRUE(stat(QFile::encodeName(fifo).constData(), &status) == 0 && S_ISFIFO(status.st_mode));
+    EXPECT_TRUE(QFileInfo(directory).isDir());
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(path("nothing")));
     EXPECT_FALSE(registry().base(set)->saved);
 
-    // Files may not grow beyond 4 kB: the write fails half way, as on a full disk.
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto formerHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = writeBaseFile(fileName, set);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, formerHandler);
-
-    EXPECT_FALSE(written);
-    EXPECT_EQ(readText(fileName), former);
-    EXPECT_FALSE(registry().base(set)->saved);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.spr"});
+    // A link to a regular file stays a link; the file it names is replaced.
+    const QString real = path("real.spr");
+    writeText(real, "old");
+    const QString link = path("link.spr");
+    ASSERT_TRUE(QFile::link(real, link));
+    EXPECT_EQ(FileReplacement::targetFault(link.toStdString()), "");
+    ASSERT_EQ(writeBaseFile(link, set), "");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readText(real), "[Set]\nA\n");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "games/boards/cram.h"
+#include "games/boards/cram_text_check.h"
 
 #include "board_test_helpers.h"
 #include "vocabulary/move_ordering.h"
@@ -149,4 +150,65 @@ TEST(BoardInput, RandomTextsNeverBreakTheBoardAndNormalizeIsStable)
     }
     // The texts must reach the interesting paths, not only the empty position.
     EXPECT_GT(stable, 1000);
+}
+
+TEST(BoardInput, TheCramTextCheckRefusesWhatTheGameDoesNotWrite)
+{
+    struct Case {
+        std::string text;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"", "the position is empty"},
+        {"0*", "the table starting at character 1 has no final \"E\""},
+        {"00*00", "the table starting at character 1 has no final \"E\""},
+        {"*", "the first row of the table starting at character 1 has no cell"},
+        {"*E00*00E", "the first row of the table starting at character 1 has no cell"},
+        {"E", "the table starting at character 1 has no \"*\" after its first row"},
+        {"000E", "the table starting at character 1 has no \"*\" after its first row"},
+        {"0E0", "the table starting at character 1 has no \"*\" after its first row"},
+        {"0*0E0", "the table starting at character 5 has no \"*\" after its first row"},
+        {"00*0xE", "unexpected 'x' at character 5 (a cell is \"0\" or \"G\")"},
+        {"00 *00E", "unexpected blank at character 3"},
+        {"0*0*0E", "unexpected '*' at character 4"},
+        {"K00*00E", "unexpected 'K' at character 1"},
+        {"00*00E\n", "unexpected byte 0x0a at character 7"},
+        {std::string("0*\0E", 4), "unexpected byte 0x00 at character 3"},
+        {"0\xff*00E", "unexpected byte 0xff at character 2"},
+        {"00*000E", "the table starting at character 1 has 3 cells after its first row of 2, not whole rows"},
+        {"0*0E000*0E", "the table starting at character 5 has 1 cells after its first row of 3, not whole rows"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cramTextFault(c.text).rfind(c.fault, 0), 0u)
+            << testing::PrintToString(c.text) << " gives: " << cramTextFault(c.text);
+    for (const char* text : {"00*00E", "00*00F", "000*E", "0*E", "G*E", "0*0E00*00F", "0000*000000000000E",
+                             "000*0GG000000E", "0G0*GGG0G0E"})
+        EXPECT_EQ(cramTextFault(text), "") << text;
+}
+
+TEST(BoardInput, RandomTextsAreRefusedOrComputedWithoutAMessage)
+{
+    std::mt19937 random(2718);
+    int accepted = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const std::string text = randomText(random);
+        if (!cramTextFault(text).empty())
+            continue;
+        ++accepted;
+        SCOPED_TRACE(text);
+        std::vector<std::string> normalForms;
+        const std::string printed = printedBy([&] {
+            Cram game = cram(text);
+            game.normalize();
+            normalForms.push_back(game.toString());
+            game.computeStringChildren();
+            for (const std::string_view child : game.getStringChildren())
+                normalForms.push_back(normalForm(std::string(child)));
+        });
+        EXPECT_EQ(printed, "");
+        // What the databases store reads back as a position; no component is the empty one.
+        for (const std::string& normal : normalForms)
+            EXPECT_TRUE(normal.empty() || cramTextFault(normal).empty()) << normal;
+    }
+    EXPECT_GT(accepted, 2000);
 }

@@ -39,8 +39,8 @@ TEST(BaseNode, UnknownKindAndEmptyEnvelopePrintTheirMessages)
 
 TEST(BaseNode, RegistryHoldsTheKindsInTabOrder)
 {
-    const char* names[] = {"Rct Misere", "Full tree", "Score", "Nimber", "WinLoss"};
-    for (int kind = 0; kind < 5; ++kind)
+    const char* names[] = {"Rct Misere", "Full tree", "Score", "Nimber", "WinLoss", "Grundy"};
+    for (int kind = 0; kind < 6; ++kind)
         EXPECT_EQ(BaseNode(kind, 0).getInterface().name, names[kind]);
 }
 

@@ -25,7 +25,7 @@ ComputationResult compute(const std::string& game, const std::string& kind, cons
     all.emplace_back("minimalRecursion", minimalRecursion ? "true" : "false");
     for (const auto& [key, value] : all)
         EXPECT_EQ(setup.setParameter(key, value, kindIndex, gameIndex, traversalIndex), "") << key;
-    setup.commit(kindIndex, gameIndex, traversalIndex);
+    EXPECT_EQ(setup.commit(kindIndex, gameIndex, traversalIndex), "");
     ComputationControl::instance().resetControl();
     thread.compute();
     return {resultText, NodeStore::instance().iterations};
@@ -58,6 +58,7 @@ struct BruteCram {
     int columns;
     std::unordered_map<unsigned, int> nimbers;
     std::unordered_map<unsigned long long, int> outcomes;
+    std::unordered_map<unsigned, int> misereValues;
 
     template <typename Visit>
     void forEachMove(unsigned covered, const Visit& visit) const
@@ -87,6 +88,24 @@ struct BruteCram {
         return value;
     }
 
+    int misereGrundy(unsigned covered)
+    {
+        if (const auto it = misereValues.find(covered); it != misereValues.end())
+            return it->second;
+        unsigned long long seen = 0;
+        bool anyMove = false;
+        forEachMove(covered, [&](unsigned next) {
+            anyMove = true;
+            seen |= 1ull << misereGrundy(next);
+        });
+        int value = 0;
+        while (seen >> value & 1ull)
+            ++value;
+        value = anyMove ? value : 1;
+        misereValues[covered] = value;
+        return value;
+    }
+
     int outcome(unsigned covered, bool misere)
     {
         const unsigned long long key = covered | (misere ? 1ull << 40 : 0);
@@ -109,10 +128,15 @@ struct BruteCram {
 
 int bruteCramNimber(int rows, int columns, unsigned blocked)
 {
-    return BruteCram{rows, columns, {}, {}}.nimber(blocked);
+    return BruteCram{rows, columns, {}, {}, {}}.nimber(blocked);
 }
 
 int bruteCramOutcome(int rows, int columns, unsigned blocked, bool misere)
 {
-    return BruteCram{rows, columns, {}, {}}.outcome(blocked, misere);
+    return BruteCram{rows, columns, {}, {}, {}}.outcome(blocked, misere);
+}
+
+int bruteCramMisereGrundy(int rows, int columns, unsigned blocked)
+{
+    return BruteCram{rows, columns, {}, {}, {}}.misereGrundy(blocked);
 }

@@ -27,5 +27,7 @@ std::string cramBoard(int rows, int columns, unsigned blocked = 0);
 int bruteCramNimber(int rows, int columns, unsigned blocked);
 // Its outcome for the player to move, 1 win or 0 loss, in normal or misère play.
 int bruteCramOutcome(int rows, int columns, unsigned blocked, bool misere);
+// Its misère Grundy value: 1 without moves, else the mex of its options' values.
+int bruteCramMisereGrundy(int rows, int columns, unsigned blocked);
 
 #endif

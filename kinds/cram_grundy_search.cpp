@@ -1,0 +1,355 @@
+#include "kinds/cram_grundy_search.h"
+
+#include "bases/base_registry.h"
+#include "engine/computation_control.h"
+#include "engine/node_store.h"
+#include "games/base_game.h"
+#include "games/boards/bit_piece.h"
+#include "games/boards/cell_mask.h"
+#include "kinds/nimber_node.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// Long enough apart to cost nothing, short enough for a stop to take effect at once.
+constexpr auto pollInterval = std::chrono::milliseconds(20);
+constexpr std::uint64_t expansionsBetweenClockReads = 256;
+
+// A component text that the frame holds, as its canonical piece, whose key the table can
+// hold; false otherwise. Every part of such a piece fits as well.
+bool pieceOf(std::string_view text, std::uint64_t& piece)
+{
+    CellMask mask;
+    bool canonical = false;
+    if (!CellMask::fromText(text, mask, canonical) || !BitPiece::fromMask(mask, piece))
+        return false;
+    piece = BitPiece::canonical(piece);
+    return piece <= GrundyTable::keyMask;
+}
+
+}
+
+CramGrundySearch::CramGrundySearch() : levels(33) {}
+
+CramGrundySearch& CramGrundySearch::ofThread(unsigned run)
+{
+    thread_local CramGrundySearch search;
+    search.startRun(run);
+    return search;
+}
+
+void CramGrundySearch::startRun(unsigned number)
+{
+    if (number == run)
+        return;
+    run = number;
+    table.clear();
+    excluded.clear();
+    expanded = 0;
+    importStoredNimbers();
+}
+
+// Only a key that is exactly the text the search would store names its piece: any other
+// key is left to the game's path.
+void CramGrundySearch::importStoredNimbers()
+{
+    Base* base = BaseRegistry::instance().base(NimberNode::nimberBase);
+    if (!base)
+        return;
+    std::string text;
+    base->entries.forEachInKeyOrder([&](PositionMap::Entry entry) {
+        const std::string_view key = base->entries.keyOf(entry);
+        std::uint64_t piece = 0;
+        if (!pieceOf(key, piece))
+            return;
+        text.clear();
+        BitPiece::appendText(piece, text);
+        if (text == key && base->entries.byteOf(entry) < GrundyTable::exactFlag)
+            table.setExact(piece, base->entries.byteOf(entry));
+    });
+}
+
+CramGrundySearch::Status CramGrundySearch::solve(const std::string& position, unsigned char& nimber)
+{
+    if (ComputationControl::instance().isStopRequested())
+        return Status::Stopped;
+    BaseGame game(CramGame);
+    game.setFromString(position);
+    game.normalize();
+    thread_local std::vector<std::uint64_t> pieces;
+    pieces.clear();
+    for (const Line& line : game.lineComponents()) {
+        const std::string text(line.begin(), line.end());
+        std::uint64_t piece = 0;
+        if (!pieceOf(text, piece))
+            return Status::NotApplicable;
+        pieces.push_back(piece);
+    }
+    stopped = false;
+    depth = 0;
+    lastPoll = std::chrono::steady_clock::now();
+    {
+        NodeStore& store = NodeStore::instance();
+        QMutexLocker lock(&store.storeMutex);
+        iterationsAtStart = store.iterations;
+    }
+    expandedAtStart = expanded;
+    unsigned value = 0;
+    for (const std::uint64_t piece : pieces) {
+        value ^= exactNimber(piece);
+        if (stopped)
+            break;
+    }
+    publishIterations();
+    if (stopped)
+        return Status::Stopped;
+    nimber = static_cast<unsigned char>(value);
+    return Status::Solved;
+}
+
+void CramGrundySearch::publishIterations()
+{
+    NodeStore& store = NodeStore::instance();
+    QMutexLocker lock(&store.storeMutex);
+    const std::uint64_t total = static_cast<std::uint64_t>(iterationsAtStart) + expanded - expandedAtStart;
+    store.iterations = static_cast<int>(std::min<std::uint64_t>(total, INT_MAX));
+}
+
+void CramGrundySearch::poll()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPoll < pollInterval)
+        return;
+    lastPoll = now;
+    publishIterations();
+    if (ComputationControl::instance().waitIfPausedAndCheckStop())
+        stopped = true;
+}
+
+void CramGrundySearch::decide(std::uint64_t piece, unsigned nimber)
+{
+    table.setExact(piece, nimber);
+    thread_local std::string text;
+    text.clear();
+    BitPiece::appendText(piece, text);
+    BaseRegistry::instance().storeByteValue(text, static_cast<unsigned char>(nimber), NimberNode::nimberBase, false,
+                                            true);
+}
+
+// The parts of what a move leaves, each canonical, in the order of their sizes and then
+// keys; a pair of equal parts cancels in the nim-sum and is dropped. The first fill starts
+// beside the domino and stops as soon as it holds every live cell beside it: what the move
+// leaves is then still one piece, since any path of the piece through the domino can go
+// round it.
+void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Level& level, int& partsUsed)
+{
+    Option& option = level.options[level.optionCount];
+    option.firstPart = partsUsed;
+    option.prefix = -1;
+    option.value = -1;
+    std::uint64_t* const parts = level.parts.data() + partsUsed;
+    std::uint64_t live = BitPiece::liveCells(piece & ~domino);
+    const std::uint64_t besideDomino = BitPiece::neighbours(domino) & live;
+    std::array<int, 32> cells;
+    int count = 0;
+    while (live != 0) {
+        std::uint64_t part = 0;
+        if (count == 0) {
+            part = besideDomino & (~besideDomino + 1);
+            while (part != 0 && (part & besideDomino) != besideDomino) {
+                const std::uint64_t grown = (part | BitPiece::neighbours(part)) & live;
+                if (grown == part)
+                    break;
+                part = grown;
+            }
+            if ((part & besideDomino) == besideDomino)
+                part = live;
+        } else {
+            part = BitPiece::partOf(live);
+        }
+        live &= ~part;
+        const std::uint64_t canonical = BitPiece::canonical(BitPiece::cropped(part));
+        table.prefetch(canonical);
+        const int size = CellMask::countOf(part);
+        int at = count++;
+        for (; at > 0 && (cells[at - 1] > size || (cells[at - 1] == size && parts[at - 1] > canonical)); --at) {
+            cells[at] = cells[at - 1];
+            parts[at] = parts[at - 1];
+        }
+        cells[at] = size;
+        parts[at] = canonical;
+    }
+    int kept = 0;
+    for (int at = 0; at < count;) {
+        if (at + 1 < count && parts[at] == parts[at + 1]) {
+            at += 2;
+            continue;
+        }
+        cells[kept] = cells[at];
+        parts[kept++] = parts[at++];
+    }
+    option.partCount = kept;
+    partsUsed += kept;
+    const int order = kept > 0 ? cells[kept - 1] * 128 + BitPiece::moveCount(parts[kept - 1]) : 0;
+    // The order above the option's number, which breaks ties in the order of the moves.
+    std::uint32_t key = static_cast<std::uint32_t>(order) << 8 | static_cast<std::uint32_t>(level.optionCount);
+    int at = level.optionCount++;
+    for (; at > 0 && level.order[at - 1] > key; --at)
+        level.order[at] = level.order[at - 1];
+    level.order[at] = key;
+}
+
+// Options whose largest part is small, and then has few moves, are decided first: they
+// are cheap, and their values fill the small values that the mex needs.
+void CramGrundySearch::expand(std::uint64_t piece, Level& level)
+{
+    level.optionCount = 0;
+    int partsUsed = 0;
+    for (std::uint64_t moves = BitPiece::verticalMoves(piece); moves != 0; moves &= moves - 1) {
+        const std::uint64_t cell = moves & (~moves + 1);
+        addOption(piece, cell | (cell << 8), level, partsUsed);
+    }
+    for (std::uint64_t moves = BitPiece::horizontalMoves(piece); moves != 0; moves &= moves - 1) {
+        const std::uint64_t cell = moves & (~moves + 1);
+        addOption(piece, cell | (cell << 1), level, partsUsed);
+    }
+    for (int i = 0; i < level.optionCount; ++i)
+        level.order[i] &= 0xFF;
+}
+
+bool CramGrundySearch::knownValue(const Level& level, Option& option) const
+{
+    if (option.value >= 0)
+        return true;
+    int value = 0;
+    for (int i = 0; i < option.partCount; ++i) {
+        const int state = table.find(level.parts[option.firstPart + i]);
+        if (state == GrundyTable::noState || !(state & GrundyTable::exactFlag))
+            return false;
+        value ^= state & ~GrundyTable::exactFlag;
+    }
+    option.value = value;
+    return true;
+}
+
+// Every part but the largest is solved exactly; the largest is asked only whether its
+// nimber is the one that gives the value sought.
+bool CramGrundySearch::valueIs(Level& level, Option& option, unsigned value)
+{
+    if (option.value >= 0)
+        return static_cast<unsigned>(option.value) == value;
+    if (option.partCount == 0) {
+        option.value = 0;
+        return value == 0;
+    }
+    const std::uint64_t* const parts = level.parts.data() + option.firstPart;
+    if (option.prefix < 0) {
+        unsigned prefix = 0;
+        for (int i = 0; i + 1 < option.partCount; ++i) {
+            prefix ^= exactNimber(parts[i]);
+            if (stopped)
+                return false;
+        }
+        option.prefix = static_cast<int>(prefix);
+    }
+    const unsigned wanted = static_cast<unsigned>(option.prefix) ^ value;
+    if (!nimberIs(parts[option.partCount - 1], wanted))
+        return false;
+    option.value = static_cast<int>(value);
+    return true;
+}
+
+// Known values are looked for first, among all the options; then the options are decided
+// in their order until one has the value.
+bool CramGrundySearch::hasOptionOfValue(Level& level, unsigned value)
+{
+    for (int i = 0; i < level.optionCount; ++i) {
+        Option& option = level.options[level.order[i]];
+        if (knownValue(level, option) && static_cast<unsigned>(option.value) == value)
+            return true;
+    }
+    for (int i = 0; i < level.optionCount; ++i) {
+        if (valueIs(level, level.options[level.order[i]], value))
+            return true;
+        if (stopped)
+            return false;
+    }
+    return false;
+}
+
+// The level of the piece's options, or nullptr when the search stops.
+CramGrundySearch::Level* CramGrundySearch::expandedLevel(std::uint64_t piece)
+{
+    if (++expanded % expansionsBetweenClockReads == 0) {
+        poll();
+        if (stopped)
+            return nullptr;
+    }
+    Level& level = levels[depth++];
+    expand(piece, level);
+    return &level;
+}
+
+// Values from the known lower bound up, until one is not the value of any option.
+unsigned CramGrundySearch::exactNimber(std::uint64_t piece)
+{
+    unsigned value = 0;
+    if (const int state = table.find(piece); state != GrundyTable::noState) {
+        if (state & GrundyTable::exactFlag)
+            return state & ~GrundyTable::exactFlag;
+        value = static_cast<unsigned>(state);
+    }
+    Level* level = expandedLevel(piece);
+    if (!level)
+        return 0;
+    while (hasOptionOfValue(*level, value))
+        ++value;
+    --depth;
+    if (stopped)
+        return 0;
+    decide(piece, value);
+    return value;
+}
+
+// An option of the value refutes it at once; otherwise every smaller value must be the
+// value of an option, and the first one that is not is the nimber.
+bool CramGrundySearch::nimberIs(std::uint64_t piece, unsigned value)
+{
+    if (value > static_cast<unsigned>(BitPiece::moveCount(piece)))
+        return false;
+    unsigned bound = 0;
+    if (const int state = table.find(piece); state != GrundyTable::noState) {
+        if (state & GrundyTable::exactFlag)
+            return static_cast<unsigned>(state & ~GrundyTable::exactFlag) == value;
+        bound = static_cast<unsigned>(state);
+        if (bound > value)
+            return false;
+    }
+    const bool excludable = value < excludedValues;
+    if (excludable) {
+        const int state = excluded.find(piece);
+        if (state != GrundyTable::noState && (state >> value & 1) != 0)
+            return false;
+    }
+    Level* level = expandedLevel(piece);
+    if (!level)
+        return false;
+    if (hasOptionOfValue(*level, value)) {
+        --depth;
+        if (excludable && !stopped) {
+            const int state = excluded.find(piece);
+            excluded.setLowerBound(piece, static_cast<unsigned>(state == GrundyTable::noState ? 0 : state) | 1u << value);
+        }
+        return false;
+    }
+    unsigned smaller = bound;
+    while (smaller < value && hasOptionOfValue(*level, smaller))
+        ++smaller;
+    --depth;
+    if (stopped)
+        return false;
+    decide(piece, smaller);
+    return smaller == value;
+}

@@ -1,0 +1,85 @@
+#ifndef VINX_KINDS_CRAM_GRUNDY_SEARCH_H
+#define VINX_KINDS_CRAM_GRUNDY_SEARCH_H
+
+#include "kinds/grundy_table.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The nimbers of Cram components on bit boards, by one recursion without texts and
+// without allocation per position. A component is a BitPiece; its nimber is the mex of
+// its options' values, found value by value: for 0, 1, 2, ... an option of that value is
+// looked for, and the first value without one is the nimber. The value of an option is
+// the nim-sum of its parts: every part but the largest is solved exactly, and of the
+// largest the search only asks whether its nimber is the one that gives the value sought,
+// which an option of that value refutes at once. So an option is finished only as far as
+// the value sought needs. Every exact nimber goes to the Nimber database under its
+// normal-form text; what refutes a value stays in the search's own table. Stop, pause and
+// the iteration count of the statistics are served while it runs.
+class CramGrundySearch {
+public:
+    enum class Status { Solved, NotApplicable, Stopped };
+
+    // The search of this thread; its table lasts as long as the computation numbered run.
+    static CramGrundySearch& ofThread(unsigned run);
+
+    // The nimber of a Cram position whose normal components all fit the frame.
+    Status solve(const std::string& position, unsigned char& nimber);
+
+    std::uint64_t expansions() const { return expanded; }
+    const GrundyTable& knowledge() const { return table; }
+
+private:
+    static constexpr int maxOptions = 112;
+    static constexpr int maxParts = 4096;
+    // Values below this one that a piece's nimber is shown not to be are remembered.
+    static constexpr unsigned excludedValues = 8;
+
+    struct Option {
+        int firstPart;
+        int partCount;
+        // The nim-sum of every part but the last, and the whole value, once known; -1 before.
+        int prefix;
+        int value;
+    };
+    // The options of the piece expanded at one depth of the recursion.
+    struct Level {
+        std::array<Option, maxOptions> options;
+        // The options' numbers in the order they are tried.
+        std::array<std::uint32_t, maxOptions> order;
+        std::array<std::uint64_t, maxParts> parts;
+        int optionCount = 0;
+    };
+
+    GrundyTable table;
+    // Bit v of a piece's byte: its nimber is not v, for it has an option of value v.
+    GrundyTable excluded;
+    std::vector<Level> levels;
+    unsigned run = ~0u;
+    int depth = 0;
+    bool stopped = false;
+    std::uint64_t expanded = 0;
+    std::uint64_t expandedAtStart = 0;
+    int iterationsAtStart = 0;
+    std::chrono::steady_clock::time_point lastPoll;
+
+    CramGrundySearch();
+    void startRun(unsigned number);
+    void importStoredNimbers();
+    unsigned exactNimber(std::uint64_t piece);
+    bool nimberIs(std::uint64_t piece, unsigned value);
+    bool hasOptionOfValue(Level& level, unsigned value);
+    Level* expandedLevel(std::uint64_t piece);
+    void expand(std::uint64_t piece, Level& level);
+    void addOption(std::uint64_t piece, std::uint64_t domino, Level& level, int& partsUsed);
+    bool knownValue(const Level& level, Option& option) const;
+    bool valueIs(Level& level, Option& option, unsigned value);
+    void decide(std::uint64_t piece, unsigned nimber);
+    void poll();
+    void publishIterations();
+};
+
+#endif

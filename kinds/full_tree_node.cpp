@@ -1,0 +1,196 @@
+#include "kinds/full_tree_node.h"
+
+#include "bases/base_registry.h"
+#include "games/base_game.h"
+#include "games/start_position.h"
+#include "kinds/reused_game.h"
+#include "kinds/rct_store.h"
+
+#include <iostream>
+#include <set>
+
+bool FullTreeNode::computeRct = true;
+bool FullTreeNode::withFullTreeInfo = false;
+int FullTreeNode::infoBase = -1;
+
+void FullTreeNode::createBases()
+{
+    RctStore::createTreeBases();
+    infoBase = BaseRegistry::instance().createBasePair(1, "Pos/FTI", "Pos/FTI", "[Position+FTI]", -1);
+}
+
+void FullTreeNode::storeInfo(const std::string& key) const
+{
+    BaseRegistry::instance().storeStringValue(key, info.text(), infoBase, false, false);
+}
+
+bool FullTreeNode::tryImmediateResult()
+{
+    BaseGame& game = reusedGame(GameSlot::Position);
+    game.setFromLine(position);
+    const std::string key = game.toString();
+    RctStore& store = RctStore::instance();
+    BaseRegistry& registry = BaseRegistry::instance();
+    if (store.findPositionTree(key, tree)) {
+        if (withFullTreeInfo) {
+            if (registry.findPosition(key, infoBase, false))
+                info.parse(registry.currentStringValue());
+            else
+                std::cout << "error in FullTreeNode::tryImmediateResult()" << std::endl;
+        }
+        return true;
+    }
+    if (position.size() > 1)
+        return false;
+    registry.storeStringValue(key, "0", store.positionsBase(), false, false);
+    tree = Rct::nimHeap(0);
+    if (withFullTreeInfo) {
+        info = FullTreeInfo();
+        storeInfo(key);
+    }
+    return true;
+}
+
+bool FullTreeNode::computeChildren(std::vector<BaseNode>& children)
+{
+    BaseGame& game = reusedGame(GameSlot::Position);
+    game.setFromLine(position);
+    game.computeLineChildren();
+    BaseGame& child = reusedGame(GameSlot::Child);
+    std::set<Line> lines;
+    thread_local Line line;
+    for (const std::span<const std::uint32_t> childLine : game.getLineChildren()) {
+        line.assign(childLine.begin(), childLine.end());
+        child.setFromLine(line);
+        child.normalize();
+        lines.insert(child.toLine());
+    }
+    children.reserve(lines.size());
+    for (const Line& line : lines) {
+        auto& node = static_cast<FullTreeNode&>(*children.emplace_back(FullTreeKind, part).concrete());
+        node.position = line;
+    }
+    return false;
+}
+
+void FullTreeNode::computeResultFromChildren(const std::vector<BaseNode>& children)
+{
+    thread_local RctSet trees;
+    trees.clear();
+    std::vector<const FullTreeInfo*> infos;
+    infos.reserve(children.size());
+    for (const BaseNode& child : children) {
+        const auto* node = static_cast<const FullTreeNode*>(child.concrete());
+        trees.push_back(node->tree);
+        infos.push_back(&node->info);
+    }
+    makeSet(trees);
+    RctStore& store = RctStore::instance();
+    tree = store.buildRct(trees);
+    const std::string key = BaseGame(position).toString();
+    BaseRegistry::instance().storeStringValue(key, store.text(tree), store.positionsBase(), false, false);
+    if (withFullTreeInfo) {
+        info = FullTreeInfo::fromChildren(infos);
+        storeInfo(key);
+    }
+}
+
+Interface FullTreeNode::getInterface()
+{
+    Interface interface;
+    interface.name = "Full tree";
+    interface.addDatabase(RctStore::posRctBase, 0, 0);
+    interface.nameDatabase("FT_PosRctBase");
+    interface.addDatabase(RctStore::rctChildrenBase, 0, 1);
+    interface.nameDatabase("FT_RctChildrenBase");
+    interface.addDatabase(RctStore::posCtBase, 0, 2);
+    interface.nameDatabase("FT_CtBase");
+    interface.addDatabase(RctStore::ctChildrenBase, 0, 3);
+    interface.nameDatabase("FT_CtChildrentBase");
+    interface.addDatabase(infoBase, 1, 0);
+    interface.addRadio("Rct", true, 2, 0);
+    interface.linkBool(computeRct, "computeRct");
+    interface.addRadio("Ct", false, 2, 1);
+    interface.addCheckBox("with Full Tree Info", false, 2, 2);
+    interface.linkBool(withFullTreeInfo, "withFullTreeInfo");
+    return interface;
+}
+
+// The start position is kept under its normal form, the key under which the misère kind
+// looks components up.
+void FullTreeNode::initStartPosition()
+{
+    BaseGame& game = reusedGame(GameSlot::Position);
+    game.setFromLine(startPosition().line);
+    game.normalize();
+    position = game.toLine();
+    RctStore::instance().startTrees(part == RctMode);
+}
+
+std::string FullTreeNode::resultString()
+{
+    if (tree.isNimHeap())
+        return "Nim-heap " + std::to_string(tree.level());
+    return std::string(part == RctMode ? "Rct " : "Ct ") + "Level=" + std::to_string(tree.level());
+}
+
+std::vector<std::string> FullTreeNode::positionInfo(const std::string& positionText)
+{
+    BaseRegistry& registry = BaseRegistry::instance();
+    FullTreeInfo stored;
+    if (!registry.findPosition(positionText, infoBase, false) || !stored.parse(registry.currentStringValue()))
+        return {""};
+    return {stored.summary()};
+}
+
+std::vector<std::string> FullTreeNode::displayStrings()
+{
+    const BaseGame game(position);
+    return {game.sizeText(), game.toString()};
+}
+
+std::string FullTreeNode::positionString()
+{
+    return BaseGame(position).toString();
+}
+
+std::string FullTreeNode::resultLetter()
+{
+    return RctStore::instance().text(tree);
+}
+
+namespace {
+
+// Appends the notation of a tree; false once the text is longer than maxLength.
+bool appendNotation(std::string& text, const Rct& tree, std::size_t maxLength)
+{
+    if (text.size() > maxLength)
+        return false;
+    if (tree.isNimHeap()) {
+        text += tree.level() == 0 ? "0" : "*" + std::to_string(tree.level());
+        return text.size() <= maxLength;
+    }
+    RctSet children;
+    if (!RctStore::instance().readChildren(tree, children))
+        return false;
+    text += '{';
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        if (!appendNotation(text, children[i], maxLength))
+            return false;
+    }
+    text += '}';
+    return text.size() <= maxLength;
+}
+
+}
+
+std::string FullTreeNode::rootTreeNotation(std::size_t maxLength)
+{
+    const auto* root = static_cast<const FullTreeNode*>(rootNode().concrete());
+    std::string text;
+    if (!root || !appendNotation(text, root->tree, maxLength))
+        return {};
+    return text;
+}

@@ -1,0 +1,22 @@
+#ifndef VINX_KINDS_TREE_FILES_H
+#define VINX_KINDS_TREE_FILES_H
+
+#include "bases/base_file.h"
+
+#include <string>
+
+class BaseMerger;
+
+// Loads a database file. A file of a tree database is read aside first and taken only
+// when it holds sound trees that fit the tree database it goes with: tree identifiers
+// mean something only inside one children database, and a positions file from one run
+// read with a children file from another would give wrong misère values in silence.
+// A refused file leaves every database as it was. Other files load as loadBaseFile does.
+LoadOutcome loadDatabaseFile(const QString& fileName, int index, BaseMerger* merger);
+
+// Why the positions and children databases of a mode do not fit together, or an empty
+// text when they do (every tree of a position has its children entry, with its outcome
+// letter).
+std::string treeBasesMismatch();
+
+#endif

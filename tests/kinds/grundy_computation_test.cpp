@@ -1,0 +1,260 @@
+#include "bases/base_file.h"
+#include "bases/base_registry.h"
+#include "computation_harness.h"
+#include "engine/computation_control.h"
+#include "setup/computation_setup.h"
+#include "engine/computation_thread.h"
+#include "engine/node_store.h"
+#include "games/base_game.h"
+#include "games/start_position.h"
+#include "kinds/grundy_node.h"
+#include "kinds/nimber_node.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <random>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct Board {
+    int rows;
+    int columns;
+    unsigned blocked;
+};
+
+std::string name(const Board& board) { return cramBoard(board.rows, board.columns, board.blocked); }
+
+Settings given(const Board& board, Settings more = {})
+{
+    more.emplace_back("isClassicPosition", "false");
+    more.emplace_back("GivenPosition", name(board));
+    return more;
+}
+
+std::string nimberText(int nimber) { return "nimber=" + std::to_string(nimber); }
+
+std::string grundy(const Board& board, bool bitBoards = true, Settings more = {})
+{
+    GrundyNode::useBitBoards = bitBoards;
+    const std::string result = compute("Cram", "Grundy", "Alpha-beta", given(board, std::move(more))).result;
+    GrundyNode::useBitBoards = true;
+    return result;
+}
+
+std::string nimberKind(const Board& board)
+{
+    return compute("Cram", "Nimber", "Alpha-beta", given(board, {{"computeOutcome", "false"}})).result;
+}
+
+// Boards of rows x columns with each cell covered with the given chance, every cell count
+// from 2 to maxCells.
+std::vector<Board> randomBoards(int count, int maxCells, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<Board> boards;
+    while (static_cast<int>(boards.size()) < count) {
+        const int rows = 1 + static_cast<int>(random() % 6);
+        const int columns = 1 + static_cast<int>(random() % 8);
+        if (rows * columns > maxCells || rows * columns < 2)
+            continue;
+        const unsigned chance = random() % 40;
+        unsigned blocked = 0;
+        for (int cell = 0; cell < rows * columns; ++cell)
+            if (random() % 100 < chance)
+                blocked |= 1u << cell;
+        boards.push_back({rows, columns, blocked});
+    }
+    return boards;
+}
+
+class GrundyComputation : public testing::Test {
+protected:
+    void SetUp() override { purgeAllBases(); }
+    void TearDown() override { purgeAllBases(); }
+};
+
+}
+
+TEST_F(GrundyComputation, EmptyBoardsUpTo20CellsAgreeWithBruteForceOnBothPaths)
+{
+    std::vector<Board> boards;
+    for (int rows = 1; rows <= 5; ++rows)
+        for (int columns = rows; rows * columns <= 20; ++columns)
+            boards.push_back({rows, columns, 0});
+    for (const Board& board : boards) {
+        const std::string expected = nimberText(bruteCramNimber(board.rows, board.columns, board.blocked));
+        purgeAllBases();
+        EXPECT_EQ(grundy(board), expected) << name(board);
+        purgeAllBases();
+        EXPECT_EQ(grundy(board, false), expected) << name(board) << " generic";
+    }
+}
+
+TEST_F(GrundyComputation, RectangularBoardsUpTo28CellsAgreeWithTheNimberKind)
+{
+    for (int rows = 1; rows <= 5; ++rows) {
+        for (int columns = rows; rows * columns <= 28; ++columns) {
+            if (rows * columns <= 20 && rows > 1)
+                continue;
+            const Board board {rows, columns, 0};
+            purgeAllBases();
+            const std::string expected = nimberKind(board);
+            purgeAllBases();
+            EXPECT_EQ(grundy(board), expected) << name(board);
+        }
+    }
+}
+
+TEST_F(GrundyComputation, RandomBoardsAgreeAcrossTheKindsAndThePaths)
+{
+    int sample = 0;
+    for (const Board& board : randomBoards(3000, 20, 5)) {
+        const std::string expected = nimberText(bruteCramNimber(board.rows, board.columns, board.blocked));
+        purgeAllBases();
+        EXPECT_EQ(grundy(board), expected) << name(board);
+        purgeAllBases();
+        EXPECT_EQ(grundy(board, false), expected) << name(board) << " generic";
+        if (++sample % 10 != 0)
+            continue;
+        purgeAllBases();
+        EXPECT_EQ(nimberKind(board), expected) << name(board) << " Nimber kind";
+    }
+}
+
+TEST_F(GrundyComputation, StoredKeysAreNormalFormsHoldingTheirNimbers)
+{
+    chosenGame = CramGame;
+    for (const Board& board : randomBoards(40, 30, 3)) {
+        purgeAllBases();
+        grundy(board);
+        BaseRegistry& registry = BaseRegistry::instance();
+        const std::string root = name(board);
+        std::vector<std::pair<std::string, int>> entries;
+        registry.forEachKey(NimberNode::nimberBase, [&](std::string_view key) { entries.emplace_back(key, 0); });
+        for (auto& [key, value] : entries) {
+            ASSERT_TRUE(registry.findPosition(key, NimberNode::nimberBase, false));
+            value = registry.currentByteValue();
+        }
+        for (const auto& [key, value] : entries) {
+            if (key == root)
+                continue;
+            BaseGame game(key);
+            game.normalize();
+            EXPECT_EQ(game.toString(), key) << root;
+            if (entries.size() < 400) {
+                purgeAllBases();
+                GrundyNode::useBitBoards = false;
+                const Settings settings {{"isClassicPosition", "false"}, {"GivenPosition", key}};
+                EXPECT_EQ(compute("Cram", "Grundy", "Alpha-beta", settings).result, nimberText(value)) << key;
+                GrundyNode::useBitBoards = true;
+            }
+        }
+    }
+}
+
+TEST_F(GrundyComputation, SproutsNimbersAgreeWithTheNimberKind)
+{
+    struct Start {
+        int spots;
+        int topology;
+    };
+    for (const Start start : {Start {1, 0}, Start {2, 0}, Start {3, 0}, Start {4, 0}, Start {5, 0},
+                              Start {3, 1}, Start {2, -1}}) {
+        Settings settings;
+        if (start.spots == 1) {
+            settings = {{"isGivenPosition", "true"}, {"givenPosition", "0"}};
+        } else {
+            settings = {{"StartingSpots", std::to_string(start.spots)}, {"Topology", std::to_string(start.topology)}};
+        }
+        purgeAllBases();
+        const std::string direct = compute("Sprouts", "Grundy", "Alpha-beta", settings).result;
+        settings.emplace_back("computeOutcome", "false");
+        purgeAllBases();
+        EXPECT_EQ(compute("Sprouts", "Nimber", "Alpha-beta", settings).result, direct)
+            << start.spots << " spots, topology " << start.topology;
+    }
+}
+
+TEST_F(GrundyComputation, AFileOfEitherKindDecidesTheOtherKindsRootAtOnce)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("nimber.spr");
+    BaseRegistry& registry = BaseRegistry::instance();
+    for (const Board& board : {Board {4, 5, 0}, Board {3, 6, 0b000000100000000001}}) {
+        for (const bool grundyFirst : {true, false}) {
+            purgeAllBases();
+            const std::string first = grundyFirst ? grundy(board) : nimberKind(board);
+            const int base = NimberNode::nimberBase;
+            ASSERT_EQ(writeBaseFile(file, base), "");
+            purgeAllBases();
+            ASSERT_EQ(loadBaseFile(file, base, nullptr).status, LoadOutcome::Loaded);
+            const std::int64_t loaded = registry.baseSize(base);
+            const std::string second = grundyFirst ? nimberKind(board) : grundy(board);
+            EXPECT_EQ(second, first) << name(board);
+            EXPECT_EQ(NodeStore::instance().iterations, 1) << name(board) << (grundyFirst ? " into Nimber" : " into Grundy");
+            EXPECT_EQ(registry.baseSize(base), loaded);
+        }
+    }
+}
+
+TEST_F(GrundyComputation, CheckRunsReproveTheStoredNimbers)
+{
+    const Board board {4, 5, 0};
+    const std::string normal = grundy(board);
+    for (const int cycles : {0, 2}) {
+        testing::internal::CaptureStdout();
+        const std::string checked = grundy(board, true, {{"isCheck", "true"}, {"RandomCheckCycles", std::to_string(cycles)}});
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(checked, normal);
+        EXPECT_EQ(output.find("Inconsistent: "), std::string::npos) << output;
+        EXPECT_GT(BaseRegistry::instance().baseSize(NimberNode::nimberBase + 1), 10);
+    }
+    // A wrong value in the normal database is reported by the check.
+    BaseRegistry& registry = BaseRegistry::instance();
+    registry.purgeBase(NimberNode::nimberBase + 1);
+    registry.storeByteValue("00*00F", 3, NimberNode::nimberBase, false, false);
+    testing::internal::CaptureStdout();
+    grundy(board, true, {{"isCheck", "true"}});
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Inconsistent: 00*00F 0"), std::string::npos);
+}
+
+TEST_F(GrundyComputation, ALongRunStopsAtOnceAndKeepsWhatItDecided)
+{
+    ComputationThread thread;
+    ComputationSetup setup(thread.minimalRecursion);
+    const int kind = setup.findKind("Grundy");
+    const int game = setup.findGame("Cram");
+    const int traversal = setup.findTraversal("Alpha-beta");
+    ASSERT_EQ(kind, GrundyKind);
+    ASSERT_EQ(setup.setParameter("BoardRows", "7", kind, game, traversal), "");
+    ASSERT_EQ(setup.setParameter("BoardColumns", "8", kind, game, traversal), "");
+    setup.commit(kind, game, traversal);
+    ComputationControl& control = ComputationControl::instance();
+    control.resetControl();
+    thread.running = true;
+    thread.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int iterations = [] {
+        QMutexLocker lock(&NodeStore::instance().storeMutex);
+        return NodeStore::instance().iterations;
+    }();
+    EXPECT_GT(iterations, 100);
+    control.pauseMutex.lock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::int64_t pausedSize = BaseRegistry::instance().baseSize(NimberNode::nimberBase);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(BaseRegistry::instance().baseSize(NimberNode::nimberBase), pausedSize);
+    control.pauseMutex.unlock();
+    QElapsedTimer clock;
+    clock.start();
+    control.setStopRequested(true);
+    ASSERT_TRUE(thread.wait(5000));
+    EXPECT_LT(clock.elapsed(), 250);
+    EXPECT_GT(BaseRegistry::instance().baseSize(NimberNode::nimberBase), 100);
+    control.resetControl();
+}
