@@ -1,12 +1,12 @@
 #include "kinds/full_tree_node.h"
 
 #include "bases/base_registry.h"
+#include "foundation/diagnostic.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "kinds/reused_game.h"
 #include "kinds/rct_store.h"
 
-#include <iostream>
 #include <set>
 
 bool FullTreeNode::computeRct = true;
@@ -36,7 +36,7 @@ bool FullTreeNode::tryImmediateResult()
             if (registry.findPosition(key, infoBase, false))
                 info.parse(registry.currentStringValue());
             else
-                std::cout << "error in FullTreeNode::tryImmediateResult()" << std::endl;
+                Diagnostic() << "error in FullTreeNode::tryImmediateResult()";
         }
         return true;
     }

@@ -1,10 +1,10 @@
 #include "games/boards/board.h"
 
+#include "foundation/diagnostic.h"
 #include "games/boards/table_image.h"
 #include "games/start_position.h"
 
 #include <algorithm>
-#include <iostream>
 #include <memory>
 
 BoardSettings& boardSettings()
@@ -236,8 +236,8 @@ int Board::symmetryDegree(int group) const
     }
     const int compared = current.cellCount() * static_cast<int>(images.size());
     if (compared == 0) {
-        std::cout << "Warning : call of Board::symmetryDegree with an incorrect board" << std::endl;
-        std::cout << "boarlist.size : " << components.size() << std::endl;
+        Diagnostic() << "Warning : call of Board::symmetryDegree with an incorrect board";
+        Diagnostic() << "boarlist.size : " << components.size();
         return 3 * matches;
     }
     return 3 * matches / compared;
