@@ -238,6 +238,8 @@ TEST_F(TreeComputation, TreesOfALargerBoardServeTheSmallerOnes)
         EXPECT_EQ(compute("Cram", "Rct Misere", "PN-Search", cramSettings(board, grundyValue)).result,
                   "mis. Grundy=" + std::to_string(bruteCramMisereGrundy(board.rows, board.columns, board.blocked)))
             << name(board);
+        EXPECT_EQ(compute("Cram", "Rct Misere", "DF-PN", cramSettings(board)).result, misereText(misereWin))
+            << name(board);
     }
 }
 
@@ -465,9 +467,11 @@ TEST_F(TreeComputation, EveryTraversalFindsTheSameTrees)
         const std::string result = compute(c.game, "Full tree", "Alpha-beta", c.settings).result;
         const std::string tree = FullTreeNode::rootTreeNotation(100000);
         ASSERT_FALSE(tree.empty()) << result;
-        purgeAllBases();
-        EXPECT_EQ(compute(c.game, "Full tree", "PN-Search", c.settings).result, result);
-        EXPECT_EQ(FullTreeNode::rootTreeNotation(100000), tree);
+        for (const char* traversal : {"PN-Search", "DF-PN"}) {
+            purgeAllBases();
+            EXPECT_EQ(compute(c.game, "Full tree", traversal, c.settings).result, result) << traversal;
+            EXPECT_EQ(FullTreeNode::rootTreeNotation(100000), tree) << traversal;
+        }
         purgeAllBases();
         EXPECT_EQ(compute(c.game, "Full tree", "Alpha-beta", c.settings, true).result, result);
         EXPECT_EQ(FullTreeNode::rootTreeNotation(100000), tree);
