@@ -1,13 +1,13 @@
 #include "kinds/full_tree_node.h"
 
 #include "bases/base_registry.h"
+#include "foundation/diagnostic.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "kinds/reused_game.h"
 #include "kinds/rct_store.h"
 
 #include <algorithm>
-#include <iostream>
 #include <set>
 #include <utility>
 
@@ -38,7 +38,7 @@ bool FullTreeNode::tryImmediateResult()
             if (registry.findPosition(key, infoBase, false))
                 info.parse(registry.currentStringValue());
             else
-                std::cout << "error in FullTreeNode::tryImmediateResult()" << std::endl;
+                Diagnostic() << "error in FullTreeNode::tryImmediateResult()";
         }
         return true;
     }

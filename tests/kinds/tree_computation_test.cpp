@@ -9,6 +9,7 @@
 #include "kinds/rct_misere_node.h"
 #include "kinds/rct_store.h"
 #include "kinds/tree_files.h"
+#include "foundation/diagnostic.h"
 
 #include <gtest/gtest.h>
 
@@ -426,12 +427,12 @@ TEST_F(TreeComputation, CheckRunReprovesTheMisereComplexes)
     const std::int64_t losing = BaseRegistry::instance().baseSize(RctMisereNode::misereBase);
     ASSERT_GT(losing, 0);
     for (const int cycles : {0, 2}) {
-        testing::internal::CaptureStdout();
+        DiagnosticCapture capture;
         const std::string checked =
             compute("Sprouts", "Rct Misere", "Alpha-beta",
                     joined(settings, {{"isCheck", "true"}, {"RandomCheckCycles", std::to_string(cycles)}}))
                 .result;
-        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string output = capture.text();
         EXPECT_EQ(checked, normal) << cycles;
         EXPECT_EQ(output.find("Inconsistent: "), std::string::npos) << output;
         EXPECT_EQ(output.find("error in"), std::string::npos) << output;
