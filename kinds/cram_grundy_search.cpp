@@ -208,13 +208,18 @@ bool CramGrundySearch::expand(std::uint64_t piece, Level& level, unsigned sought
 {
     level.optionCount = 0;
     int partsUsed = 0;
-    const auto add = [&](std::uint64_t domino) {
-        addOption(piece, domino, level, partsUsed);
-        Option& option = level.options[level.optionCount - 1];
+    // An option is looked up once the next one is made, so that its table slots, asked
+    // for when it was made, have had the time to arrive.
+    const auto answers = [&](int index) {
+        Option& option = level.options[index];
         if (!knownValue(level, option) || option.value >= 64)
             return false;
         level.knownValues |= std::uint64_t {1} << option.value;
         return static_cast<unsigned>(option.value) == sought;
+    };
+    const auto add = [&](std::uint64_t domino) {
+        addOption(piece, domino, level, partsUsed);
+        return level.optionCount > 1 && answers(level.optionCount - 2);
     };
     for (std::uint64_t moves = BitPiece::verticalMoves(piece); moves != 0; moves &= moves - 1) {
         const std::uint64_t cell = moves & (~moves + 1);
@@ -226,6 +231,8 @@ bool CramGrundySearch::expand(std::uint64_t piece, Level& level, unsigned sought
         if (add(cell | (cell << 1)))
             return true;
     }
+    if (level.optionCount > 0 && answers(level.optionCount - 1))
+        return true;
     for (int i = 0; i < level.optionCount; ++i)
         level.order[i] &= 0xFF;
     return false;
