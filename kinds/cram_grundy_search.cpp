@@ -191,7 +191,7 @@ void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Leve
     }
     option.partCount = kept;
     partsUsed += kept;
-    const int order = kept > 0 ? cells[kept - 1] * 128 + BitPiece::moveCount(parts[kept - 1]) : 0;
+    const int order = kept > 0 ? BitPiece::moveCount(parts[kept - 1]) * 64 + cells[kept - 1] : 0;
     // The order above the option's number, which breaks ties in the order of the moves.
     std::uint32_t key = static_cast<std::uint32_t>(order) << 8 | static_cast<std::uint32_t>(level.optionCount);
     int at = level.optionCount++;
@@ -200,7 +200,7 @@ void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Leve
     level.order[at] = key;
 }
 
-// Options whose largest part is small, and then has few moves, are decided first: they
+// Options whose largest part has few moves, and then few cells, are decided first: they
 // are cheap, and their values fill the small values that the mex needs. The values of the
 // options known already are gathered as they are made; the making stops at the first of
 // the value sought, which is then answered without the other options (true).
