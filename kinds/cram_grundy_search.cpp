@@ -138,10 +138,7 @@ void CramGrundySearch::decide(std::uint64_t piece, unsigned nimber)
 }
 
 // The parts of what a move leaves, each canonical, in the order of their sizes and then
-// keys; a pair of equal parts cancels in the nim-sum and is dropped. The first fill starts
-// beside the domino and stops as soon as it holds every live cell beside it: what the move
-// leaves is then still one piece, since any path of the piece through the domino can go
-// round it.
+// keys; a pair of equal parts cancels in the nim-sum and is dropped.
 void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Level& level, int& partsUsed)
 {
     Option& option = level.options[level.optionCount];
@@ -149,26 +146,9 @@ void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Leve
     option.prefix = -1;
     option.value = -1;
     std::uint64_t* const parts = level.parts.data() + partsUsed;
-    std::uint64_t live = BitPiece::liveCells(piece & ~domino);
-    const std::uint64_t besideDomino = BitPiece::neighbours(domino) & live;
     std::array<int, 32> cells;
     int count = 0;
-    while (live != 0) {
-        std::uint64_t part = 0;
-        if (count == 0) {
-            part = besideDomino & (~besideDomino + 1);
-            while (part != 0 && (part & besideDomino) != besideDomino) {
-                const std::uint64_t grown = (part | BitPiece::neighbours(part)) & live;
-                if (grown == part)
-                    break;
-                part = grown;
-            }
-            if ((part & besideDomino) == besideDomino)
-                part = live;
-        } else {
-            part = BitPiece::partOf(live);
-        }
-        live &= ~part;
+    BitPiece::forEachPartLeft(piece, domino, [&](std::uint64_t part) {
         const std::uint64_t canonical = BitPiece::canonical(BitPiece::cropped(part));
         table.prefetch(canonical);
         const int size = CellMask::countOf(part);
@@ -179,7 +159,7 @@ void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Leve
         }
         cells[at] = size;
         parts[at] = canonical;
-    }
+    });
     int kept = 0;
     for (int at = 0; at < count;) {
         if (at + 1 < count && parts[at] == parts[at + 1]) {
