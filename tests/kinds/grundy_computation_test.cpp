@@ -163,7 +163,7 @@ TEST_F(GrundyComputation, SproutsNimbersAgreeWithTheNimberKind)
         int spots;
         int topology;
     };
-    for (const Start start : {Start {1, 0}, Start {2, 0}, Start {3, 0}, Start {4, 0}, Start {5, 0},
+    for (const Start start : {Start {1, 0}, Start {2, 0}, Start {3, 0}, Start {4, 0}, Start {5, 0}, Start {6, 0},
                               Start {3, 1}, Start {2, -1}}) {
         Settings settings;
         if (start.spots == 1) {
