@@ -336,8 +336,6 @@ void CramGrundySearch::rememberOptionValues(std::uint64_t piece, std::uint64_t v
 // value of an option, and the first one that is not is the nimber.
 bool CramGrundySearch::nimberIs(std::uint64_t piece, unsigned value)
 {
-    if (value > static_cast<unsigned>(BitPiece::moveCount(piece)))
-        return false;
     const int state = table.find(piece);
     if (state != GrundyTable::noState) {
         if (state & GrundyTable::exactFlag)
