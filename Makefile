@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench sanitize tsan clean
+.PHONY: all deps build run test bench pictures sanitize tsan clean
 
 all: build
 
@@ -29,6 +29,11 @@ test: build
 # The fixed benchmark computations (BENCH=name-part runs only the matching ones).
 bench: build
 	@BUILD_DIR=$(BUILD_DIR) ./bench/run "$(BENCH)"
+
+# Paints the window's pictures anew into resources/images (they are committed).
+pictures: build
+	cmake --build $(BUILD_DIR) --target picture_generator
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/gui/picture_generator resources/images
 
 # Address and undefined-behaviour sanitizers, in a build directory of their own.
 sanitize: deps

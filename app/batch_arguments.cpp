@@ -11,7 +11,7 @@ const char* const batchUsage =
     "Computes a position with the engine of Vinx, without the window.\n"
     "  --game NAME          Cram, Sprouts, ... (the game tab's name)\n"
     "  --kind NAME          WinLoss, Nimber, ... (the computation tab's name)\n"
-    "  --traversal NAME     Alpha-beta (default) or PN-Search\n"
+    "  --traversal NAME     Alpha-beta (default), PN-Search or DF-PN\n"
     "  --set KEY=VALUE      a parameter of the game, kind, traversal or general options,\n"
     "                       by its link name (BoardRows=4, isMisere=true, ...)\n"
     "  --load BASEKEY=FILE  merges a database file before the computation (WinLossBase=...)\n"

@@ -8,6 +8,7 @@
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "engine/computation_thread.h"
+#include "engine/depth_first_pn.h"
 #include "engine/general_options.h"
 #include "setup/node_kind_merger.h"
 #include "engine/node_store.h"
@@ -54,7 +55,9 @@ void restoreSignals()
         std::signal(signal, SIG_DFL);
 }
 
+// A file of a database, or of the DF-PN table (index tableIndex).
 struct BaseFile {
+    static constexpr int tableIndex = -1;
     int index;
     std::string key;
     std::string fileName;
@@ -79,18 +82,59 @@ std::string joined(const std::vector<std::string>& items)
     return list;
 }
 
+// Parameters that take part only when a switch of their tab has a given value.
+struct NeededSwitch {
+    const char* key;
+    const char* switchKey;
+    bool switchValue;
+};
+
+constexpr NeededSwitch neededSwitches[] = {
+    {"givenPosition", "isGivenPosition", true},  {"StartingSpots", "isGivenPosition", false},
+    {"Topology", "isGivenPosition", false},      {"GivenPosition", "isClassicPosition", false},
+    {"BoardRows", "isClassicPosition", true},    {"BoardColumns", "isClassicPosition", true},
+    {"startNimberPart", "computeOutcome", true}, {"RandomCheckCycles", "isCheck", true},
+    {"normalCheckLast", "isCheck", true},
+};
+
+// A parameter set where its switch makes it ignored would be accepted and do nothing.
+std::string ignoredSetting(ComputationSetup& setup, const std::vector<std::pair<std::string, std::string>>& settings,
+                           int kind, int game, int traversal)
+{
+    for (const auto& setting : settings) {
+        for (const NeededSwitch& needed : neededSwitches) {
+            if (setting.first != needed.key)
+                continue;
+            const Parameter* const onOff = setup.findParameter(needed.switchKey, kind, game, traversal);
+            if (onOff && onOff->boolValue != needed.switchValue)
+                return std::string(needed.key) + " is used only with " + needed.switchKey + "="
+                    + (needed.switchValue ? "true" : "false");
+        }
+    }
+    return {};
+}
+
 int badInput(const std::string& message)
 {
     std::cerr << "vinx-batch: " << message << std::endl;
     return BatchBadInput;
 }
 
-// Resolves BASEKEY=FILE pairs against the database keys of the kind's tab.
-bool resolveBaseFiles(const ComputationSetup& setup, int kind,
+// Resolves BASEKEY=FILE pairs against the database keys of the kind's tab, and the key of
+// the DF-PN table when that traversal runs.
+bool resolveBaseFiles(const ComputationSetup& setup, int kind, int traversal,
                       const std::vector<std::pair<std::string, std::string>>& pairs, std::vector<BaseFile>& files,
                       std::string& error)
 {
     for (const auto& [key, fileName] : pairs) {
+        if (key == DepthFirstPN::tableKey) {
+            if (traversal != DepthFirstPnTraversal) {
+                error = std::string(DepthFirstPN::tableKey) + " is the table of the DF-PN traversal";
+                return false;
+            }
+            files.push_back({BaseFile::tableIndex, key, fileName});
+            continue;
+        }
         const int index = setup.databaseIndex(kind, key);
         if (index < 0) {
             error = "unknown database '" + key + "'; this kind has: " + joined(setup.databaseKeys(kind));
@@ -106,7 +150,9 @@ bool saveAll(std::vector<BaseFile>& saves)
 {
     bool ok = true;
     for (BaseFile& save : saves) {
-        const std::string failure = writeBaseFile(QString::fromStdString(save.fileName), save.index);
+        const QString fileName = QString::fromStdString(save.fileName);
+        const std::string failure = save.index == BaseFile::tableIndex ? DepthFirstPN::saveTable(fileName)
+                                                                       : writeBaseFile(fileName, save.index);
         if (!failure.empty() && failure != save.lastFailure)
             std::cerr << "Database " << save.key << " not saved: " << failure << std::endl;
         save.lastFailure = failure;
@@ -205,11 +251,13 @@ int runBatch(const BatchArguments& arguments)
         if (!error.empty())
             return badInput(error);
     }
+    std::string error = ignoredSetting(setup, arguments.settings, kind, game, traversal);
+    if (!error.empty())
+        return badInput(error);
     std::vector<BaseFile> loads;
     std::vector<BaseFile> saves;
-    std::string error;
-    if (!resolveBaseFiles(setup, kind, arguments.loads, loads, error)
-        || !resolveBaseFiles(setup, kind, arguments.saves, saves, error))
+    if (!resolveBaseFiles(setup, kind, traversal, arguments.loads, loads, error)
+        || !resolveBaseFiles(setup, kind, traversal, arguments.saves, saves, error))
         return badInput(error);
     error = saveTargetFault(saves);
     if (!error.empty())
@@ -221,6 +269,12 @@ int runBatch(const BatchArguments& arguments)
 
     NodeKindMerger merger;
     for (const BaseFile& load : loads) {
+        if (load.index == BaseFile::tableIndex) {
+            const std::string tableError = DepthFirstPN::loadTable(QString::fromStdString(load.fileName));
+            if (!tableError.empty())
+                return badInput("cannot load " + load.fileName + " into " + load.key + ": " + tableError);
+            continue;
+        }
         const LoadOutcome outcome = loadDatabaseFile(QString::fromStdString(load.fileName), load.index, &merger);
         if (outcome.status != LoadOutcome::Loaded)
             return badInput("cannot load " + load.fileName + " into " + load.key + ": "

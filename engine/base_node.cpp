@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iostream>
 #include <numeric>
+#include <typeinfo>
 
 std::string initPositionText;
 std::string resultText;
@@ -38,13 +39,83 @@ BaseNode& rootNode()
     return root;
 }
 
+namespace {
+
+// What a search lets go of, kept by each thread for the nodes it makes next: concrete nodes
+// of deleted store entries, and the buffers of emptied move orderings. A search makes and
+// deletes nodes all the time, and most of them are alike.
+constexpr std::size_t maxSpares = 256;
+
+struct OrderingRoom {
+    std::vector<int> param;
+    std::string pos;
+};
+
+std::vector<std::unique_ptr<BaseNode>>& spareNodes()
+{
+    thread_local std::vector<std::unique_ptr<BaseNode>> spares;
+    return spares;
+}
+
+std::vector<OrderingRoom>& spareRooms()
+{
+    thread_local std::vector<OrderingRoom> rooms;
+    return rooms;
+}
+
+// Empties the record; its buffers go to the thread's spares, or are freed when there are enough.
+void takeBackRoom(MoveOrdering& ordering)
+{
+    std::vector<OrderingRoom>& rooms = spareRooms();
+    if (rooms.size() < maxSpares && (ordering.param.capacity() != 0 || !ordering.pos.empty())) {
+        OrderingRoom& room = rooms.emplace_back();
+        ordering.param.clear();
+        ordering.pos.clear();
+        room.param.swap(ordering.param);
+        room.pos.swap(ordering.pos);
+        return;
+    }
+    std::vector<int>().swap(ordering.param);
+    std::string().swap(ordering.pos);
+}
+
+void lendRoom(MoveOrdering& ordering)
+{
+    std::vector<OrderingRoom>& rooms = spareRooms();
+    if (rooms.empty() || ordering.param.capacity() != 0)
+        return;
+    ordering.param.swap(rooms.back().param);
+    ordering.pos.swap(rooms.back().pos);
+    rooms.pop_back();
+}
+
+}
+
+void BaseNode::recycle(BaseNode& node)
+{
+    std::vector<std::unique_ptr<BaseNode>>& spares = spareNodes();
+    if (node.p_baseNode && spares.size() < maxSpares) {
+        takeBackRoom(node.p_baseNode->moveOrdering);
+        spares.push_back(std::move(node.p_baseNode));
+    }
+    node = BaseNode();
+}
+
 BaseNode::BaseNode(int kindNumber, int startPart)
 {
     if (kindNumber < 0 || kindNumber >= nodeKindCount()) {
         std::cout << "BaseNode error : unknown node" << std::endl;
         return;
     }
-    p_baseNode.reset(prototypes()[kindNumber]->clone());
+    const BaseNode& prototype = *prototypes()[kindNumber];
+    std::vector<std::unique_ptr<BaseNode>>& spares = spareNodes();
+    if (!spares.empty() && typeid(*spares.back()) == typeid(prototype) && spares.back()->copyState(prototype)) {
+        p_baseNode = std::move(spares.back());
+        spares.pop_back();
+    } else {
+        p_baseNode.reset(prototype.clone());
+    }
+    lendRoom(p_baseNode->moveOrdering);
     p_baseNode->part = startPart;
 }
 
@@ -75,9 +146,27 @@ bool BaseNode::hasConcrete() const
     return false;
 }
 
+void BaseNode::copyFrom(const BaseNode& other)
+{
+    if (this == &other)
+        return;
+    if (p_baseNode && other.p_baseNode && typeid(*p_baseNode) == typeid(*other.p_baseNode)
+        && p_baseNode->copyState(*other.p_baseNode)) {
+        part = other.part;
+        moveOrdering = other.moveOrdering;
+        return;
+    }
+    *this = other;
+}
+
 BaseNode* BaseNode::clone() const
 {
     return new BaseNode(*this);
+}
+
+bool BaseNode::copyState(const BaseNode&)
+{
+    return false;
 }
 
 int BaseNode::initialPart()
@@ -228,6 +317,11 @@ bool BaseNode::mergeStringValue(const std::string& position, const std::string& 
     return stored == fromFile;
 }
 
+bool BaseNode::keysArePositions()
+{
+    return p_baseNode && p_baseNode->keysArePositions();
+}
+
 bool BaseNode::orderedBefore(const MoveOrdering& a, const MoveOrdering& b, bool useKey)
 {
     if (useKey && a.key != b.key)
@@ -287,9 +381,6 @@ void BaseNode::sortChildren(std::vector<BaseNode>& children, bool removeDuplicat
         dropDuplicates();
     }
 
-    for (BaseNode& child : children) {
-        MoveOrdering& ordering = child.ordering();
-        std::vector<int>().swap(ordering.param);
-        std::string().swap(ordering.pos);
-    }
+    for (BaseNode& child : children)
+        takeBackRoom(child.ordering());
 }

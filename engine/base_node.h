@@ -30,7 +30,17 @@ public:
     BaseNode* concrete() { return p_baseNode.get(); }
     const BaseNode* concrete() const { return p_baseNode.get(); }
 
+    // Makes this envelope a copy of other; the concrete node is reused, with the room of its
+    // texts and lists, when it is of the same kind and the kind knows how to copy its state.
+    void copyFrom(const BaseNode& other);
+    // Empties the envelope; the calling thread keeps its concrete node to build a later
+    // node of the same kind in it.
+    static void recycle(BaseNode& node);
+
     virtual BaseNode* clone() const;
+    // Copies the state of other, a concrete node of the same class; false when the kind
+    // leaves copying to clone.
+    virtual bool copyState(const BaseNode& other);
     virtual int initialPart();
     virtual unsigned possibleGames();
     virtual void createBases();
@@ -58,6 +68,9 @@ public:
                                 int baseNumber, bool checkFlag);
     virtual bool mergeStringValue(const std::string& position, const std::string& stored,
                                   const std::string& fromFile, int baseNumber, bool checkFlag);
+    // Whether the keys of the kind's databases are position texts of the games it
+    // computes, so that a file's keys can be checked by the games.
+    virtual bool keysArePositions();
 
     // Sorts freshly made children by their move ordering, optionally dropping
     // consecutive children with equal position texts, then empties their records.

@@ -47,7 +47,7 @@ private:
 int registerTraversal(std::unique_ptr<BaseTraversal> prototype);
 int traversalCount();
 
-enum TraversalNumber { PnSearchTraversal = 0, AlphaBetaTraversal = 1 };
+enum TraversalNumber { PnSearchTraversal = 0, AlphaBetaTraversal = 1, DepthFirstPnTraversal = 2 };
 
 // The number of the depth-first traversal, which check computations always use.
 extern int alphaBetaNumber;

@@ -210,6 +210,79 @@ void NodeStore::setNodeData(int id, const NodeData& data)
     nodeOrEmpty(id).nodeData = data;
 }
 
+bool NodeStore::copyBaseNode(int id, BaseNode& into)
+{
+    QMutexLocker lock(&storeMutex);
+    const Node* node = findNode(id);
+    if (!node) {
+        if (reportBadIds)
+            std::cout << "NodeStore::getBaseNode : Trying to get the BaseNode of an incorrect id " << idMessage(id)
+                      << std::endl;
+        into = BaseNode();
+        return false;
+    }
+    if (node->baseNode.isEmpty()) {
+        std::cout << "NodeStore::getBaseNode : Invalid pointer of a BaseNode in getBaseNode id " << idMessage(id)
+                  << std::endl;
+        into = BaseNode();
+        return false;
+    }
+    into.copyFrom(node->baseNode);
+    return true;
+}
+
+void NodeStore::storeBaseNode(int id, const BaseNode& node)
+{
+    QMutexLocker lock(&storeMutex);
+    if (node.isEmpty())
+        std::cout << "Invalid pointer of BaseNode in NodeStore::updNode " << idMessage(id) << std::endl;
+    Node* stored = findNode(id);
+    if (!stored) {
+        std::cout << "NodeStore::updNode error : id doesn't exist" << std::endl;
+        return;
+    }
+    stored->baseNode.copyFrom(node);
+}
+
+int NodeStore::childrenCountOf(int id)
+{
+    QMutexLocker lock(&storeMutex);
+    return getNodeData(id).childrenCount;
+}
+
+void NodeStore::setChildrenCounts(int id, int count)
+{
+    QMutexLocker lock(&storeMutex);
+    NodeData& data = nodeOrEmpty(id).nodeData;
+    data.childrenCount = static_cast<std::int16_t>(count);
+    data.unknownChildren = data.childrenCount;
+}
+
+void NodeStore::markKnown(int id)
+{
+    QMutexLocker lock(&storeMutex);
+    nodeOrEmpty(id).nodeData.known = true;
+}
+
+void NodeStore::restartNode(int id)
+{
+    QMutexLocker lock(&storeMutex);
+    NodeData& data = nodeOrEmpty(id).nodeData;
+    data.known = false;
+    data.currentChild = -1;
+    data.childrenCount = 0;
+    data.unknownChildren = 0;
+    data.traversalData.resetNodeData();
+}
+
+int NodeStore::countKnownChild(int id)
+{
+    QMutexLocker lock(&storeMutex);
+    NodeData& data = nodeOrEmpty(id).nodeData;
+    --data.unknownChildren;
+    return data.unknownChildren;
+}
+
 NodeData NodeStore::getNodeDataLocked(int id, bool* found)
 {
     QMutexLocker lock(&storeMutex);
@@ -255,7 +328,7 @@ void NodeStore::deleteNode(int id)
         --trNodes;
     else
         --dfNodes;
-    node->baseNode = BaseNode();
+    BaseNode::recycle(node->baseNode);
     freeSlots.push_back(slotOfId.find(id));
     slotOfId.erase(id);
 }

@@ -43,6 +43,18 @@ public:
     void updNode(int id, BaseNode node);
     void setNodeData(int id, const NodeData& data);
     NodeData getNodeDataLocked(int id, bool* found = nullptr);
+
+    // The traversal loop's edits, each in place under the lock. The node is copied into
+    // and out of the caller's working node, whose room is reused.
+    bool copyBaseNode(int id, BaseNode& into);
+    void storeBaseNode(int id, const BaseNode& node);
+    int childrenCountOf(int id);
+    void setChildrenCounts(int id, int count);
+    void markKnown(int id);
+    // Makes a node that must be computed again look as it did before its first expansion.
+    void restartNode(int id);
+    // One child of the node is known; returns how many stay unknown.
+    int countKnownChild(int id);
     BaseNode getBaseNodeLocked(int id, bool* found = nullptr);
     std::vector<BaseNode> getChildrenBaseNode(int id);
     void resetNode(int id);
@@ -95,7 +107,7 @@ private:
 
     // The nodes live in slots of fixed chunks, which never move; a deleted node's slot,
     // with the room of its lists, is given to a later node, while its id is never given again.
-    static constexpr int chunkBits = 10;
+    static constexpr int chunkBits = 8;
     static constexpr int chunkSize = 1 << chunkBits;
     static constexpr std::size_t keptListCapacity = 16;
     std::vector<std::unique_ptr<Node[]>> chunks;

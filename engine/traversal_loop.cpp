@@ -28,9 +28,9 @@ void startLoop()
 
 // Stores fresh children under their parent, unless it was expanded before.
 // Returns false when the node has more children than the store can count.
-bool storeChildren(int parentId, NodeData& parentData, std::vector<BaseNode>& children)
+bool storeChildren(int parentId, std::vector<BaseNode>& children)
 {
-    if (parentData.childrenCount != 0)
+    if (store().childrenCountOf(parentId) != 0)
         return true;
     if (children.size() > static_cast<std::size_t>(NodeData::maxChildren)) {
         reportError("Too many children (" + std::to_string(children.size()) + ") for one node of the search tree: at most "
@@ -43,9 +43,7 @@ bool storeChildren(int parentId, NodeData& parentData, std::vector<BaseNode>& ch
     for (BaseNode& child : children)
         ids.push_back(store().addNode(std::move(child)));
     store().createLinks(parentId, ids);
-    parentData.childrenCount = static_cast<std::int16_t>(children.size());
-    parentData.unknownChildren = parentData.childrenCount;
-    store().setNodeData(parentId, parentData);
+    store().setChildrenCounts(parentId, static_cast<int>(children.size()));
     return true;
 }
 
@@ -87,21 +85,30 @@ Turn chooseNextNode()
     return Turn::Next;
 }
 
+// The working copies of the node of the turn and of its parent: the thread's, so that
+// copying a node in and out of the store reuses their room.
+BaseNode& workingNode()
+{
+    thread_local BaseNode node;
+    return node;
+}
+
+BaseNode& workingParent()
+{
+    thread_local BaseNode node;
+    return node;
+}
+
 // Carries a decided node's result up the branch; returns Exit when the root is done.
-Turn propagate(int id, BaseNode& node, NodeData& data)
+Turn propagate(int id)
 {
     NodeStore& nodes = store();
     for (;;) {
-        data.known = true;
-        nodes.setNodeData(id, data);
+        BaseNode& node = workingNode();
+        nodes.markKnown(id);
         if (!node.resultIsComplete()) {
-            nodes.updNode(id, node);
-            data.known = false;
-            data.currentChild = -1;
-            data.childrenCount = 0;
-            data.unknownChildren = 0;
-            data.traversalData.resetNodeData();
-            nodes.setNodeData(id, data);
+            nodes.storeBaseNode(id, node);
+            nodes.restartNode(id);
             return Turn::Next;
         }
         if (nodes.pnActive)
@@ -113,24 +120,21 @@ Turn propagate(int id, BaseNode& node, NodeData& data)
         }
 
         const int parentId = nodes.compBranchLast();
-        BaseNode parent = nodes.getBaseNodeLocked(parentId);
-        NodeData parentData = nodes.getNodeDataLocked(parentId);
-        --parentData.unknownChildren;
-        nodes.setNodeData(parentId, parentData);
+        BaseNode& parent = workingParent();
+        nodes.copyBaseNode(parentId, parent);
+        const int unknownChildren = nodes.countKnownChild(parentId);
 
         if (!parent.updateWithChild(node)) {
-            if (parentData.unknownChildren > 0) {
-                nodes.updNode(parentId, std::move(parent));
+            if (unknownChildren > 0) {
+                nodes.storeBaseNode(parentId, parent);
                 return chooseNextNode();
             }
             parent.computeResultFromChildren(nodes.getChildrenBaseNode(parentId));
         }
-        nodes.updNode(parentId, parent);
+        nodes.storeBaseNode(parentId, parent);
         nodes.resetNode(parentId);
-        parentData = nodes.getNodeDataLocked(parentId);
         id = parentId;
-        node = std::move(parent);
-        data = std::move(parentData);
+        std::swap(node, parent);
     }
 }
 
@@ -141,26 +145,28 @@ Turn runTurn()
         return Turn::Exit;
     nodes.countIteration();
     const int id = nodes.compBranchLast();
-    BaseNode node = nodes.getBaseNodeLocked(id);
-    NodeData data = nodes.getNodeDataLocked(id);
+    BaseNode& node = workingNode();
+    nodes.copyBaseNode(id, node);
 
     // The children's vector is the thread's: it keeps its capacity from one node to the next.
     thread_local std::vector<BaseNode> children;
+    for (BaseNode& child : children)
+        BaseNode::recycle(child);
     children.clear();
     bool decided = node.tryImmediateResult();
     if (!decided)
         decided = node.computeChildren(children);
-    nodes.updNode(id, node);
+    nodes.storeBaseNode(id, node);
 
     if (!decided && children.empty()) {
         node.computeResultFromChildren(children);
-        nodes.updNode(id, node);
+        nodes.storeBaseNode(id, node);
         decided = true;
     }
     if (decided)
-        return propagate(id, node, data);
+        return propagate(id);
 
-    if (!storeChildren(id, data, children))
+    if (!storeChildren(id, children))
         return Turn::Exit;
     return chooseNextNode();
 }

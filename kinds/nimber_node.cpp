@@ -60,7 +60,9 @@ bool NimberNode::foldKnownComponents(BaseGame& game, bool check)
     if (!game.isSplit()) {
         if (!registry.findPosition(position, nimberBase, check))
             return false;
-        nimber = nimber_xor({registry.currentByteValue(), nimber});
+        thread_local std::vector<unsigned char> pair;
+        pair.assign({registry.currentByteValue(), nimber});
+        nimber = nimber_xor(pair);
         game.setFromLine(Line(game.lineTerminator() != 0 ? 1 : 0, game.lineTerminator()));
         game.writeText(position);
         return true;
@@ -86,6 +88,9 @@ bool NimberNode::foldKnownComponents(BaseGame& game, bool check)
         }
         combined.insert(combined.end(), component.begin(), component.end() - (terminator != 0 && !component.empty()));
     }
+    // A nimber search folds its components only once they are all known.
+    if (part == SearchNimber && !combined.empty())
+        return false;
     if (terminator != 0)
         combined.push_back(terminator);
     game.setFromLine(combined);
@@ -131,11 +136,12 @@ bool NimberNode::tryImmediateResult()
     return result != Outcome::Unknown;
 }
 
-NimberNode& NimberNode::addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, std::string text) const
+NimberNode& NimberNode::addChild(std::vector<BaseNode>& children, int mode, unsigned char heap,
+                                 const std::string& text) const
 {
     NimberNode& child = static_cast<NimberNode&>(*children.emplace_back(NimberKind, mode).concrete());
     child.nimber = heap;
-    child.position = std::move(text);
+    child.position = text;
     return child;
 }
 
@@ -174,6 +180,8 @@ bool NimberNode::walkGameChildren(std::vector<BaseNode>& children, BaseGame& gam
 void NimberNode::decideByLosingChild(std::vector<BaseNode>& children)
 {
     result = Outcome::Win;
+    for (BaseNode& child : children)
+        recycle(child);
     children.clear();
 }
 
@@ -235,7 +243,7 @@ bool NimberNode::computeChildren(std::vector<BaseNode>& children)
     BaseGame& game = reusedGame(GameSlot::Position);
     game.setFromString(position);
     if (game.isSplit()) {
-        part = Components;
+        part = part == SearchNimber ? NimberComponents : Components;
         for (const Line& component : game.lineComponents())
             addChild(children, SearchNimber, 0, BaseGame(component).toString());
         sortChildren(children, false);
@@ -259,6 +267,9 @@ bool NimberNode::computeChildren(std::vector<BaseNode>& children)
 
 void NimberNode::computeResultFromChildren(const std::vector<BaseNode>&)
 {
+    // Every component is known now; resultIsComplete folds them.
+    if (part == NimberComponents)
+        return;
     result = Outcome::Loss;
     BaseRegistry::instance().storeByteValue(position, nimber, nimberBase, isCheck, true);
 }
@@ -267,6 +278,8 @@ bool NimberNode::updateWithChild(const BaseNode& child)
 {
     if (part == Components)
         return true;
+    if (part == NimberComponents)
+        return false;
     const auto* node = static_cast<const NimberNode*>(child.concrete());
     if (node && node->result == Outcome::Loss) {
         result = Outcome::Win;
@@ -279,6 +292,10 @@ bool NimberNode::resultIsComplete()
 {
     if (part == Components) {
         part = Decide;
+        return false;
+    }
+    if (part == NimberComponents) {
+        part = SearchNimber;
         return false;
     }
     if (part == Decide || result == Outcome::Loss || BaseGame(position).isTerminal())
@@ -385,8 +402,8 @@ std::vector<std::string> NimberNode::displayStrings()
 
 std::string NimberNode::shortName()
 {
-    static const char* const tags[] = {"Def", "Cpn", "Nim"};
-    return part >= 0 && part <= 2 ? tags[part] : "";
+    static const char* const tags[] = {"Def", "Cpn", "Nim", "Cpn"};
+    return part >= 0 && part <= 3 ? tags[part] : "";
 }
 
 std::string NimberNode::positionString()

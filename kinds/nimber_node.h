@@ -14,10 +14,12 @@ class BaseGame;
 // Computes the outcome or the nimber of an impartial game that falls apart into
 // independent components. A node is a couple (nim-heap, position); its result is
 // the normal-play outcome of their sum. Components are computed one at a time and
-// stored with their nimbers, then folded into the heap by the nim-sum.
+// stored with their nimbers, then folded into the heap by the nim-sum. A nimber
+// search of a position of several components computes all of them first: its heap
+// is the candidate nimber, which folding would change.
 class NimberNode : public BaseNode {
 public:
-    enum Mode { Decide = 0, Components = 1, SearchNimber = 2 };
+    enum Mode { Decide = 0, Components = 1, SearchNimber = 2, NimberComponents = 3 };
     static constexpr int maxNimber = 250;
 
     std::string position;
@@ -35,8 +37,14 @@ public:
     static void resetSettings();
 
     BaseNode* clone() const override { return new NimberNode(*this); }
+    bool copyState(const BaseNode& other) override
+    {
+        *this = static_cast<const NimberNode&>(other);
+        return true;
+    }
     int initialPart() override { return computeOutcome ? Decide : SearchNimber; }
     unsigned possibleGames() override { return 1u << 0; }
+    bool keysArePositions() override { return true; }
     void createBases() override;
     bool tryImmediateResult() override;
     bool computeChildren(std::vector<BaseNode>& children) override;
@@ -49,7 +57,10 @@ public:
     std::string resultString() override;
     std::vector<std::string> positionInfo(const std::string& positionText) override;
     std::vector<std::string> displayStrings() override;
-    std::string displayColor() override { return part == SearchNimber ? "yellow" : "transparent"; }
+    std::string displayColor() override
+    {
+        return part == SearchNimber || part == NimberComponents ? "yellow" : "transparent";
+    }
     std::string shortName() override;
     std::string positionString() override;
     std::string resultLetter() override { return result == 0 ? "L" : "G"; }
@@ -86,7 +97,7 @@ private:
                           const std::function<bool(const std::string&)>& isNew);
     // A losing child makes this node a Win: its other children are of no use.
     void decideByLosingChild(std::vector<BaseNode>& children);
-    NimberNode& addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, std::string text) const;
+    NimberNode& addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, const std::string& text) const;
     static std::string paddedNimber(int value);
 };
 

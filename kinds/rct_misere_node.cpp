@@ -7,16 +7,19 @@
 #include "games/start_position.h"
 #include "kinds/check_pair.h"
 #include "kinds/check_priority.h"
+#include "kinds/children_cache.h"
 #include "kinds/rct_store.h"
 #include "kinds/reused_game.h"
 #include "vocabulary/outcome.h"
 
 #include <algorithm>
 #include <iostream>
+#include <unordered_set>
 
 bool RctMisereNode::computeOutcome = true;
 int RctMisereNode::misereBase = -1;
 unsigned char RctMisereNode::misereGrundyCandidate = 0;
+std::atomic<unsigned> RctMisereNode::computation {0};
 
 namespace {
 
@@ -115,28 +118,68 @@ bool RctMisereNode::keepChild(std::vector<BaseNode>& children, MisereComplex&& c
     return false;
 }
 
-void RctMisereNode::addLineChildren(std::vector<BaseNode>& children, bool& decided)
+bool RctMisereNode::addLineChild(std::vector<BaseNode>& children, BaseGame& child)
+{
+    MisereComplex complex {child.toLine(), position.parity, position.rcts};
+    std::string text;
+    const signed char outcome = evaluate(complex, child, text, isCheck);
+    thread_local MoveOrdering ordering;
+    ordering.param.clear();
+    if (outcome == Outcome::Unknown)
+        child.fillMoveOrdering(ordering);
+    return keepChild(children, std::move(complex), outcome, std::move(text), ordering.param);
+}
+
+// The normal children of a line met before come from the thread's cache; moving and
+// normalising go on only when they decide nothing, and skip the children already kept.
+// A walk that a losing child ends keeps what it found, marked incomplete.
+bool RctMisereNode::addLineChildren(std::vector<BaseNode>& children, const std::string& lineText)
 {
     BaseGame& game = reusedGame(GameSlot::Position);
-    game.computeLineChildren();
     BaseGame& child = reusedGame(GameSlot::Child);
-    MoveOrdering ordering;
+    ChildrenCache* cache = game.worthKeepingChildren() ? &ChildrenCache::ofThread(computation, chosenGame) : nullptr;
+    const ChildrenCache::Children* kept = cache ? cache->find(lineText) : nullptr;
+    if (kept) {
+        for (std::size_t i = 0; i < kept->size(); ++i) {
+            child.setFromString(std::string(kept->text(i)));
+            if (addLineChild(children, child))
+                return true;
+        }
+        if (kept->isComplete())
+            return false;
+    }
+    thread_local ChildrenCache::Children found;
+    thread_local std::unordered_set<std::string> seen;
+    seen.clear();
+    if (kept)
+        found = *kept;
+    else
+        found.clear();
+    for (std::size_t i = 0; i < found.size(); ++i)
+        seen.emplace(found.text(i));
+    game.computeLineChildren();
     thread_local Line line;
     for (const std::span<const std::uint32_t> childLine : game.getLineChildren()) {
         line.assign(childLine.begin(), childLine.end());
         child.setFromLine(line);
         child.normalize();
-        MisereComplex complex {child.toLine(), position.parity, position.rcts};
-        std::string text;
-        const signed char outcome = evaluate(complex, child, text, isCheck);
-        ordering.param.clear();
-        if (outcome == Outcome::Unknown)
-            child.fillMoveOrdering(ordering);
-        if (keepChild(children, std::move(complex), outcome, std::move(text), ordering.param)) {
-            decided = true;
-            return;
+        if (cache) {
+            std::string text = child.toString();
+            if (!seen.insert(text).second)
+                continue;
+            found.add(text);
+        }
+        if (addLineChild(children, child)) {
+            if (cache)
+                cache->keep(lineText, found);
+            return true;
         }
     }
+    if (cache) {
+        found.markComplete();
+        cache->keep(lineText, found);
+    }
+    return false;
 }
 
 void RctMisereNode::addTreeChildren(std::vector<BaseNode>& children, bool& decided, const std::string& lineText,
@@ -185,9 +228,7 @@ bool RctMisereNode::computeChildren(std::vector<BaseNode>& children)
     const bool terminal = game.isTerminal();
     MoveOrdering lineOrdering;
     game.fillMoveOrdering(lineOrdering);
-    bool decided = false;
-    if (position.line.size() > 1)
-        addLineChildren(children, decided);
+    bool decided = position.line.size() > 1 && addLineChildren(children, lineText);
     if (!decided)
         addTreeChildren(children, decided, lineText, terminal, lineOrdering.param);
     if (decided)
@@ -271,6 +312,7 @@ void RctMisereNode::initStartPosition()
     position = MisereComplex {startPosition().line, false, {}};
     RctStore::instance().startTrees(true);
     misereGrundyCandidate = 0;
+    ++computation;
 }
 
 std::string RctMisereNode::resultString()

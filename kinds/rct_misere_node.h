@@ -2,7 +2,10 @@
 #define VINX_KINDS_RCT_MISERE_NODE_H
 
 #include "engine/base_node.h"
+#include "kinds/children_cache.h"
 #include "kinds/misere_complex.h"
+
+#include <atomic>
 
 #include <string>
 
@@ -26,6 +29,8 @@ public:
     static int misereBase;
     // The value g that the root of a Grundy value search is trying.
     static unsigned char misereGrundyCandidate;
+    // Counts the computations started, so that what a thread kept from one is not used in the next.
+    static std::atomic<unsigned> computation;
 
     RctMisereNode();
 
@@ -64,7 +69,9 @@ private:
     // Adds an undecided child; true when the child is a Loss, which decides this node.
     bool keepChild(std::vector<BaseNode>& children, MisereComplex&& complex, signed char outcome, std::string&& text,
                    const std::vector<int>& lineOrdering);
-    void addLineChildren(std::vector<BaseNode>& children, bool& decided);
+    // The children by moves in the line; true when one is a Loss, which decides this node.
+    bool addLineChildren(std::vector<BaseNode>& children, const std::string& lineText);
+    bool addLineChild(std::vector<BaseNode>& children, BaseGame& child);
     void addTreeChildren(std::vector<BaseNode>& children, bool& decided, const std::string& lineText, bool terminal,
                          const std::vector<int>& lineOrdering);
 };

@@ -63,6 +63,8 @@ bool WinLossNode::computeChildren(std::vector<BaseNode>& children)
     };
     if (walkNormalChildren(game, reusedGame(GameSlot::Child), judge, keep)) {
         result = Outcome::Win;
+        for (BaseNode& child : children)
+            recycle(child);
         children.clear();
         return true;
     }

@@ -22,8 +22,14 @@ public:
     static void resetSettings() { isMisere = false; }
 
     BaseNode* clone() const override { return new WinLossNode(*this); }
+    bool copyState(const BaseNode& other) override
+    {
+        *this = static_cast<const WinLossNode&>(other);
+        return true;
+    }
     int initialPart() override { return 1; }
     unsigned possibleGames() override { return 1u << 0; }
+    bool keysArePositions() override { return true; }
     void createBases() override;
     bool tryImmediateResult() override;
     bool computeChildren(std::vector<BaseNode>& children) override;

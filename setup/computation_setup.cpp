@@ -134,6 +134,15 @@ std::string ComputationSetup::setParameter(const std::string& key, const std::st
     return "unknown parameter '" + key + "'; accepted: " + list;
 }
 
+const Parameter* ComputationSetup::findParameter(const std::string& key, int kind, int game, int traversal)
+{
+    for (Interface* interface : chosenInterfaces(kind, game, traversal))
+        for (const Parameter& parameter : interface->parameters)
+            if (isSettable(parameter) && parameter.linkName == key)
+                return &parameter;
+    return nullptr;
+}
+
 int ComputationSetup::databaseIndex(int kind, const std::string& key) const
 {
     for (const Parameter& parameter : kindInterfaces[kind].parameters)

@@ -3,6 +3,7 @@
 #include "engine/base_node.h"
 #include "engine/base_traversal.h"
 #include "engine/classic_pn.h"
+#include "engine/depth_first_pn.h"
 #include "engine/no_traversal.h"
 #include "games/base_game.h"
 #include "games/boards/cram.h"
@@ -45,7 +46,8 @@ void registerTraversals()
 {
     [[maybe_unused]] const int pn = registerTraversal(std::make_unique<ClassicPN>());
     [[maybe_unused]] const int alphaBeta = registerTraversal(std::make_unique<NoTraversal>());
-    assert(pn == PnSearchTraversal && alphaBeta == AlphaBetaTraversal);
+    [[maybe_unused]] const int depthFirstPn = registerTraversal(std::make_unique<DepthFirstPN>());
+    assert(pn == PnSearchTraversal && alphaBeta == AlphaBetaTraversal && depthFirstPn == DepthFirstPnTraversal);
 }
 
 std::string chosenGameTitle()

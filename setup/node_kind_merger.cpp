@@ -3,6 +3,8 @@
 #include "engine/base_node.h"
 #include "games/base_game.h"
 
+#include <algorithm>
+
 bool NodeKindMerger::mergeByteValue(int nodeKind, const std::string& position, unsigned char stored,
                                     unsigned char fromFile, int normalIndex, bool isCheck)
 {
@@ -21,7 +23,10 @@ const std::vector<int>& NodeKindMerger::gamesComputedBy(int nodeKind)
     if (found != gamesOfKind.end())
         return found->second;
     std::vector<int>& games = gamesOfKind[nodeKind];
-    const unsigned families = nodeKind >= 0 && nodeKind < nodeKindCount() ? BaseNode(nodeKind, 0).possibleGames() : 0;
+    if (nodeKind < 0 || nodeKind >= nodeKindCount())
+        return games;
+    BaseNode kind(nodeKind, 0);
+    const unsigned families = kind.keysArePositions() ? kind.possibleGames() : 0;
     for (int game = 0; game < gameCount(); ++game)
         if (families & (1u << gamePrototype(game)->gameFamily()))
             games.push_back(game);
@@ -33,9 +38,16 @@ std::string NodeKindMerger::keyFault(int nodeKind, std::string_view key)
     const std::vector<int>& games = gamesComputedBy(nodeKind);
     if (games.empty())
         return {};
-    for (const int game : games)
-        if (gamePrototype(game)->positionTextFault(key).empty())
+    // The keys of a file are mostly of one game: ask the game of the last key first.
+    if (lastGame >= 0 && std::find(games.begin(), games.end(), lastGame) != games.end()
+        && gamePrototype(lastGame)->positionTextFault(key).empty())
+        return {};
+    for (const int game : games) {
+        if (game != lastGame && gamePrototype(game)->positionTextFault(key).empty()) {
+            lastGame = game;
             return {};
+        }
+    }
     std::string fault;
     for (const int game : games)
         fault += (fault.empty() ? "" : "; ") + ("not a position of " + gamePrototype(game)->interface().name) + ": "

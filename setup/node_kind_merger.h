@@ -7,9 +7,9 @@
 #include <vector>
 
 // The rules of the computation kinds for a file load: a position met twice is settled
-// by the merge rule of the base's kind, through a temporary node of that kind, and a
-// key must be a position text of a game that the kind computes, read by that game's
-// own check, whichever game is chosen.
+// by the merge rule of the base's kind, through a temporary node of that kind, and,
+// for a kind whose keys are positions, a key must be a position text of a game that
+// the kind computes, read by that game's own check, whichever game is chosen.
 class NodeKindMerger : public BaseMerger {
 public:
     bool mergeByteValue(int nodeKind, const std::string& position, unsigned char stored, unsigned char fromFile,
@@ -21,6 +21,8 @@ public:
 private:
     // The games each kind computes, found once per kind.
     std::map<int, std::vector<int>> gamesOfKind;
+    // The game whose check accepted the last key; -1 before the first.
+    int lastGame = -1;
 
     const std::vector<int>& gamesComputedBy(int nodeKind);
 };

@@ -59,18 +59,21 @@ Line Board::toLine() const
 // table letter is no table and is dropped.
 void Board::setFromString(const std::string& position)
 {
-    components.clear();
+    std::size_t count = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i < position.size(); ++i) {
         const char character = position[i];
         if (character == 'E' || character == 'F') {
-            components.emplace_back(position, start, i + 1 - start);
+            if (count == components.size())
+                components.emplace_back();
+            components[count++].assign(position, start, i + 1 - start);
             start = i + 1;
         } else if (character == 'K') {
             readPrefix(position.substr(start, i - start));
             start = i + 1;
         }
     }
+    components.resize(count);
     if (!components.empty())
         loadComponent(0);
 }

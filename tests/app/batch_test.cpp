@@ -63,9 +63,20 @@ TEST(Batch, RejectsWhatTheModulesDoNotAccept)
         {cram(2, 3, {"--save", "NimberBase=x.spr"}), "unknown database 'NimberBase'; this kind has: WinLossBase"},
         {cram(2, 3, {"--load", "WinLossBase=/nonexistent/file.spr"}), "cannot load /nonexistent/file.spr"},
         {{"--game", "Cram"}, "--game and --kind are required"},
+        {cram(2, 3, {"--save", "DfpnTable=x.spr"}), "DfpnTable is the table of the DF-PN traversal"},
         {cram(2, 3, {"--set", "refreshTime=2"}), "refreshTime only paces the window's refresh"},
         {cram(2, 3, {"--set", "traceWithGraphics=false"}), "traceWithGraphics only changes the window's views"},
         {cram(2, 3, {"--set", "useCompression=false"}), "useCompression is for Dots-and-Boxes only"},
+        // Accepted, these would do nothing.
+        {{"--game", "Sprouts", "--kind", "Nimber", "--set", "givenPosition=0*3"},
+         "givenPosition is used only with isGivenPosition=true"},
+        {{"--game", "Sprouts", "--kind", "Nimber", "--set", "isGivenPosition=true", "--set", "StartingSpots=5"},
+         "StartingSpots is used only with isGivenPosition=false"},
+        {cram(2, 3, {"--set", "GivenPosition=00*00E"}), "GivenPosition is used only with isClassicPosition=false"},
+        {cram(2, 3, {"--set", "isClassicPosition=false"}), "BoardRows is used only with isClassicPosition=true"},
+        {cram(2, 3, {"--set", "RandomCheckCycles=2"}), "RandomCheckCycles is used only with isCheck=true"},
+        {{"--game", "Cram", "--kind", "Nimber", "--set", "computeOutcome=false", "--set", "startNimberPart=2"},
+         "startNimberPart is used only with computeOutcome=true"},
     };
     for (const Case& c : cases) {
         const BatchRun run = runBatch(c.arguments);
@@ -147,8 +158,8 @@ TEST(Batch, AFailedSaveKeepsTheFormerFileAndEndsWithStatus2)
     ASSERT_TRUE(formerFile.open(QIODevice::WriteOnly));
     formerFile.write(former.data(), static_cast<qint64>(former.size()));
     formerFile.close();
-    // Files limited to 512 bytes: the save of the 4x6 board's nimbers fails as on a full disk.
-    const QString command = QString("ulimit -f 1; exec '%1' \"$@\"").arg(VINX_BATCH_EXECUTABLE);
+    // No file may grow at all: every save fails as on a full disk, however far the run got.
+    const QString command = QString("ulimit -f 0; exec '%1' \"$@\"").arg(VINX_BATCH_EXECUTABLE);
     for (const QStringList& more : {QStringList{}, QStringList{"--memory-limit", "1"}}) {
         QProcess process;
         process.start("/bin/sh", QStringList{"-c", command, "vinx-batch", "--game", "Cram", "--kind", "Nimber", "--set",
@@ -165,6 +176,26 @@ TEST(Batch, AFailedSaveKeepsTheFormerFileAndEndsWithStatus2)
         EXPECT_EQ(kept.readAll().toStdString(), former);
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"nimber.spr"});
     }
+
+    // Checkpoints that keep failing say so once, and the stop at the end does not hide it.
+    QProcess process;
+    process.start("/bin/sh", QStringList{"-c", command, "vinx-batch", "--game", "Cram", "--kind", "Nimber", "--set",
+                                         "computeOutcome=false", "--set", "BoardRows=6", "--set", "BoardColumns=7",
+                                         "--save", "NimberBase=" + file, "--checkpoint", "1"});
+    ASSERT_TRUE(process.waitForStarted());
+    process.waitForFinished(3500);
+    ASSERT_EQ(process.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const std::string errors = process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 2) << errors;
+    std::size_t reports = 0;
+    for (std::size_t at = errors.find("not saved"); at != std::string::npos; at = errors.find("not saved", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u) << errors;
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), former);
 }
 
 TEST(Batch, SavedDatabaseIsLoadedBackAndShortensTheNextRun)
@@ -187,6 +218,36 @@ TEST(Batch, SavedDatabaseIsLoadedBackAndShortensTheNextRun)
     EXPECT_LT(iterations(second.output), iterations(first.output));
 
     const BatchRun wrong = runBatch({"--game", "Cram", "--kind", "Nimber", "--load", "NimberBase=" + file});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.errors.find("This file is for a different database."), std::string::npos) << wrong.errors;
+}
+
+// What a DF-PN run learnt of the positions it did not decide guides the next run: with the
+// table alone (no database), it reaches the same result in fewer turns.
+TEST(Batch, SavedProofTableGuidesTheNextRun)
+{
+    QTemporaryDir folder;
+    const QString table = folder.filePath("table.spr");
+    const QStringList sprouts = {"--game", "Sprouts", "--kind", "Nimber", "--traversal", "DF-PN", "--set", "StartingSpots=7"};
+    const BatchRun first = runBatch(sprouts + QStringList{"--save", "DfpnTable=" + table});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    QFile saved(table);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readLine().toStdString(), "[DF-PN:Proof_Table]\n");
+    EXPECT_FALSE(saved.readLine().isEmpty());
+
+    const BatchRun second = runBatch(sprouts + QStringList{"--load", "DfpnTable=" + table});
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    auto iterations = [](const std::string& output) {
+        return std::stoi(output.substr(output.find("iterations ") + 11));
+    };
+    EXPECT_EQ(first.output.substr(0, first.output.find("Statistics")),
+              second.output.substr(0, second.output.find("Statistics")));
+    EXPECT_LT(iterations(second.output), iterations(first.output));
+
+    const QString nimbers = folder.filePath("nimber.spr");
+    ASSERT_EQ(runBatch(sprouts + QStringList{"--save", "NimberBase=" + nimbers}).exitCode, 0);
+    const BatchRun wrong = runBatch(sprouts + QStringList{"--load", "DfpnTable=" + nimbers});
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_NE(wrong.errors.find("This file is for a different database."), std::string::npos) << wrong.errors;
 }
@@ -218,4 +279,213 @@ TEST(Batch, StopSignalsStopCleanlyAndCheckpointsSurvive)
         EXPECT_EQ(saved.readLine().toStdString(), "[Positions+Nimber]\n");
         EXPECT_FALSE(saved.readLine().isEmpty());
     }
+}
+
+namespace {
+
+QStringList givenCram(const QString& position)
+{
+    return {"--game", "Cram", "--kind", "Nimber", "--set", "computeOutcome=false", "--set", "isClassicPosition=false",
+            "--set", "GivenPosition=" + position};
+}
+
+QStringList givenSprouts(const QString& position)
+{
+    return {"--game", "Sprouts", "--kind", "Nimber", "--set", "isGivenPosition=true", "--set", "givenPosition=" + position};
+}
+
+void writeFile(const QString& fileName, const std::string& text)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(text.data(), static_cast<qint64>(text.size())), static_cast<qint64>(text.size()));
+}
+
+}
+
+TEST(Batch, ABadGivenPositionIsRefusedInOneLineBeforeTheComputation)
+{
+    struct Case {
+        QStringList arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {givenCram("0*"), "GivenPosition: the table starting at character 1 has no final \"E\""},
+        {givenCram("*"), "GivenPosition: the first row of the table starting at character 1 has no cell"},
+        {givenCram("E"), "GivenPosition: the table starting at character 1 has no \"*\""},
+        {givenCram(""), "GivenPosition: the position is empty"},
+        {givenCram("0E0"), "GivenPosition: the table starting at character 1 has no \"*\""},
+        {givenCram("00*0QE"), "GivenPosition: unexpected 'Q' at character 5"},
+        {givenCram("00* 00E"), "GivenPosition: unexpected blank at character 4"},
+        {givenCram(QString(100000, '0') + "x*E"), "GivenPosition: unexpected 'x' at character 100001"},
+        {givenSprouts("}"), "givenPosition: unexpected '}' at character 1"},
+        {givenSprouts("|"), "givenPosition: an empty boundary ends at character 1"},
+        {givenSprouts("."), "givenPosition: an empty boundary ends at character 1"},
+        {givenSprouts("9999"), "givenPosition: unexpected '9' at character 1"},
+        {givenSprouts("zzzz"), "givenPosition: the letter 'z' at character 1 appears 4 times"},
+        {givenSprouts("aaaa"), "givenPosition: the letter 'a' at character 1 appears 4 times"},
+        {givenSprouts("garbage"), "givenPosition: the letter 'r' at character 3 appears once"},
+        {givenSprouts("0*-1"), "givenPosition: the run \"0*\" at character 1 has no count of spots"},
+        {givenSprouts("0*5000"), "givenPosition: the run \"0*\" at character 1 counts 5000 spots"},
+        {givenSprouts("01"), "givenPosition: the boundary ending at character 2 holds a spot \"0\" with other spots"},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = runBatch(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.says;
+        EXPECT_EQ(run.errors.rfind("vinx-batch: " + c.says, 0), 0u) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors.substr(0, 500);
+        EXPECT_EQ(run.output, "") << run.output.substr(0, 500);
+    }
+}
+
+TEST(Batch, AGivenCramPositionIsTheSumOfItsTables)
+{
+    struct Case {
+        QString position;
+        const char* nimber;
+    };
+    // A 2x2 board has nimber 0, a domino's place nimber 1, a 1x3 row nimber 1.
+    const Case cases[] = {
+        {"00*00E", "0"}, {"0*0E", "1"}, {"00*00E0*0E", "1"}, {"0*0E00*00E", "1"}, {"0*0E000*E", "0"},
+        {"0*0E0*0E000*E", "1"}, {"00*00F0*0F", "1"}, {"0G0*000F", "0"},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = runBatch(givenCram(c.position));
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_NE(run.output.find(std::string("Result    : nimber=") + c.nimber + "\n"), std::string::npos)
+            << c.position.toStdString() << "\n" << run.output;
+    }
+}
+
+TEST(Batch, FilesWithoutHeaderOrWithBadKeysAreRefused)
+{
+    QTemporaryDir folder;
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"", "This file is not a database file: it has no header line."},
+        {"[Positions+Nimber]\n00*F 1\n" + std::string("\0\0 1\n", 5), "Line 3 of the file is not a valid entry: "},
+        {"[Positions+Nimber]\n00*F 1\n0*3 0\nxyz 1\n", "Line 4 of the file is not a valid entry: not a position of Cram"},
+        {"[Positions+Nimber]\n" + std::string(5 << 20, '0') + " 1\n",
+         "Line 2 of the file is not a valid entry: the line is longer than 1048576 bytes."},
+        {"[Positions+Nimber]\n1z|1z 0\n", "not a position of Sprouts: the letter 'z' at character 2 appears once"},
+    };
+    for (const Case& c : cases) {
+        const QString file = folder.filePath("input.spr");
+        writeFile(file, c.text);
+        const BatchRun run = runBatch(givenSprouts("0*2") + QStringList{"--load", "NimberBase=" + file});
+        EXPECT_EQ(run.exitCode, 2) << c.says;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors.substr(0, 500);
+        EXPECT_EQ(run.output, "");
+    }
+    const BatchRun zeros = runBatch(givenSprouts("0*2") + QStringList{"--load", "NimberBase=/dev/zero"});
+    EXPECT_EQ(zeros.exitCode, 2);
+    EXPECT_NE(zeros.errors.find("This file is for a different database."), std::string::npos) << zeros.errors;
+
+    // The keys of both games of the kind are read, whichever game is chosen, and a blank
+    // line may end the file.
+    const QString both = folder.filePath("both.spr");
+    writeFile(both, "[Positions+Nimber]\n0*2 0\n00*F 1\n\n");
+    const BatchRun run = runBatch(givenSprouts("0*2") + QStringList{"--load", "NimberBase=" + both});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+}
+
+TEST(Batch, LimitsStopTheRunAndTheFilesAreSaved)
+{
+    QTemporaryDir folder;
+    // A million positions, loaded before the run: the positions limit of one million stops it.
+    const QString million = folder.filePath("million.spr");
+    std::string text = "[Positions+Nimber]\n";
+    text.reserve(26u << 20);
+    for (int pattern = 0; pattern < (1 << 20); ++pattern) {
+        std::string key(22, '*');
+        for (int cell = 0; cell < 20; ++cell)
+            key[cell < 10 ? cell : cell + 1] = (pattern >> (19 - cell)) & 1 ? 'G' : '0';
+        key[21] = 'F';
+        text += key + " 1\n";
+    }
+    writeFile(million, text);
+    struct Case {
+        QStringList limit;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--set", "positionsLimit=1", "--load", "NimberBase=" + million}, "vinx-batch: positions limit reached: "},
+        {{"--memory-limit", "1"}, "vinx-batch: memory limit reached: "},
+    };
+    for (const Case& c : cases) {
+        const QString saved = folder.filePath("saved.spr");
+        QFile::remove(saved);
+        const BatchRun run = runBatch(QStringList{"--game", "Cram", "--kind", "Nimber", "--set", "computeOutcome=false",
+                                                  "--set", "BoardRows=6", "--set", "BoardColumns=7", "--save",
+                                                  "NimberBase=" + saved}
+                                      + c.limit);
+        EXPECT_EQ(run.exitCode, 1) << run.errors;
+        EXPECT_EQ(run.output.rfind("Computation stopped.\n", 0), 0u) << run.output;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        QFile file(saved);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readLine().toStdString(), "[Positions+Nimber]\n");
+    }
+}
+
+TEST(Batch, FilesOfKindsWhoseKeysAreNotPositionsLoadBack)
+{
+    // The misère kind keeps complexes, written with blanks, in a set.
+    QTemporaryDir folder;
+    const QString file = folder.filePath("misere.spr");
+    const QStringList run = {"--game", "Cram", "--kind", "Rct Misere", "--set", "BoardRows=3", "--set", "BoardColumns=3"};
+    const BatchRun first = runBatch(run + QStringList{"--save", "RctMisereBase=" + file});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    const BatchRun second = runBatch(run + QStringList{"--load", "RctMisereBase=" + file});
+    EXPECT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_EQ(first.output.substr(0, first.output.find("Statistics")),
+              second.output.substr(0, second.output.find("Statistics")));
+}
+
+TEST(Batch, TreesOfASmallPositionServeLaterMisereComputations)
+{
+    QTemporaryDir folder;
+    const QString positions = folder.filePath("positions.spr");
+    const QString children = folder.filePath("children.spr");
+    const BatchRun trees = runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=4", "--save",
+                                     "FT_PosRctBase=" + positions, "--save", "FT_RctChildrenBase=" + children});
+    ASSERT_EQ(trees.exitCode, 0) << trees.errors;
+    EXPECT_NE(trees.output.find("Result    : Rct Level=6\nTree      : 6-"), std::string::npos) << trees.output;
+
+    const BatchRun small = runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=2"});
+    // Two spots: the only tree whose single option is *2.
+    EXPECT_NE(small.output.find("Result    : Rct Level=3\nTree      : 3-1-L {*2}\n"), std::string::npos) << small.output;
+    const BatchRun canonical =
+        runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=3", "--set", "computeRct=false"});
+    EXPECT_NE(canonical.output.find("Tree      : 8-1 (more than 400 characters)"), std::string::npos)
+        << canonical.output;
+
+    const QStringList loads = {"--load", "Rct_PosRctBase=" + positions, "--load", "Rct_RctChildrenBase=" + children};
+    const BatchRun misere = runBatch(QStringList {"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=7"}
+                                     + loads);
+    EXPECT_EQ(misere.exitCode, 0) << misere.errors;
+    EXPECT_NE(misere.output.find("Result    : misere=Loss\n"), std::string::npos) << misere.output;
+    const BatchRun grundy = runBatch(QStringList {"--game", "Sprouts", "--kind", "Rct Misere", "--set",
+                                                  "StartingSpots=5", "--set", "computeOutcome=false"}
+                                     + loads);
+    EXPECT_NE(grundy.output.find("Result    : mis. Grundy="), std::string::npos) << grundy.output;
+    EXPECT_EQ(grundy.output.find("mis. Grundy=0"), std::string::npos) << grundy.output;
+
+    const QString otherChildren = folder.filePath("children3.spr");
+    ASSERT_EQ(runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=3", "--save",
+                        "FT_RctChildrenBase=" + otherChildren})
+                  .exitCode,
+              0);
+    const BatchRun mixed = runBatch({"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=7", "--load",
+                                     "Rct_PosRctBase=" + positions, "--load", "Rct_RctChildrenBase=" + otherChildren});
+    EXPECT_EQ(mixed.exitCode, 2);
+    EXPECT_NE(mixed.errors.find("This file does not fit with the database \"Pos/Rct\""), std::string::npos)
+        << mixed.errors;
+    const BatchRun alone = runBatch(
+        {"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=7", "--load", "Rct_PosRctBase=" + positions});
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_NE(alone.errors.find("do not fit together"), std::string::npos) << alone.errors;
 }

@@ -73,13 +73,14 @@ TEST(ComputationControl, RequestedNodeIsTakenOnce)
 
 TEST(BaseTraversal, RegistryAndUnknownNumber)
 {
-    EXPECT_EQ(traversalCount(), 2);
+    EXPECT_EQ(traversalCount(), 3);
     EXPECT_EQ(BaseTraversal(PnSearchTraversal).getInterface().name, "PN-Search");
     EXPECT_EQ(BaseTraversal(AlphaBetaTraversal).getInterface().name, "Alpha-beta");
+    EXPECT_EQ(BaseTraversal(DepthFirstPnTraversal).getInterface().name, "DF-PN");
     EXPECT_EQ(alphaBetaNumber, AlphaBetaTraversal);
 
     testing::internal::CaptureStdout();
-    BaseTraversal unknown(2);
+    BaseTraversal unknown(3);
     EXPECT_FALSE(unknown.isTreeNode());
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "BaseTraversal error : unknown traversal\n"

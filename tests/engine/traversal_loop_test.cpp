@@ -2,6 +2,7 @@
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "engine/computation_thread.h"
+#include "engine/depth_first_pn.h"
 #include "engine/node_store.h"
 #include "engine/traversal_loop.h"
 #include "foundation/fatal_error.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <random>
 #include <thread>
 
 namespace {
@@ -57,8 +60,96 @@ TEST_F(TraversalLoopTest, EveryTraversalAgreesWithPlainRecursionOnRandomTrees)
         const signed char expected = toyOutcome(0);
         EXPECT_EQ(runLoop(AlphaBetaTraversal), expected) << "seed " << seed;
         EXPECT_EQ(runLoop(PnSearchTraversal), expected) << "seed " << seed;
+        EXPECT_EQ(runLoop(DepthFirstPnTraversal), expected) << "seed " << seed;
         EXPECT_EQ(runMinimal(), expected) << "seed " << seed;
     }
+}
+
+namespace {
+
+// A random game whose positions are reached by several move orders: every move leads to a
+// later position, so the graph has no cycle.
+void makeRandomToyGraph(unsigned seed, int nodeCount, int maxChildren)
+{
+    auto& tree = ToyNode::toyTree();
+    tree.clear();
+    std::mt19937 random(seed);
+    for (int parent = 0; parent + 1 < nodeCount; ++parent) {
+        const int count = static_cast<int>(random() % (maxChildren + 1));
+        for (int i = 0; i < count; ++i) {
+            const int child = parent + 1 + static_cast<int>(random() % std::min(6, nodeCount - parent - 1));
+            if (std::find(tree[parent].begin(), tree[parent].end(), child) == tree[parent].end())
+                tree[parent].push_back(child);
+        }
+    }
+}
+
+signed char graphOutcome(int position, std::map<int, signed char>& known)
+{
+    if (const auto found = known.find(position); found != known.end())
+        return found->second;
+    signed char outcome = 0;
+    for (int move : ToyNode::toyTree()[position])
+        if (graphOutcome(move, known) == 0)
+            outcome = 1;
+    return known[position] = outcome;
+}
+
+int toyDepth(int position)
+{
+    int depth = 0;
+    for (int move : ToyNode::toyTree()[position])
+        depth = std::max(depth, 1 + toyDepth(move));
+    return depth;
+}
+
+}
+
+// The toy kind stores nothing, so a position met again is searched again; the table then
+// holds numbers of finished positions, wins and losses alike, which must only guide.
+TEST_F(TraversalLoopTest, DepthFirstPnAgreesOnSharedPositionsWhateverTheTableHolds)
+{
+    const int defaultSize = DepthFirstPN::tableMegabytes;
+    for (const int megabytes : {0, 1}) {
+        DepthFirstPN::tableMegabytes = megabytes;
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            makeRandomToyGraph(seed, 24 + static_cast<int>(seed % 4) * 4, 3);
+            std::map<int, signed char> known;
+            const signed char expected = graphOutcome(0, known);
+            EXPECT_EQ(runLoop(DepthFirstPnTraversal), expected) << "seed " << seed << ", " << megabytes << " MB";
+            EXPECT_EQ(runLoop(AlphaBetaTraversal), expected) << "seed " << seed;
+        }
+    }
+    DepthFirstPN::tableMegabytes = defaultSize;
+}
+
+TEST_F(TraversalLoopTest, DepthFirstPnStoresOnlyTheBranchAndItsChildren)
+{
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        makeRandomToyTree(seed, 600, 3);
+        const signed char expected = toyOutcome(0);
+        EXPECT_EQ(runLoop(DepthFirstPnTraversal), expected) << "seed " << seed;
+        EXPECT_LE(NodeStore::instance().maxNodes, 1 + toyDepth(0) * 3) << "seed " << seed;
+    }
+}
+
+// The branch rows show a node's numbers, the search-tree rows its thresholds too.
+TEST_F(TraversalLoopTest, DepthFirstPnTextsShowNumbersAndThresholds)
+{
+    DepthFirstPN numbers;
+    EXPECT_EQ(numbers.shortText(), "(1;1)");
+    EXPECT_EQ(numbers.longText(), "(1;1) < (inf;inf)");
+    numbers.pn = 0;
+    numbers.dn = DepthFirstPN::infinity;
+    numbers.pnThreshold = 7;
+    numbers.dnThreshold = 12;
+    EXPECT_EQ(numbers.shortText(), "(0;inf)");
+    EXPECT_EQ(numbers.longText(), "(0;inf) < (7;12)");
+    // A node computed again in place keeps the room its parent gave it.
+    numbers.resetNodeData();
+    EXPECT_EQ(numbers.longText(), "(1;1) < (7;12)");
+    numbers.initNodeData();
+    EXPECT_EQ(numbers.longText(), "(1;1) < (inf;inf)");
 }
 
 TEST_F(TraversalLoopTest, DecidedRootEndsAfterOneTurn)

@@ -60,7 +60,7 @@ TEST_F(CramComputation, OutcomesAgreeWithBruteForceForEveryTraversal)
                 outcomeText(bruteCramOutcome(board.rows, board.columns, board.blocked, misere), misere);
             const Settings settings = cramSettings(board, {{"isMisere", misere ? "true" : "false"}});
             const std::string name = cramBoard(board.rows, board.columns, board.blocked);
-            for (const char* traversal : {"Alpha-beta", "PN-Search"}) {
+            for (const char* traversal : {"Alpha-beta", "PN-Search", "DF-PN"}) {
                 purgeAllBases();
                 EXPECT_EQ(compute("Cram", "WinLoss", traversal, settings).result, expected) << name << " " << traversal;
             }
@@ -175,4 +175,47 @@ TEST_F(CramComputation, AResetProcessRunsAComputationAsAFreshOneDoes)
     const ComputationResult again = compute("Cram", "Nimber", "PN-Search", settings);
     EXPECT_EQ(again.result, fresh.result);
     EXPECT_EQ(again.iterations, fresh.iterations);
+}
+
+TEST_F(CramComputation, AGivenPositionOfSeveralBoardsHasTheNimSumOfTheirNimbers)
+{
+    const std::vector<std::vector<Board>> sums = {
+        {{1, 2, 0}, {2, 1, 0}},         {{2, 2, 0}, {1, 2, 0}},          {{1, 2, 0}, {1, 3, 0}, {2, 3, 0}},
+        {{2, 3, 0}, {3, 3, 0b000010000}}, {{1, 4, 0}, {2, 2, 0}, {1, 2, 0}}, {{2, 4, 0}, {1, 5, 0}},
+    };
+    for (const std::vector<Board>& boards : sums) {
+        std::string text;
+        int nimber = 0;
+        for (const Board& board : boards) {
+            text += cramBoard(board.rows, board.columns, board.blocked);
+            nimber ^= bruteCramNimber(board.rows, board.columns, board.blocked);
+        }
+        const Settings nimberSettings = {{"isClassicPosition", "false"}, {"GivenPosition", text}, {"computeOutcome", "false"}};
+        const Settings outcomeSettings = {{"isClassicPosition", "false"}, {"GivenPosition", text}};
+        for (const char* traversal : {"Alpha-beta", "PN-Search"}) {
+            purgeAllBases();
+            EXPECT_EQ(compute("Cram", "Nimber", traversal, nimberSettings).result, "nimber=" + std::to_string(nimber))
+                << text << " " << traversal;
+            // Again with every component known from the first run.
+            EXPECT_EQ(compute("Cram", "Nimber", traversal, nimberSettings).result, "nimber=" + std::to_string(nimber))
+                << text << " " << traversal << " again";
+            purgeAllBases();
+            EXPECT_EQ(compute("Cram", "Nimber", traversal, outcomeSettings).result, outcomeText(nimber != 0, false))
+                << text << " " << traversal;
+            purgeAllBases();
+            EXPECT_EQ(compute("Cram", "WinLoss", traversal, outcomeSettings).result, outcomeText(nimber != 0, false))
+                << text << " " << traversal;
+        }
+        purgeAllBases();
+        EXPECT_EQ(compute("Cram", "Nimber", "Alpha-beta", nimberSettings, true).result, "nimber=" + std::to_string(nimber))
+            << text << " minimal";
+        // With one component known beforehand.
+        purgeAllBases();
+        compute("Cram", "Nimber", "Alpha-beta",
+                {{"isClassicPosition", "false"},
+                 {"GivenPosition", cramBoard(boards[0].rows, boards[0].columns, boards[0].blocked)},
+                 {"computeOutcome", "false"}});
+        EXPECT_EQ(compute("Cram", "Nimber", "Alpha-beta", nimberSettings).result, "nimber=" + std::to_string(nimber))
+            << text << " first known";
+    }
 }

@@ -1,6 +1,7 @@
 #include "bases/base_registry.h"
 #include "computation_harness.h"
 #include "engine/computation_settings.h"
+#include "engine/depth_first_pn.h"
 #include "setup/computation_setup.h"
 #include "foundation/fatal_error.h"
 #include "games/base_game.h"
@@ -93,4 +94,26 @@ TEST_F(NimberNodeTest, NimSumAboveTheLimitIsFatal)
     testing::internal::CaptureStderr();
     EXPECT_THROW(NimberNode::nimber_xor({251}), FatalError);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fatal error : Too big nimber in NimberNode::nimber_xor\n");
+}
+
+// The DF-PN table is keyed by the node's text, which carries the heap: numbers learnt for
+// (0, P) must not guide the search of (3, P).
+TEST_F(NimberNodeTest, DepthFirstPnTableKeepsCouplesWithOtherHeapsApart)
+{
+    chosenGame = SproutsGame;
+    ProofTable& table = DepthFirstPN::table();
+    table.reset(std::size_t{1} << 16);
+    BaseNode zero = couple(NimberNode::Decide, 0, "0*5");
+    BaseNode three = couple(NimberNode::Decide, 3, "0*5");
+    table.store(zero.positionString(), 70, 90, 1);
+
+    DepthFirstPN known;
+    known.initFromNode(zero);
+    EXPECT_EQ(known.pn, 70u);
+    EXPECT_EQ(known.dn, 90u);
+    DepthFirstPN other;
+    other.initFromNode(three);
+    EXPECT_NE(other.pn, 70u);
+    EXPECT_NE(other.dn, 90u);
+    table.clear();
 }

@@ -38,7 +38,7 @@ TEST_F(SproutsComputation, StartOutcomesAgreeAcrossKindsAndTraversals)
 {
     for (int count = 1; count <= 6; ++count) {
         const std::string outcome = std::string("outcome=") + knownOutcomes[count];
-        for (const char* traversal : {"Alpha-beta", "PN-Search"}) {
+        for (const char* traversal : {"Alpha-beta", "PN-Search", "DF-PN"}) {
             purgeAllBases();
             EXPECT_EQ(compute("Sprouts", "WinLoss", traversal, spots(count)).result, outcome) << count << traversal;
             purgeAllBases();
@@ -47,6 +47,25 @@ TEST_F(SproutsComputation, StartOutcomesAgreeAcrossKindsAndTraversals)
         purgeAllBases();
         const std::string nimber = compute("Sprouts", "Nimber", "Alpha-beta", spots(count, {{"computeOutcome", "false"}})).result;
         EXPECT_EQ(nimber == "nimber=0", std::string(knownOutcomes[count]) == "Loss") << count << " " << nimber;
+        purgeAllBases();
+        EXPECT_EQ(compute("Sprouts", "Nimber", "DF-PN", spots(count, {{"computeOutcome", "false"}})).result, nimber) << count;
+    }
+}
+
+// The search table of DF-PN is keyed by the whole couple: the numbers of (0, P) must not
+// stand for (k, P). A heap of the position's own nimber beside it is a loss, any other a win.
+TEST_F(SproutsComputation, DepthFirstPnTellsCouplesWithOtherHeapsApart)
+{
+    for (int count = 3; count <= 5; ++count) {
+        purgeAllBases();
+        const std::string nimber = compute("Sprouts", "Nimber", "Alpha-beta", spots(count, {{"computeOutcome", "false"}})).result;
+        for (int heap = 0; heap <= 3; ++heap) {
+            purgeAllBases();
+            const std::string expected = "nimber=" + std::to_string(heap) == nimber ? "outcome=Loss" : "outcome=Win";
+            EXPECT_EQ(compute("Sprouts", "Nimber", "DF-PN", spots(count, {{"startNimberPart", std::to_string(heap)}})).result,
+                      expected)
+                << count << " spots, heap " << heap;
+        }
     }
 }
 TEST_F(SproutsComputation, StoredKeysAreNormalFormsAndSurviveAFile)

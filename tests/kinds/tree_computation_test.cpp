@@ -415,3 +415,39 @@ TEST_F(TreeComputation, TreeFilesThatDoNotFitAreRefusedAndLoseNothing)
     EXPECT_TRUE(BaseRegistry::instance().baseIsEmpty(RctStore::posRctBase));
     EXPECT_EQ(loadDatabaseFile(positionsOfThree, RctStore::posRctBase, nullptr).status, LoadOutcome::Loaded);
 }
+
+TEST_F(TreeComputation, CheckRunReprovesTheMisereComplexes)
+{
+    compute("Sprouts", "Full tree", "Alpha-beta", spots(3));
+    const Settings settings = spots(5);
+    const std::string normal = compute("Sprouts", "Rct Misere", "Alpha-beta", settings).result;
+    const std::int64_t losing = BaseRegistry::instance().baseSize(RctMisereNode::misereBase);
+    ASSERT_GT(losing, 0);
+    for (const int cycles : {0, 2}) {
+        testing::internal::CaptureStdout();
+        const std::string checked =
+            compute("Sprouts", "Rct Misere", "Alpha-beta",
+                    joined(settings, {{"isCheck", "true"}, {"RandomCheckCycles", std::to_string(cycles)}}))
+                .result;
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(checked, normal) << cycles;
+        EXPECT_EQ(output.find("Inconsistent: "), std::string::npos) << output;
+        EXPECT_EQ(output.find("error in"), std::string::npos) << output;
+        EXPECT_GT(BaseRegistry::instance().baseSize(RctMisereNode::misereBase + 1), 0) << cycles;
+    }
+    isCheck = false;
+}
+
+TEST_F(TreeComputation, ChildrenTabShowsWhatTheDatabasesDecide)
+{
+    const Board domino {1, 2, 0};
+    const Board covered {1, 2, 0b11};
+    compute("Cram", "Rct Misere", "Alpha-beta", cramSettings({2, 3, 0}));
+    BaseNode node(RctMisereKind, 0);
+    EXPECT_EQ(node.positionInfo(name(covered)), (std::vector<std::string> {"Win"}));
+    compute("Cram", "Full tree", "Alpha-beta", cramSettings(domino));
+    BaseGame game(name(domino));
+    game.normalize();
+    EXPECT_EQ(node.positionInfo(game.toString()), (std::vector<std::string> {"Loss", "red"}));
+    EXPECT_EQ(node.positionInfo(name({4, 4, 0})), std::vector<std::string> {});
+}

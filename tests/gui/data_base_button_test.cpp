@@ -1,0 +1,263 @@
+#include "bases/base_file.h"
+#include "bases/base_registry.h"
+#include "box_answerer.h"
+#include "gui/data_base_button.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+BaseRegistry& registry() { return BaseRegistry::instance(); }
+
+// A set pair without merge rule and a byte-map pair, created once for the process.
+int setPair()
+{
+    static const int index = registry().createBasePair(PositionMap::PositionSet, "Losing", "losing", "[Losing]", -1);
+    return index;
+}
+
+int bytePair()
+{
+    static const int index = registry().createBasePair(PositionMap::ByteMap, "Nimbers", "nimbers", "[Nimbers]", -1);
+    return index;
+}
+
+QString readAll(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+void writeFile(const QString& fileName, const QByteArray& text)
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+}
+
+class DataBaseButtonTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+
+    QString path(const char* name) const { return folder.filePath(QLatin1String(name)); }
+
+private slots:
+    void init()
+    {
+        for (int index : {setPair(), setPair() + 1, bytePair(), bytePair() + 1})
+            registry().purgeBase(index);
+    }
+
+    void theTextShowsNameSizeAndCheckMark()
+    {
+        const int normal = bytePair();
+        registry().storeByteValue("00E", 2, normal, false, false);
+        registry().storeByteValue("000E", 1, normal, false, false);
+        DataBaseButton normalButton(nullptr, normal);
+        DataBaseButton twinButton(nullptr, normal + 1);
+        normalButton.refresh_size();
+        twinButton.refresh_size();
+        QCOMPARE(normalButton.pushButton()->text(), QStringLiteral("Nimbers : 2 "));
+        QCOMPARE(twinButton.pushButton()->text(), QStringLiteral("Nimbers Check : 0 "));
+
+        registry().storeByteValue("0000E", 3, normal, true, true);
+        twinButton.refresh_size();
+        QCOMPARE(twinButton.pushButton()->text(), QStringLiteral("Nimbers Check : 1  N"));
+        registry().storeByteValue("00E", 3, normal, true, true);
+        twinButton.refresh_size();
+        QCOMPARE(twinButton.pushButton()->text(), QStringLiteral("Nimbers Check : 2  I"));
+    }
+
+    void aBusyRegistryLeavesTheTextAsItWas()
+    {
+        DataBaseButton button(nullptr, setPair());
+        button.refresh_size();
+        const QString before = button.pushButton()->text();
+        registry().storePosition("A", setPair(), false, false);
+        registry().registryMutex.lock();
+        button.refresh_size();
+        registry().registryMutex.unlock();
+        QCOMPARE(button.pushButton()->text(), before);
+        button.refresh_size();
+        QCOMPARE(button.pushButton()->text(), QStringLiteral("Losing : 1 "));
+    }
+
+    void onlyACheckBaseOffersTheMoveToItsNormalBase()
+    {
+        const QStringList common{"Add base", "Save", "Display", "Purge"};
+        for (int index : {setPair(), setPair() + 1}) {
+            DataBaseButton button(nullptr, index);
+            QMenu menu;
+            button.fillMenu(menu);
+            QStringList texts;
+            for (QAction* action : menu.actions())
+                texts << action->text();
+            QCOMPARE(texts, index % 2 == 1 ? common + QStringList{"Move to normal base"} : common);
+        }
+    }
+
+    void savingAnEmptyBaseIsRefused()
+    {
+        DataBaseButton button(nullptr, setPair());
+        BoxAnswerer answerer;
+        button.fileSaveAs();
+        QCOMPARE(answerer.boxesSeen, 1);
+        QCOMPARE(answerer.lastTitle, QStringLiteral("Warning"));
+        QCOMPARE(answerer.lastText, QStringLiteral("There is no position to save."));
+    }
+
+    void aSavedFileGetsTheSprExtension()
+    {
+        registry().storePosition("A", setPair(), false, false);
+        DataBaseButton button(nullptr, setPair());
+        struct Case {
+            const char* given;
+            const char* written;
+        };
+        const Case cases[] = {{"plain", "plain.spr"}, {"kept.spr", "kept.spr"}, {"upper.SPR", "upper.SPR.spr"}};
+        for (const Case& c : cases) {
+            button.saveTo(path(c.given));
+            QCOMPARE(readAll(path(c.written)), QStringLiteral("[Losing]\nA\n"));
+        }
+        QVERIFY(!QFile::exists(path("plain")));
+        QVERIFY(registry().base(setPair())->saved);
+    }
+
+    void aFailedSaveKeepsTheFormerFileAndSaysWhy()
+    {
+        const int index = setPair();
+        registry().storePosition("A", index, false, false);
+        DataBaseButton button(nullptr, index);
+        button.saveTo(path("kept.spr"));
+        const QString former = readAll(path("kept.spr"));
+        for (int i = 0; i < 20000; ++i)
+            registry().storePosition("position" + std::to_string(i), index, false, false);
+
+        // Files may not grow beyond 4 kB: the write fails half way, as on a full disk.
+        rlimit saved;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto formerHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        BoxAnswerer answerer;
+        button.saveTo(path("kept.spr"));
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, formerHandler);
+
+        QCOMPARE(answerer.boxesSeen, 1);
+        QCOMPARE(answerer.lastTitle, QStringLiteral("Warning"));
+        QVERIFY2(answerer.lastText.startsWith("The database could not be saved to " + path("kept.spr") + ":\n"),
+                 qPrintable(answerer.lastText));
+        const QString reason = answerer.lastText.section('\n', 1, 1);
+        QVERIFY2(!reason.isEmpty(), "the warning names the reason");
+        QCOMPARE(readAll(path("kept.spr")), former);
+        QVERIFY(!registry().base(index)->saved);
+    }
+
+    void aFileOfAnotherDatabaseIsRefused()
+    {
+        writeFile(path("other.spr"), "[Nimbers]\nA 1\n");
+        DataBaseButton button(nullptr, setPair());
+        BoxAnswerer answerer;
+        button.loadFrom(path("other.spr"));
+        QCOMPARE(answerer.boxesSeen, 1);
+        QCOMPARE(answerer.lastTitle, QStringLiteral("Warning"));
+        QCOMPARE(answerer.lastText, QStringLiteral("This file is for a different database."));
+        QVERIFY(registry().baseIsEmpty(setPair()));
+    }
+
+    void aDifferentValueInterruptsTheLoad()
+    {
+        registry().storeByteValue("B", 2, bytePair(), false, false);
+        writeFile(path("nimbers.spr"), "[Nimbers]\nA 1\nB 3\nC 1\n");
+        DataBaseButton button(nullptr, bytePair());
+        BoxAnswerer answerer;
+        button.loadFrom(path("nimbers.spr"));
+        QCOMPARE(answerer.lastText,
+                 QStringLiteral("A position is different in the database and in the file.\nLoading interrupted."));
+        QCOMPARE(registry().baseSize(bytePair()), 2);
+        QCOMPARE(button.pushButton()->text(), QStringLiteral("Nimbers : 2 "));
+    }
+
+    void aGoodFileLoadsSilentlyAndAMissingOneChangesNothing()
+    {
+        writeFile(path("losing.spr"), "[Losing]\nA\nB\n");
+        DataBaseButton button(nullptr, setPair());
+        BoxAnswerer answerer;
+        button.loadFrom(path("losing.spr"));
+        button.loadFrom(path("missing.spr"));
+        QCOMPARE(answerer.boxesSeen, 0);
+        QCOMPARE(button.pushButton()->text(), QStringLiteral("Losing : 2 "));
+    }
+
+    void aBaseWithoutMergeRuleTakesAFileOnlyWhenEmpty()
+    {
+        registry().storePosition("A", setPair(), false, false);
+        DataBaseButton button(nullptr, setPair());
+        BoxAnswerer answerer;
+        button.fileOpen();
+        QCOMPARE(answerer.boxesSeen, 1);
+        QCOMPARE(answerer.lastText,
+                 QStringLiteral("This database doesn't support merge.\nPurge is needed before adding a new file."));
+    }
+
+    void purgeAsksFirst()
+    {
+        registry().storePosition("A", setPair(), false, false);
+        DataBaseButton button(nullptr, setPair());
+        {
+            BoxAnswerer no(QMessageBox::No);
+            button.confirmPurgeBase();
+            QCOMPARE(no.lastTitle, QStringLiteral("Confirmation"));
+            QCOMPARE(no.lastText, QStringLiteral("Do you really want to purge the losing database ?"));
+        }
+        QCOMPARE(registry().baseSize(setPair()), 1);
+        {
+            BoxAnswerer yes(QMessageBox::Yes);
+            button.confirmPurgeBase();
+            QCOMPARE(yes.boxesSeen, 1);
+        }
+        QVERIFY(registry().baseIsEmpty(setPair()));
+        QCOMPARE(button.pushButton()->text(), QStringLiteral("Losing : 0 "));
+    }
+
+    void movingAskedOnlyWhenTheNormalBaseIsUnsaved()
+    {
+        const int normal = setPair();
+        registry().storePosition("A", normal, false, false);
+        registry().storePosition("B", normal, true, false);
+        DataBaseButton twin(nullptr, normal + 1);
+        QSignalSpy refreshes(&twin, &DataBaseButton::globalRefreshNeeded);
+        {
+            BoxAnswerer no(QMessageBox::No);
+            twin.moveToNormal();
+            QCOMPARE(no.lastText, QStringLiteral("The normal base will be purged but has not been saved.\n"
+                                                 "Do you really want to move the losing check database ?"));
+        }
+        QCOMPARE(registry().baseSize(normal), 1);
+        QCOMPARE(refreshes.count(), 0);
+
+        registry().purgeBase(normal);
+        BoxAnswerer none;
+        twin.moveToNormal();
+        QCOMPARE(none.boxesSeen, 0);
+        QCOMPARE(registry().baseSize(normal), 1);
+        QVERIFY(registry().baseIsEmpty(normal + 1));
+        QCOMPARE(refreshes.count(), 1);
+    }
+};
+
+QTEST_MAIN(DataBaseButtonTest)
+#include "data_base_button_test.moc"
