@@ -202,6 +202,20 @@ TEST_F(GrundyComputation, AFileOfEitherKindDecidesTheOtherKindsRootAtOnce)
     }
 }
 
+TEST_F(GrundyComputation, TheBitBoardSearchUsesTheNimbersStoredBeforeTheRun)
+{
+    const Board smaller {4, 5, 0};
+    const Board larger {4, 6, 0};
+    const std::string alone = grundy(larger);
+    const int aloneIterations = NodeStore::instance().iterations;
+    purgeAllBases();
+    grundy(smaller);
+    const std::int64_t stored = BaseRegistry::instance().baseSize(NimberNode::nimberBase);
+    EXPECT_EQ(grundy(larger), alone);
+    EXPECT_LT(NodeStore::instance().iterations, aloneIterations);
+    EXPECT_GT(BaseRegistry::instance().baseSize(NimberNode::nimberBase), stored);
+}
+
 TEST_F(GrundyComputation, CheckRunsReproveTheStoredNimbers)
 {
     const Board board {4, 5, 0};
