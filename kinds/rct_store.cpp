@@ -1,10 +1,10 @@
 #include "kinds/rct_store.h"
 
 #include "bases/base_registry.h"
+#include "foundation/diagnostic.h"
 #include "foundation/error_slot.h"
 
 #include <algorithm>
-#include <iostream>
 
 int RctStore::posRctBase = -1;
 int RctStore::rctChildrenBase = -1;
@@ -205,7 +205,7 @@ bool RctStore::reduce_Rct_2(Rct& tree, const RctSet& children) const
             continue;
         }
         if (!findChildrenText(text(child), grandChildren)) {
-            std::cout << "Error in Rct::reduce_Rct_2" << std::endl;
+            Diagnostic() << "Error in Rct::reduce_Rct_2";
             continue;
         }
         if (grandChildren.empty() || grandChildren.front() != '0')
@@ -233,7 +233,7 @@ bool RctStore::reduce_Rct_3(Rct& tree, const RctSet& children) const
         bool everyLaterHasIt = true;
         for (std::size_t i = j + 1; i < children.size() && everyLaterHasIt; ++i) {
             if (!readChildren(children[i], later)) {
-                std::cout << "Error in Rct::reduce_Rct_3" << std::endl;
+                Diagnostic() << "Error in Rct::reduce_Rct_3";
                 everyLaterHasIt = false;
             } else {
                 everyLaterHasIt = setContains(later, candidate);
@@ -257,7 +257,7 @@ bool RctStore::reduce_Rct_4(Rct& tree, const RctSet& children, const std::string
         return false;
     RctSet ofLargest;
     if (!readChildren(largest, ofLargest)) {
-        std::cout << "Error in Rct::reduce_Rct_4" << std::endl;
+        Diagnostic() << "Error in Rct::reduce_Rct_4";
         return false;
     }
     if (ofLargest.size() + 1 != children.size())

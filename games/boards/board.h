@@ -62,6 +62,13 @@ protected:
     // Replaces the content of text by the position string, reusing its buffer.
     void writeString(std::string& text) const;
 
+    // Texts that a list of components let go of, with their buffers, for the next text a
+    // list needs: positions are read one after another, and most texts are alike.
+    static std::vector<std::string>& spareTexts();
+    static std::string& newText(std::vector<std::string>& texts);
+    // Shortens texts to count, keeping the buffers of the texts it drops as spares.
+    static void keepTexts(std::vector<std::string>& texts, std::size_t count);
+
     // The working table of the reads of const operations, which leave `current` alone;
     // one per thread, reused by every game object.
     static BoardTable& readingTable();

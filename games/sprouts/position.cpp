@@ -8,6 +8,7 @@
 #include "games/sprouts/sprouts_text.h"
 #include "games/sprouts/sprouts_text_check.h"
 #include "games/start_position.h"
+#include "vocabulary/outcome.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,6 @@
 using namespace spr;
 
 namespace {
-
-constexpr signed char UnknownOutcome = -2;
 
 // Lands, with their regions and boundaries, lent to each move generation of the thread and
 // taken back after it, so that their lines keep their capacity from one position to the next.
@@ -237,7 +236,7 @@ double Position::searchCostEstimate() const
 
 signed char Position::immediateOutcome() const
 {
-    return UnknownOutcome;
+    return Outcome::Unknown;
 }
 
 bool Position::hasDrawing() const

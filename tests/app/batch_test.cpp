@@ -47,6 +47,17 @@ TEST(Batch, PrintsTheResultLinesAndStatistics)
     EXPECT_NE(run.output.find("wall time"), std::string::npos);
 }
 
+// A check of several random cycles prints the sizes of each handed-over twin: a diagnostic,
+// which goes to standard error, so that standard output holds the result lines alone.
+TEST(Batch, DiagnosticsGoToStandardError)
+{
+    const BatchRun run = runBatch(cram(3, 3, {"--set", "isCheck=true", "--set", "RandomCheckCycles=2"}));
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output.rfind("Game     : Cram\nPosition : 3x3 board\nResult    : outcome=", 0), 0u) << run.output;
+    EXPECT_EQ(run.output.find(" -> "), std::string::npos) << run.output;
+    EXPECT_NE(run.errors.find(" -> "), std::string::npos) << run.errors;
+}
+
 TEST(Batch, RejectsWhatTheModulesDoNotAccept)
 {
     struct Case {

@@ -45,7 +45,7 @@ private slots:
     void opensOnTheFirstGameThatCanComputeWithEveryKindOfTheRegistry()
     {
         VinxWidget window;
-        QCOMPARE(window.windowTitle(), QStringLiteral("VINX 2.2"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("VINX " VINX_PROJECT_VERSION));
         bool dotsReady = false;
         for (int kind = 0; kind < nodeKindCount(); ++kind)
             dotsReady = dotsReady || (BaseNode(kind, 0).possibleGames() & (1u << BaseGame(DotsAndBoxesGame).gameFamily()));

@@ -9,6 +9,7 @@
 #include "window_test_support.h"
 
 #include <QPushButton>
+#include <QTabWidget>
 #include <QThread>
 #include <QtTest>
 
@@ -63,6 +64,26 @@ private slots:
         registerAllModules();
         registerNodeKind(std::make_unique<FailingKind>());
         registerNodeKind(std::make_unique<WarningKind>());
+    }
+
+    // The two kinds above are offered for every family; Nimber is not for Dots-and-Boxes (4).
+    void anotherFamilyKeepsAnOfferedTabElseTakesTheFirstOffered()
+    {
+        VinxWidget window;
+        QTabWidget* tabs = window.nodeTabWidget();
+        int firstOffered = 0;
+        while (!(BaseNode(firstOffered, 0).possibleGames() & (1u << 4)))
+            ++firstOffered;
+        chooseKind(window, "Nimber");
+        window.selectPossibleNode(4);
+        QCOMPARE(tabs->currentIndex(), firstOffered);
+        chooseKind(window, "Warning");
+        window.selectPossibleNode(4);
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Warning"));
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            QCOMPARE(tabs->isTabEnabled(tab), (BaseNode(tab, 0).possibleGames() & (1u << 4)) != 0);
+        window.selectPossibleNode(0);
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Nimber"));
     }
 
     void anErrorOfTheInterfaceThreadIsShownAtOnce()

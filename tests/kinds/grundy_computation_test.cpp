@@ -9,6 +9,7 @@
 #include "games/start_position.h"
 #include "kinds/grundy_node.h"
 #include "kinds/nimber_node.h"
+#include "foundation/diagnostic.h"
 
 #include <gtest/gtest.h>
 
@@ -221,9 +222,9 @@ TEST_F(GrundyComputation, CheckRunsReproveTheStoredNimbers)
     const Board board {4, 5, 0};
     const std::string normal = grundy(board);
     for (const int cycles : {0, 2}) {
-        testing::internal::CaptureStdout();
+        DiagnosticCapture capture;
         const std::string checked = grundy(board, true, {{"isCheck", "true"}, {"RandomCheckCycles", std::to_string(cycles)}});
-        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string output = capture.text();
         EXPECT_EQ(checked, normal);
         EXPECT_EQ(output.find("Inconsistent: "), std::string::npos) << output;
         EXPECT_GT(BaseRegistry::instance().baseSize(NimberNode::nimberBase + 1), 10);
@@ -232,9 +233,9 @@ TEST_F(GrundyComputation, CheckRunsReproveTheStoredNimbers)
     BaseRegistry& registry = BaseRegistry::instance();
     registry.purgeBase(NimberNode::nimberBase + 1);
     registry.storeByteValue("00*00F", 3, NimberNode::nimberBase, false, false);
-    testing::internal::CaptureStdout();
+    DiagnosticCapture capture2;
     grundy(board, true, {{"isCheck", "true"}});
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Inconsistent: 00*00F 0"), std::string::npos);
+    EXPECT_NE(capture2.text().find("Inconsistent: 00*00F 0"), std::string::npos);
 }
 
 TEST_F(GrundyComputation, ALongRunStopsAtOnceAndKeepsWhatItDecided)

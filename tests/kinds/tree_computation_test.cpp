@@ -9,6 +9,7 @@
 #include "kinds/rct_misere_node.h"
 #include "kinds/rct_store.h"
 #include "kinds/tree_files.h"
+#include "foundation/diagnostic.h"
 
 #include <gtest/gtest.h>
 
@@ -424,12 +425,12 @@ TEST_F(TreeComputation, CheckRunReprovesTheMisereComplexes)
     const std::int64_t losing = BaseRegistry::instance().baseSize(RctMisereNode::misereBase);
     ASSERT_GT(losing, 0);
     for (const int cycles : {0, 2}) {
-        testing::internal::CaptureStdout();
+        DiagnosticCapture capture;
         const std::string checked =
             compute("Sprouts", "Rct Misere", "Alpha-beta",
                     joined(settings, {{"isCheck", "true"}, {"RandomCheckCycles", std::to_string(cycles)}}))
                 .result;
-        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string output = capture.text();
         EXPECT_EQ(checked, normal) << cycles;
         EXPECT_EQ(output.find("Inconsistent: "), std::string::npos) << output;
         EXPECT_EQ(output.find("error in"), std::string::npos) << output;
@@ -450,4 +451,26 @@ TEST_F(TreeComputation, ChildrenTabShowsWhatTheDatabasesDecide)
     game.normalize();
     EXPECT_EQ(node.positionInfo(game.toString()), (std::vector<std::string> {"Loss", "red"}));
     EXPECT_EQ(node.positionInfo(name({4, 4, 0})), std::vector<std::string> {});
+}
+
+TEST_F(TreeComputation, EveryTraversalFindsTheSameTrees)
+{
+    struct Case {
+        const char* game;
+        Settings settings;
+    };
+    const Case cases[] = {{"Sprouts", spots(4)}, {"Cram", cramSettings({3, 5, 0})}, {"Cram", cramSettings({4, 4, 0})},
+                          {"Sprouts", spots(3, {{"computeRct", "false"}})}};
+    for (const Case& c : cases) {
+        purgeAllBases();
+        const std::string result = compute(c.game, "Full tree", "Alpha-beta", c.settings).result;
+        const std::string tree = FullTreeNode::rootTreeNotation(100000);
+        ASSERT_FALSE(tree.empty()) << result;
+        purgeAllBases();
+        EXPECT_EQ(compute(c.game, "Full tree", "PN-Search", c.settings).result, result);
+        EXPECT_EQ(FullTreeNode::rootTreeNotation(100000), tree);
+        purgeAllBases();
+        EXPECT_EQ(compute(c.game, "Full tree", "Alpha-beta", c.settings, true).result, result);
+        EXPECT_EQ(FullTreeNode::rootTreeNotation(100000), tree);
+    }
 }
