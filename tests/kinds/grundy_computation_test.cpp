@@ -164,7 +164,7 @@ TEST_F(GrundyComputation, SproutsNimbersAgreeWithTheNimberKind)
         int spots;
         int topology;
     };
-    for (const Start start : {Start {1, 0}, Start {2, 0}, Start {3, 0}, Start {4, 0}, Start {5, 0},
+    for (const Start start : {Start {1, 0}, Start {2, 0}, Start {3, 0}, Start {4, 0}, Start {5, 0}, Start {6, 0},
                               Start {3, 1}, Start {2, -1}}) {
         Settings settings;
         if (start.spots == 1) {
@@ -201,6 +201,20 @@ TEST_F(GrundyComputation, AFileOfEitherKindDecidesTheOtherKindsRootAtOnce)
             EXPECT_EQ(registry.baseSize(base), loaded);
         }
     }
+}
+
+TEST_F(GrundyComputation, TheBitBoardSearchUsesTheNimbersStoredBeforeTheRun)
+{
+    const Board smaller {4, 5, 0};
+    const Board larger {4, 6, 0};
+    const std::string alone = grundy(larger);
+    const int aloneIterations = NodeStore::instance().iterations;
+    purgeAllBases();
+    grundy(smaller);
+    const std::int64_t stored = BaseRegistry::instance().baseSize(NimberNode::nimberBase);
+    EXPECT_EQ(grundy(larger), alone);
+    EXPECT_LT(NodeStore::instance().iterations, aloneIterations);
+    EXPECT_GT(BaseRegistry::instance().baseSize(NimberNode::nimberBase), stored);
 }
 
 TEST_F(GrundyComputation, CheckRunsReproveTheStoredNimbers)
