@@ -1,6 +1,7 @@
 #include "kinds/full_tree_node.h"
 
 #include "bases/base_registry.h"
+#include "bases/position_map.h"
 #include "foundation/diagnostic.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
@@ -18,7 +19,7 @@ int FullTreeNode::infoBase = -1;
 void FullTreeNode::createBases()
 {
     RctStore::createTreeBases();
-    infoBase = BaseRegistry::instance().createBasePair(1, "Pos/FTI", "Pos/FTI", "[Position+FTI]", -1);
+    infoBase = BaseRegistry::instance().createBasePair(PositionMap::TextMap, "Pos/FTI", "Pos/FTI", "[Position+FTI]", -1);
 }
 
 void FullTreeNode::storeInfo(const std::string& key) const

@@ -1,6 +1,7 @@
 #include "kinds/rct_misere_node.h"
 
 #include "bases/base_registry.h"
+#include "bases/position_map.h"
 #include "engine/computation_settings.h"
 #include "foundation/diagnostic.h"
 #include "foundation/error_slot.h"
@@ -39,7 +40,7 @@ RctMisereNode::RctMisereNode() : result(Outcome::Unknown) {}
 void RctMisereNode::createBases()
 {
     RctStore::createTreeBases();
-    misereBase = BaseRegistry::instance().createBasePair(2, "Rct Misere", "rct misere",
+    misereBase = BaseRegistry::instance().createBasePair(PositionMap::PositionSet, "Rct Misere", "rct misere",
                                                          "[Misere_Complex:Losing_Position+Rcts]", RctMisereKind);
 }
 

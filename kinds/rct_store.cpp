@@ -1,6 +1,7 @@
 #include "kinds/rct_store.h"
 
 #include "bases/base_registry.h"
+#include "bases/position_map.h"
 #include "foundation/diagnostic.h"
 #include "foundation/error_slot.h"
 
@@ -44,10 +45,10 @@ void RctStore::createTreeBases()
     if (posRctBase >= 0)
         return;
     BaseRegistry& registry = BaseRegistry::instance();
-    posRctBase = registry.createBasePair(1, "Pos/Rct", "Position/Rct", "[Position+Rct]", -1);
-    rctChildrenBase = registry.createBasePair(1, "Rct/Children", "Rct/children", "[Rct+Rcts_children]", -1);
-    posCtBase = registry.createBasePair(1, "Pos/CT", "Position/CT", "[Position+CT]", -1);
-    ctChildrenBase = registry.createBasePair(1, "CT/Children", "CT/children", "[CT+CTs_children]", -1);
+    posRctBase = registry.createBasePair(PositionMap::TextMap, "Pos/Rct", "Position/Rct", "[Position+Rct]", -1);
+    rctChildrenBase = registry.createBasePair(PositionMap::TextMap, "Rct/Children", "Rct/children", "[Rct+Rcts_children]", -1);
+    posCtBase = registry.createBasePair(PositionMap::TextMap, "Pos/CT", "Position/CT", "[Position+CT]", -1);
+    ctChildrenBase = registry.createBasePair(PositionMap::TextMap, "CT/Children", "CT/children", "[CT+CTs_children]", -1);
     RctStore& store = instance();
     store.positionsIndex = posRctBase;
     store.childrenIndex = rctChildrenBase;

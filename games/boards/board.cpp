@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <memory>
 
+BoardSettings::BoardSettings() : givenPosition(Board::emptyBoardString(initialRows, initialColumns)) {}
+
 BoardSettings& boardSettings()
 {
     static BoardSettings settings;
@@ -311,10 +313,10 @@ Interface Board::interface() const
     Interface tab;
     tab.name = "Board";
     tab.addLabel("Board rows :", 0, 0);
-    tab.addInteger(1, 30, 4, 0, 1);
+    tab.addInteger(1, 30, BoardSettings::initialRows, 0, 1);
     tab.linkInt(settings.rows, "BoardRows");
     tab.addLabel("Board columns :", 0, 2);
-    tab.addInteger(1, 30, 7, 0, 3);
+    tab.addInteger(1, 30, BoardSettings::columnsBoxValue, 0, 3);
     tab.linkInt(settings.columns, "BoardColumns");
     tab.addRadio("Classic empty position", true, 1, 0);
     tab.linkBool(settings.isClassicPosition, "isClassicPosition");

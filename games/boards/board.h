@@ -8,12 +8,19 @@
 #include <vector>
 
 // The variables linked to the "Board" tab; the window writes them before each start.
-// The text field starts as the empty board of the rows and columns held here.
+// The text field starts as the empty board of the rows and columns held here, which are
+// 4 by 4 until the tab is first applied, while the columns' box starts at 7.
 struct BoardSettings {
-    int rows = 4;
-    int columns = 4;
+    static constexpr int initialRows = 4;
+    static constexpr int initialColumns = 4;
+    static constexpr int columnsBoxValue = 7;
+
+    BoardSettings();
+
+    int rows = initialRows;
+    int columns = initialColumns;
     bool isClassicPosition = true;
-    std::string givenPosition = "0000*000000000000E";
+    std::string givenPosition;
 };
 
 BoardSettings& boardSettings();
