@@ -125,7 +125,7 @@ private:
     // The node of id, stored empty when there is none.
     Node& nodeOrEmpty(int id);
     int takeSlot();
-    static void emptyList(std::vector<int>& list);
+    void emptyList(std::vector<int>& list);
     void initNodeData(NodeData& data, const BaseNode& node);
     void deleteChildren(int parentId);
     void deleteNode(int id);

@@ -134,10 +134,10 @@ void VinxWidget::buildUpperPart(QGridLayout* grid)
 // Every kind of the registry gets its tab; the setup has created their databases.
 void VinxWidget::addKindTabs()
 {
+    connect(refreshTimer, &QTimer::timeout, this, &VinxWidget::refreshKindPanels);
     for (Interface& description : setup.kindInterfaces) {
         InterfaceWidget* panel = addPanel(description, nodeTabs, nodePanels);
         nodeTabs->addTab(panel, QString::fromStdString(description.name));
-        connect(refreshTimer, &QTimer::timeout, panel, &InterfaceWidget::refreshValues);
         connect(panel, &InterfaceWidget::globalRefreshNeeded, this, &VinxWidget::globalRefreshNeeded);
         connect(this, &VinxWidget::globalRefreshNeeded, panel, &InterfaceWidget::refreshValues);
     }
@@ -230,21 +230,26 @@ void VinxWidget::connectComputingState()
     connect(traversalCombo, &QComboBox::currentIndexChanged, this, &VinxWidget::traversalChoice);
 }
 
-int VinxWidget::gameEntry(int game) const
-{
-    return gameCombo->findData(game);
-}
-
-// Dots-and-Boxes first; Cram while Dots-and-Boxes is not offered yet.
+// Dots-and-Boxes first, Cram while no computation can take Dots-and-Boxes yet, so that
+// the first screen can compute.
 void VinxWidget::selectInitialGame()
 {
-    int entry = gameCombo->findText(QStringLiteral("Dots and Boxes"));
-    if (entry < 0)
-        entry = gameCombo->findText(QStringLiteral("Cram"));
-    if (entry < 0)
-        entry = 0;
+    int entry = 0;
+    for (const char* name : {"Cram", "Dots and Boxes"}) {
+        const int found = gameCombo->findText(QLatin1String(name));
+        if (found >= 0 && canCompute(gameCombo->itemData(found).toInt()))
+            entry = found;
+    }
     gameCombo->setCurrentIndex(entry);
     gameChoice(entry);
+}
+
+bool VinxWidget::canCompute(int game) const
+{
+    for (int kind = 0; kind < static_cast<int>(setup.kindInterfaces.size()); ++kind)
+        if (setup.kindIsOfferedFor(kind, game))
+            return true;
+    return false;
 }
 
 void VinxWidget::selectInitialTraversal()
@@ -275,7 +280,9 @@ void VinxWidget::gameChoice(int entry)
         gamePanels[i]->setVisible(i == game);
     const BaseGame chosen(game);
     selectPossibleNode(chosen.gameFamily());
-    chosen.publishStartPosition();
+    // A given position refused at the last start stays refused until it is mended.
+    if (chosen.startPositionFault().empty())
+        chosen.publishStartPosition();
 }
 
 // Sprouts and Cram (family 0) open on the nimber tab; otherwise the current tab is
@@ -401,6 +408,17 @@ void VinxWidget::initChildrenAfterComputation(bool compute)
         childrenPage->initChildrenTab();
 }
 
+// The panels read the result text into their hidden values, and the computation thread
+// writes it under its mutex: a busy thread keeps the former values for one more tick.
+void VinxWidget::refreshKindPanels()
+{
+    if (!computationThread.mutex.tryLock())
+        return;
+    for (InterfaceWidget* panel : nodePanels)
+        panel->refreshValues();
+    computationThread.mutex.unlock();
+}
+
 void VinxWidget::nodeStore_refresh()
 {
     nodeStoreLabel->setText(QString::fromStdString(NodeStore::instance().statisticsText()));
@@ -451,7 +469,11 @@ void VinxWidget::showResult()
         return;
     const bool stopped = ComputationControl::instance().isStopRequested();
     const std::string text = ComputationSetup::resultBoxText(gameCombo->currentText().toStdString(), stopped);
-    QMessageBox::information(this, QStringLiteral("Result"), QString::fromStdString(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Result"), QString::fromStdString(text), QMessageBox::Ok,
+                    this);
+    // The result lines are laid out in columns.
+    box.setStyleSheet(QStringLiteral("QLabel { font-family: monospace; }"));
+    box.exec();
 }
 
 void VinxWidget::keyPressEvent(QKeyEvent* event)

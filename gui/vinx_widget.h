@@ -46,8 +46,6 @@ public:
     const std::vector<InterfaceWidget*>& gamePanelList() const { return gamePanels; }
     const std::vector<InterfaceWidget*>& traversalPanelList() const { return traversalPanels; }
     InterfaceWidget* optionsPanel() const { return optionPanels.front(); }
-    // The combo-box entry of a game, or -1 when the game is not offered.
-    int gameEntry(int game) const;
     bool upperPartShown() const { return upperPartVisible; }
     WidgetTrace* computingBranchView() const { return traceView; }
     ChildrenPage* childrenView() const { return childrenPage; }
@@ -69,6 +67,7 @@ public slots:
     void traversalChoice(int index);
     void activate_timer(bool on);
     void trace_refresh();
+    void refreshKindPanels();
     void nodeStore_refresh();
     void wait_result();
     void displayExplorer();
@@ -114,6 +113,7 @@ private:
     QWidget* buildViewPage(QWidget* view);
     void connectComputingState();
     void selectInitialGame();
+    bool canCompute(int game) const;
     void selectInitialTraversal();
     InterfaceWidget* addPanel(Interface& description, QWidget* parent, std::vector<InterfaceWidget*>& panels);
     void releasePause();

@@ -46,7 +46,6 @@ void CramGrundySearch::startRun(unsigned number)
         return;
     run = number;
     table.clear();
-    excluded.clear();
     expanded = 0;
     importStoredNimbers();
 }
@@ -139,10 +138,7 @@ void CramGrundySearch::decide(std::uint64_t piece, unsigned nimber)
 }
 
 // The parts of what a move leaves, each canonical, in the order of their sizes and then
-// keys; a pair of equal parts cancels in the nim-sum and is dropped. The first fill starts
-// beside the domino and stops as soon as it holds every live cell beside it: what the move
-// leaves is then still one piece, since any path of the piece through the domino can go
-// round it.
+// keys; a pair of equal parts cancels in the nim-sum and is dropped.
 void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Level& level, int& partsUsed)
 {
     Option& option = level.options[level.optionCount];
@@ -150,26 +146,9 @@ void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Leve
     option.prefix = -1;
     option.value = -1;
     std::uint64_t* const parts = level.parts.data() + partsUsed;
-    std::uint64_t live = BitPiece::liveCells(piece & ~domino);
-    const std::uint64_t besideDomino = BitPiece::neighbours(domino) & live;
     std::array<int, 32> cells;
     int count = 0;
-    while (live != 0) {
-        std::uint64_t part = 0;
-        if (count == 0) {
-            part = besideDomino & (~besideDomino + 1);
-            while (part != 0 && (part & besideDomino) != besideDomino) {
-                const std::uint64_t grown = (part | BitPiece::neighbours(part)) & live;
-                if (grown == part)
-                    break;
-                part = grown;
-            }
-            if ((part & besideDomino) == besideDomino)
-                part = live;
-        } else {
-            part = BitPiece::partOf(live);
-        }
-        live &= ~part;
+    BitPiece::forEachPartLeft(piece, domino, [&](std::uint64_t part) {
         const std::uint64_t canonical = BitPiece::canonical(BitPiece::cropped(part));
         table.prefetch(canonical);
         const int size = CellMask::countOf(part);
@@ -180,7 +159,7 @@ void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Leve
         }
         cells[at] = size;
         parts[at] = canonical;
-    }
+    });
     int kept = 0;
     for (int at = 0; at < count;) {
         if (at + 1 < count && parts[at] == parts[at + 1]) {
@@ -192,7 +171,7 @@ void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Leve
     }
     option.partCount = kept;
     partsUsed += kept;
-    const int order = kept > 0 ? cells[kept - 1] * 128 + BitPiece::moveCount(parts[kept - 1]) : 0;
+    const int order = kept > 0 ? BitPiece::moveCount(parts[kept - 1]) * 64 + cells[kept - 1] : 0;
     // The order above the option's number, which breaks ties in the order of the moves.
     std::uint32_t key = static_cast<std::uint32_t>(order) << 8 | static_cast<std::uint32_t>(level.optionCount);
     int at = level.optionCount++;
@@ -201,22 +180,42 @@ void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Leve
     level.order[at] = key;
 }
 
-// Options whose largest part is small, and then has few moves, are decided first: they
-// are cheap, and their values fill the small values that the mex needs.
-void CramGrundySearch::expand(std::uint64_t piece, Level& level)
+// Options whose largest part has few moves, and then few cells, are decided first: they
+// are cheap, and their values fill the small values that the mex needs. The values of the
+// options known already are gathered as they are made; the making stops at the first of
+// the value sought, which is then answered without the other options (true).
+bool CramGrundySearch::expand(std::uint64_t piece, Level& level, unsigned sought)
 {
     level.optionCount = 0;
     int partsUsed = 0;
+    // An option is looked up once the next one is made, so that its table slots, asked
+    // for when it was made, have had the time to arrive.
+    const auto answers = [&](int index) {
+        Option& option = level.options[index];
+        if (!knownValue(level, option) || option.value >= 64)
+            return false;
+        level.knownValues |= std::uint64_t {1} << option.value;
+        return static_cast<unsigned>(option.value) == sought;
+    };
+    const auto add = [&](std::uint64_t domino) {
+        addOption(piece, domino, level, partsUsed);
+        return level.optionCount > 1 && answers(level.optionCount - 2);
+    };
     for (std::uint64_t moves = BitPiece::verticalMoves(piece); moves != 0; moves &= moves - 1) {
         const std::uint64_t cell = moves & (~moves + 1);
-        addOption(piece, cell | (cell << 8), level, partsUsed);
+        if (add(cell | (cell << 8)))
+            return true;
     }
     for (std::uint64_t moves = BitPiece::horizontalMoves(piece); moves != 0; moves &= moves - 1) {
         const std::uint64_t cell = moves & (~moves + 1);
-        addOption(piece, cell | (cell << 1), level, partsUsed);
+        if (add(cell | (cell << 1)))
+            return true;
     }
+    if (level.optionCount > 0 && answers(level.optionCount - 1))
+        return true;
     for (int i = 0; i < level.optionCount; ++i)
         level.order[i] &= 0xFF;
+    return false;
 }
 
 bool CramGrundySearch::knownValue(const Level& level, Option& option) const
@@ -265,11 +264,18 @@ bool CramGrundySearch::valueIs(Level& level, Option& option, unsigned value)
 // in their order until one has the value.
 bool CramGrundySearch::hasOptionOfValue(Level& level, unsigned value)
 {
+    if (value < 64 && (level.knownValues >> value & 1) != 0)
+        return true;
     for (int i = 0; i < level.optionCount; ++i) {
         Option& option = level.options[level.order[i]];
         if (knownValue(level, option) && static_cast<unsigned>(option.value) == value)
             return true;
     }
+    return searchOptionOfValue(level, value);
+}
+
+bool CramGrundySearch::searchOptionOfValue(Level& level, unsigned value)
+{
     for (int i = 0; i < level.optionCount; ++i) {
         if (valueIs(level, level.options[level.order[i]], value))
             return true;
@@ -279,31 +285,35 @@ bool CramGrundySearch::hasOptionOfValue(Level& level, unsigned value)
     return false;
 }
 
-// The level of the piece's options, or nullptr when the search stops.
-CramGrundySearch::Level* CramGrundySearch::expandedLevel(std::uint64_t piece)
+// The level for the options of a piece, or nullptr when the search stops.
+CramGrundySearch::Level* CramGrundySearch::nextLevel()
 {
     if (++expanded % expansionsBetweenClockReads == 0) {
         poll();
         if (stopped)
             return nullptr;
     }
-    Level& level = levels[depth++];
-    expand(piece, level);
-    return &level;
+    return &levels[depth++];
 }
 
-// Values from the known lower bound up, until one is not the value of any option.
+// The values the table shows to be those of options, as a set of bits.
+std::uint64_t CramGrundySearch::refutedValues(int state)
+{
+    return state == GrundyTable::noState ? 0 : static_cast<std::uint64_t>(state);
+}
+
+// Values from 0 up, until one is not the value of any option.
 unsigned CramGrundySearch::exactNimber(std::uint64_t piece)
 {
-    unsigned value = 0;
-    if (const int state = table.find(piece); state != GrundyTable::noState) {
-        if (state & GrundyTable::exactFlag)
-            return state & ~GrundyTable::exactFlag;
-        value = static_cast<unsigned>(state);
-    }
-    Level* level = expandedLevel(piece);
+    const int state = table.find(piece);
+    if (state != GrundyTable::noState && (state & GrundyTable::exactFlag))
+        return state & ~GrundyTable::exactFlag;
+    Level* level = nextLevel();
     if (!level)
         return 0;
+    level->knownValues = refutedValues(state);
+    expand(piece, *level, noValue);
+    unsigned value = 0;
     while (hasOptionOfValue(*level, value))
         ++value;
     --depth;
@@ -313,38 +323,43 @@ unsigned CramGrundySearch::exactNimber(std::uint64_t piece)
     return value;
 }
 
+// The small values of options met tell what the nimber is not: kept for the next
+// question on the piece.
+void CramGrundySearch::rememberOptionValues(std::uint64_t piece, std::uint64_t values)
+{
+    const unsigned refuted = static_cast<unsigned>(values & ((1u << GrundyTable::refutableValues) - 1));
+    if (refuted != 0)
+        table.setRefuted(piece, refuted);
+}
+
 // An option of the value refutes it at once; otherwise every smaller value must be the
 // value of an option, and the first one that is not is the nimber.
 bool CramGrundySearch::nimberIs(std::uint64_t piece, unsigned value)
 {
-    if (value > static_cast<unsigned>(BitPiece::moveCount(piece)))
-        return false;
-    unsigned bound = 0;
-    if (const int state = table.find(piece); state != GrundyTable::noState) {
+    const int state = table.find(piece);
+    if (state != GrundyTable::noState) {
         if (state & GrundyTable::exactFlag)
             return static_cast<unsigned>(state & ~GrundyTable::exactFlag) == value;
-        bound = static_cast<unsigned>(state);
-        if (bound > value)
+        if (value < GrundyTable::refutableValues && (state >> value & 1) != 0)
             return false;
     }
-    const bool excludable = value < excludedValues;
-    if (excludable) {
-        const int state = excluded.find(piece);
-        if (state != GrundyTable::noState && (state >> value & 1) != 0)
-            return false;
-    }
-    Level* level = expandedLevel(piece);
+    Level* level = nextLevel();
     if (!level)
         return false;
-    if (hasOptionOfValue(*level, value)) {
+    level->knownValues = refutedValues(state);
+    const bool refuted = expand(piece, *level, value) || searchOptionOfValue(*level, value);
+    if (stopped) {
         --depth;
-        if (excludable && !stopped) {
-            const int state = excluded.find(piece);
-            excluded.setLowerBound(piece, static_cast<unsigned>(state == GrundyTable::noState ? 0 : state) | 1u << value);
-        }
         return false;
     }
-    unsigned smaller = bound;
+    if (refuted) {
+        --depth;
+        if (value < 64)
+            level->knownValues |= std::uint64_t {1} << value;
+        rememberOptionValues(piece, level->knownValues);
+        return false;
+    }
+    unsigned smaller = 0;
     while (smaller < value && hasOptionOfValue(*level, smaller))
         ++smaller;
     --depth;

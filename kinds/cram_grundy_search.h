@@ -35,8 +35,7 @@ public:
 private:
     static constexpr int maxOptions = 112;
     static constexpr int maxParts = 4096;
-    // Values below this one that a piece's nimber is shown not to be are remembered.
-    static constexpr unsigned excludedValues = 8;
+    static constexpr unsigned noValue = ~0u;
 
     struct Option {
         int firstPart;
@@ -52,11 +51,11 @@ private:
         std::array<std::uint32_t, maxOptions> order;
         std::array<std::uint64_t, maxParts> parts;
         int optionCount = 0;
+        // Values below 64 known to be those of options.
+        std::uint64_t knownValues = 0;
     };
 
     GrundyTable table;
-    // Bit v of a piece's byte: its nimber is not v, for it has an option of value v.
-    GrundyTable excluded;
     std::vector<Level> levels;
     unsigned run = ~0u;
     int depth = 0;
@@ -72,8 +71,12 @@ private:
     unsigned exactNimber(std::uint64_t piece);
     bool nimberIs(std::uint64_t piece, unsigned value);
     bool hasOptionOfValue(Level& level, unsigned value);
-    Level* expandedLevel(std::uint64_t piece);
-    void expand(std::uint64_t piece, Level& level);
+    // The options decided in their order until one has the value.
+    bool searchOptionOfValue(Level& level, unsigned value);
+    void rememberOptionValues(std::uint64_t piece, std::uint64_t values);
+    Level* nextLevel();
+    bool expand(std::uint64_t piece, Level& level, unsigned sought);
+    static std::uint64_t refutedValues(int state);
     void addOption(std::uint64_t piece, std::uint64_t domino, Level& level, int& partsUsed);
     bool knownValue(const Level& level, Option& option) const;
     bool valueIs(Level& level, Option& option, unsigned value);

@@ -44,11 +44,6 @@ void keepSmaller(std::uint64_t& best, std::uint64_t candidate)
 
 }
 
-std::uint64_t halfTurned(std::uint64_t cells, int rows, int columns)
-{
-    return mirrored(upsideDown(cells, rows), columns);
-}
-
 // Images of the same shape only compete: with fewer rows than columns the four that keep
 // the shape, with more the four turned ones, with as many all eight.
 std::uint64_t canonical(std::uint64_t cells)

@@ -45,6 +45,35 @@ inline std::uint64_t partOf(std::uint64_t cells)
     }
 }
 
+// Calls take(part) for each connected part of the live cells that a domino played on a
+// connected piece leaves. The first fill starts beside the domino and stops as soon as it
+// holds every live cell beside it: what the move leaves is then still one piece, since any
+// path of the piece through the domino can go round it, and the rest need not be filled.
+template <typename Take>
+void forEachPartLeft(std::uint64_t piece, std::uint64_t domino, Take take)
+{
+    std::uint64_t live = liveCells(piece & ~domino);
+    if (live == 0)
+        return;
+    const std::uint64_t besideDomino = neighbours(domino) & live;
+    std::uint64_t part = besideDomino & (~besideDomino + 1);
+    while (part != 0 && (part & besideDomino) != besideDomino) {
+        const std::uint64_t grown = (part | neighbours(part)) & live;
+        if (grown == part)
+            break;
+        part = grown;
+    }
+    if ((part & besideDomino) == besideDomino)
+        part = live;
+    for (;;) {
+        take(part);
+        live &= ~part;
+        if (live == 0)
+            return;
+        part = partOf(live);
+    }
+}
+
 inline std::uint64_t columnsUsed(std::uint64_t cells)
 {
     cells |= cells >> 32;
@@ -62,9 +91,6 @@ inline std::uint64_t cropped(std::uint64_t cells)
     cells >>= (__builtin_ctzll(cells) >> 3) << 3;
     return cells >> __builtin_ctzll(columnsUsed(cells));
 }
-
-// The piece turned by half a turn.
-std::uint64_t halfTurned(std::uint64_t cells, int rows, int columns);
 
 // The canonical image of a cropped piece.
 std::uint64_t canonical(std::uint64_t cells);

@@ -1,6 +1,7 @@
 #include "engine/computation_control.h"
 #include "engine/node_store.h"
 #include "toy_node.h"
+#include "foundation/diagnostic.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST_F(NodeStoreTest, IdsCountUpAndNeverGoBack)
 
 TEST_F(NodeStoreTest, EmptyBranchAndBadIdsAnswerWithTheirMessages)
 {
-    testing::internal::CaptureStdout();
+    DiagnosticCapture capture;
     EXPECT_EQ(store.compBranchLast(), 0);
     EXPECT_EQ(store.nextUnknownChild(), 0);
     store.setNodeData(-1, NodeData());
@@ -80,7 +81,7 @@ TEST_F(NodeStoreTest, EmptyBranchAndBadIdsAnswerWithTheirMessages)
         EXPECT_FALSE(found);
         store.getChildrenList(7);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "Trying to get the last id of an empty computing branch in NodeStore::compBranchLast\n"
               "error in NodeStore::nextUnknownChild() : computing branch is empty\n"
               "NodeStore::getNodeData : Trying to get the NodeData of an incorrect id #7 \n"
@@ -101,9 +102,9 @@ TEST_F(NodeStoreTest, UnknownChildScansStartNextToTheLeftChildAndWrap)
 
     markKnown(abc[0]);
     markKnown(abc[1]);
-    testing::internal::CaptureStdout();
+    DiagnosticCapture capture2;
     store.nextUnknownChild();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture2.text(),
               "error in NodeStore::nextUnknownChild : all children are already known\n");
 }
 

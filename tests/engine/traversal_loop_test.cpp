@@ -133,6 +133,25 @@ TEST_F(TraversalLoopTest, DepthFirstPnStoresOnlyTheBranchAndItsChildren)
     }
 }
 
+// The branch rows show a node's numbers, the search-tree rows its thresholds too.
+TEST_F(TraversalLoopTest, DepthFirstPnTextsShowNumbersAndThresholds)
+{
+    DepthFirstPN numbers;
+    EXPECT_EQ(numbers.shortText(), "(1;1)");
+    EXPECT_EQ(numbers.longText(), "(1;1) < (inf;inf)");
+    numbers.pn = 0;
+    numbers.dn = DepthFirstPN::infinity;
+    numbers.pnThreshold = 7;
+    numbers.dnThreshold = 12;
+    EXPECT_EQ(numbers.shortText(), "(0;inf)");
+    EXPECT_EQ(numbers.longText(), "(0;inf) < (7;12)");
+    // A node computed again in place keeps the room its parent gave it.
+    numbers.resetNodeData();
+    EXPECT_EQ(numbers.longText(), "(1;1) < (7;12)");
+    numbers.initNodeData();
+    EXPECT_EQ(numbers.longText(), "(1;1) < (inf;inf)");
+}
+
 TEST_F(TraversalLoopTest, DecidedRootEndsAfterOneTurn)
 {
     ToyNode::toyTree().clear();

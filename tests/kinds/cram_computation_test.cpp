@@ -7,6 +7,7 @@
 #include "engine/node_store.h"
 #include "games/sprouts/sprouts_settings.h"
 #include "kinds/win_loss_node.h"
+#include "foundation/diagnostic.h"
 
 #include <gtest/gtest.h>
 
@@ -129,12 +130,12 @@ TEST_F(CramComputation, CheckRunReprovesTheResultWithoutInconsistency)
     const Board board{3, 4, 0};
     const std::string normal = compute("Cram", "WinLoss", "Alpha-beta", cramSettings(board)).result;
     for (const int cycles : {0, 1, 3}) {
-        testing::internal::CaptureStdout();
+        DiagnosticCapture capture;
         const std::string checked = compute("Cram", "WinLoss", "Alpha-beta",
                                             cramSettings(board, {{"isCheck", "true"},
                                                                  {"RandomCheckCycles", std::to_string(cycles)}}))
                                         .result;
-        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string output = capture.text();
         EXPECT_EQ(checked, normal) << cycles;
         EXPECT_EQ(output.find("Inconsistent: "), std::string::npos) << output;
         // Each further cycle hands the check twin over with one "normal -> check" size line.

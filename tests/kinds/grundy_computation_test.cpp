@@ -9,6 +9,7 @@
 #include "games/start_position.h"
 #include "kinds/grundy_node.h"
 #include "kinds/nimber_node.h"
+#include "foundation/diagnostic.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ TEST_F(GrundyComputation, SproutsNimbersAgreeWithTheNimberKind)
         int spots;
         int topology;
     };
-    for (const Start start : {Start {1, 0}, Start {2, 0}, Start {3, 0}, Start {4, 0}, Start {5, 0},
+    for (const Start start : {Start {1, 0}, Start {2, 0}, Start {3, 0}, Start {4, 0}, Start {5, 0}, Start {6, 0},
                               Start {3, 1}, Start {2, -1}}) {
         Settings settings;
         if (start.spots == 1) {
@@ -202,14 +203,28 @@ TEST_F(GrundyComputation, AFileOfEitherKindDecidesTheOtherKindsRootAtOnce)
     }
 }
 
+TEST_F(GrundyComputation, TheBitBoardSearchUsesTheNimbersStoredBeforeTheRun)
+{
+    const Board smaller {4, 5, 0};
+    const Board larger {4, 6, 0};
+    const std::string alone = grundy(larger);
+    const int aloneIterations = NodeStore::instance().iterations;
+    purgeAllBases();
+    grundy(smaller);
+    const std::int64_t stored = BaseRegistry::instance().baseSize(NimberNode::nimberBase);
+    EXPECT_EQ(grundy(larger), alone);
+    EXPECT_LT(NodeStore::instance().iterations, aloneIterations);
+    EXPECT_GT(BaseRegistry::instance().baseSize(NimberNode::nimberBase), stored);
+}
+
 TEST_F(GrundyComputation, CheckRunsReproveTheStoredNimbers)
 {
     const Board board {4, 5, 0};
     const std::string normal = grundy(board);
     for (const int cycles : {0, 2}) {
-        testing::internal::CaptureStdout();
+        DiagnosticCapture capture;
         const std::string checked = grundy(board, true, {{"isCheck", "true"}, {"RandomCheckCycles", std::to_string(cycles)}});
-        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string output = capture.text();
         EXPECT_EQ(checked, normal);
         EXPECT_EQ(output.find("Inconsistent: "), std::string::npos) << output;
         EXPECT_GT(BaseRegistry::instance().baseSize(NimberNode::nimberBase + 1), 10);
@@ -218,9 +233,9 @@ TEST_F(GrundyComputation, CheckRunsReproveTheStoredNimbers)
     BaseRegistry& registry = BaseRegistry::instance();
     registry.purgeBase(NimberNode::nimberBase + 1);
     registry.storeByteValue("00*00F", 3, NimberNode::nimberBase, false, false);
-    testing::internal::CaptureStdout();
+    DiagnosticCapture capture2;
     grundy(board, true, {{"isCheck", "true"}});
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Inconsistent: 00*00F 0"), std::string::npos);
+    EXPECT_NE(capture2.text().find("Inconsistent: 00*00F 0"), std::string::npos);
 }
 
 TEST_F(GrundyComputation, ALongRunStopsAtOnceAndKeepsWhatItDecided)
