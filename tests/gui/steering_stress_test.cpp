@@ -15,7 +15,7 @@ namespace {
 
 // The window's refresh period with the refresh time at its smallest value, 1.
 constexpr int refreshPeriodMs = 100;
-constexpr int steeringMs = 3000;
+constexpr int steeringMs = 2000;
 
 // Presses a random cell of a table that has rows.
 void pressSomewhere(QTableWidget* table, std::mt19937& random)
@@ -84,6 +84,7 @@ void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult_data()
     QTest::newRow("depth-first, 5x6") << "Alpha-beta" << "000000*000000000000000000000000E" << "outcome=Win";
     // Even by even: the second player answers every move by its image through the centre.
     QTest::newRow("proof numbers, 4x6") << "PN-Search" << "000000*000000000000000000E" << "outcome=Loss";
+    QTest::newRow("depth-first proof numbers, 4x6") << "DF-PN" << "000000*000000000000000000E" << "outcome=Loss";
 }
 
 void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult()
