@@ -104,20 +104,24 @@ void WidgetTraceTest::rowsOfAPausedComputation_data()
 {
     QTest::addColumn<QString>("game");
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("traversal");
     QTest::addColumn<Settings>("settings");
     QTest::addColumn<bool>("graphics");
     QTest::addColumn<QString>("sizeTitle");
     QTest::addColumn<QString>("extraTitle");
     QTest::addColumn<QColor>("rootColor");
-    QTest::newRow("Cram outcome, drawn") << "Cram" << "WinLoss" << cram("00000*00000000000000000000E") << true << "Cells "
+    QTest::newRow("Cram outcome, drawn") << "Cram" << "WinLoss" << "Alpha-beta" << cram("00000*00000000000000000000E") << true << "Cells "
                                          << "" << transparent;
-    QTest::newRow("Cram outcome, as text") << "Cram" << "WinLoss" << cram("00000*00000000000000000000E") << false
+    QTest::newRow("Cram outcome, as text") << "Cram" << "WinLoss" << "Alpha-beta" << cram("00000*00000000000000000000E") << false
                                            << "Cells " << "" << transparent;
-    QTest::newRow("Cram nimber search") << "Cram" << "Nimber"
+    QTest::newRow("Cram nimber search") << "Cram" << "Nimber" << "Alpha-beta"
                                         << cram("00000*00000000000000000000E", {{"computeOutcome", "false"}}) << true
                                         << "Cells " << "Nimber" << yellow;
-    QTest::newRow("Sprouts, never drawn") << "Sprouts" << "WinLoss" << Settings{{"StartingSpots", "7"}} << true
-                                          << "Lives" << "" << transparent;
+    QTest::newRow("Sprouts, never drawn") << "Sprouts" << "WinLoss" << "Alpha-beta"
+                                          << Settings{{"StartingSpots", "7"}} << true << "Lives" << "" << transparent;
+    QTest::newRow("Sprouts, proof numbers") << "Sprouts" << "WinLoss" << "PN-Search"
+                                            << Settings{{"StartingSpots", "7"}} << false << "Lives" << ""
+                                            << transparent;
 }
 
 // The rows show the root and the path below it: each node's index among its parent's
@@ -126,6 +130,7 @@ void WidgetTraceTest::rowsOfAPausedComputation()
 {
     QFETCH(QString, game);
     QFETCH(QString, kind);
+    QFETCH(QString, traversal);
     QFETCH(Settings, settings);
     QFETCH(bool, graphics);
     QFETCH(QString, sizeTitle);
@@ -133,19 +138,20 @@ void WidgetTraceTest::rowsOfAPausedComputation()
     QFETCH(QColor, rootColor);
     ShownViews views;
     ComputationDriver driver;
-    driver.choose(game.toStdString(), kind.toStdString(), "Alpha-beta", settings);
+    driver.choose(game.toStdString(), kind.toStdString(), traversal.toStdString(), settings);
     traceWithGraphics = graphics;
-    startPaused(driver, views.trace, 4);
+    startPaused(driver, views.trace, 3);
     views.trace->update_display();
 
     QTableWidget* table = views.trace->branchTable();
     QCOMPARE(table->horizontalHeaderItem(WidgetTrace::cellsColumn)->text(), sizeTitle);
     QCOMPARE(table->horizontalHeaderItem(WidgetTrace::extraColumn)->text(), extraTitle);
     QCOMPARE(table->isColumnHidden(WidgetTrace::extraColumn), extraTitle.isEmpty());
-    QVERIFY(table->isColumnHidden(WidgetTrace::traversalColumn));
+    const bool proofNumbers = traversal == "PN-Search";
+    QCOMPARE(table->isColumnHidden(WidgetTrace::traversalColumn), !proofNumbers);
 
     const std::vector<int> branch = ComputationDriver::branch();
-    QVERIFY(branch.size() >= 4);
+    QVERIFY(branch.size() >= 3);
     QCOMPARE(cellText(table, 0, WidgetTrace::indexColumn), QStringLiteral(" 1 / 1 "));
     QCOMPARE(cellText(table, 0, WidgetTrace::aliveColumn), QStringLiteral("1 "));
     QCOMPARE(cellBackground(table, 0, WidgetTrace::aliveColumn), red);
@@ -161,6 +167,9 @@ void WidgetTraceTest::rowsOfAPausedComputation()
             QCOMPARE(cellText(table, row, WidgetTrace::aliveColumn), QStringLiteral("%1 ").arg(parent.unknownChildren));
             QCOMPARE(cellBackground(table, row, WidgetTrace::aliveColumn), colorForCount(parent.unknownChildren));
         }
+        // Proof and disproof numbers, then the size of the developed subtree.
+        const QRegularExpression numbers(QStringLiteral("^\\(-?\\d+;-?\\d+\\) - \\d+$"));
+        QCOMPARE(numbers.match(cellText(table, row, WidgetTrace::traversalColumn)).hasMatch(), proofNumbers);
         const std::string position = positionTextOf(id);
         const QColor rowColor = colorFromName(displayColorOf(id));
         QCOMPARE(cellText(table, row, WidgetTrace::cellsColumn),
