@@ -119,8 +119,16 @@ void ChildrenPage::initChildrenTab()
     printChildren();
 }
 
+// A typed text that is no position of the game is refused before the game reads it:
+// the game's reading assumes a well-formed text.
 void ChildrenPage::printChildren()
 {
+    const std::string fault = BaseGame(chosenGame).positionTextFault(positionEdit->text().toStdString());
+    if (!fault.empty()) {
+        showRefusedPosition(fault);
+        positionHistory.append(positionEdit->text());
+        return;
+    }
     parentPositionInfo();
     positionHistory.append(positionEdit->text());
     emit moduleParametersNeeded();
@@ -167,6 +175,18 @@ void ChildrenPage::parentPositionInfo()
         parentPositionTable->setFixedHeight(parentTableHeight);
     }
     showInfo(parentPositionTable->item(0, valueColumn), BaseNode(chosenKind, 0).positionInfo(text));
+}
+
+void ChildrenPage::showRefusedPosition(const std::string& fault)
+{
+    parentPositionTable->setColumnHidden(drawingColumn, true);
+    drawingAt(parentPositionTable, 0)->setActive(false);
+    parentPositionTable->setRowHeight(0, rowHeight);
+    parentPositionTable->setFixedHeight(parentTableHeight);
+    QTableWidgetItem* value = parentPositionTable->item(0, valueColumn);
+    value->setText(QString::fromStdString(fault));
+    value->setForeground(colorFromName("red"));
+    childPositionsTable->setRowCount(0);
 }
 
 void ChildrenPage::nextChildren(int row, int column)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <string>
+
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -47,6 +49,8 @@ private:
     QPushButton* previousButton;
 
     QTableWidget* buildTable(int rows);
+    // Says why the typed text is no position, in the parent's value cell, and lists no child.
+    void showRefusedPosition(const std::string& fault);
 };
 
 #endif

@@ -2,6 +2,7 @@
 #include "view_test_support.h"
 
 #include "games/base_game.h"
+#include "games/start_position.h"
 #include "gui/children_page.h"
 #include "gui/display_game_widget.h"
 
@@ -11,6 +12,8 @@
 #include <QtTest>
 
 #include <set>
+
+Q_DECLARE_METATYPE(Settings)
 
 namespace {
 
@@ -68,6 +71,8 @@ private slots:
     void afterAWinLossComputationLosingChildrenAreRed();
     void backToPreviousFollowsTheHistory();
     void sproutsHasNoDrawingsAndReturnShowsTheTypedPosition();
+    void aTypedTextThatIsNoPositionIsRefused_data();
+    void aTypedTextThatIsNoPositionIsRefused();
 };
 
 // On a strip of four cells the two end moves leave the same strip of two; the middle
@@ -190,6 +195,43 @@ void ChildrenPageTest::sproutsHasNoDrawingsAndReturnShowsTheTypedPosition()
     QCOMPARE(std::set<QString>(texts.begin(), texts.end()),
              (std::set<QString>{QStringLiteral("0.1a1a"), QStringLiteral("0*2.AB|AB"), QStringLiteral("0.AB|0.AB")}));
     QCOMPARE(texts.size(), 3);
+}
+
+void ChildrenPageTest::aTypedTextThatIsNoPositionIsRefused_data()
+{
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Sprouts letter seen once") << "Sprouts" << Settings{{"StartingSpots", "2"}} << "garbage";
+    QTest::newRow("Sprouts badly written letter") << "Sprouts" << Settings{{"StartingSpots", "2"}} << "0*3.ZZ";
+    QTest::newRow("Cram digit") << "Cram" << cram("000*000E") << "12345";
+}
+
+// The games read a text as they write it; another text would have them compute nonsense
+// or end the program, so the page names the fault instead.
+void ChildrenPageTest::aTypedTextThatIsNoPositionIsRefused()
+{
+    QFETCH(QString, game);
+    QFETCH(Settings, settings);
+    QFETCH(QString, text);
+    ComputationDriver driver;
+    driver.choose(game.toStdString(), "WinLoss", "Alpha-beta", settings);
+    ShownPage shown(driver);
+    shown.tab.initChildrenTab();
+    const QString start = shown.tab.positionField()->text();
+    QVERIFY(shown.tab.childrenTable()->rowCount() > 0);
+
+    shown.tab.positionField()->setText(text);
+    QTest::keyClick(shown.tab.positionField(), Qt::Key_Return);
+    QCOMPARE(shown.tab.childrenTable()->rowCount(), 0);
+    const QString fault = cellText(shown.tab.parentTable(), 0, ChildrenPage::valueColumn);
+    QCOMPARE(fault, QString::fromStdString(BaseGame(chosenGame).positionTextFault(text.toStdString())));
+    QVERIFY(!fault.isEmpty());
+    QCOMPARE(foreground(shown.tab.parentTable(), 0, ChildrenPage::valueColumn), red);
+
+    QTest::mouseClick(shown.tab.backButton(), Qt::LeftButton);
+    QCOMPARE(shown.tab.positionField()->text(), start);
+    QVERIFY(shown.tab.childrenTable()->rowCount() > 0);
 }
 
 QTEST_MAIN(ChildrenPageTest)
