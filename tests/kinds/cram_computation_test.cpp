@@ -95,8 +95,9 @@ TEST_F(CramComputation, NimbersAgreeWithBruteForceAndTheOutcomeKind)
                   "nimber=" + std::to_string(nimber))
             << name;
         if (board.rows * board.columns <= 12) {
-            EXPECT_EQ(compute("Cram", "Nimber", "PN-Search", cramSettings(board)).result, outcomeText(nimber != 0, false))
-                << name;
+            for (const char* traversal : {"PN-Search", "DF-PN"})
+                EXPECT_EQ(compute("Cram", "Nimber", traversal, cramSettings(board)).result, outcomeText(nimber != 0, false))
+                    << name << " " << traversal;
         }
     }
 }
@@ -175,6 +176,14 @@ TEST_F(CramComputation, AResetProcessRunsAComputationAsAFreshOneDoes)
     const ComputationResult again = compute("Cram", "Nimber", "PN-Search", settings);
     EXPECT_EQ(again.result, fresh.result);
     EXPECT_EQ(again.iterations, fresh.iterations);
+
+    // The DF-PN table of one run does not guide the next.
+    purgeAllBases();
+    const ComputationResult first = compute("Cram", "Nimber", "DF-PN", settings);
+    purgeAllBases();
+    const ComputationResult second = compute("Cram", "Nimber", "DF-PN", settings);
+    EXPECT_EQ(second.result, fresh.result);
+    EXPECT_EQ(second.iterations, first.iterations);
 }
 
 TEST_F(CramComputation, AGivenPositionOfSeveralBoardsHasTheNimSumOfTheirNimbers)
@@ -192,7 +201,7 @@ TEST_F(CramComputation, AGivenPositionOfSeveralBoardsHasTheNimSumOfTheirNimbers)
         }
         const Settings nimberSettings = {{"isClassicPosition", "false"}, {"GivenPosition", text}, {"computeOutcome", "false"}};
         const Settings outcomeSettings = {{"isClassicPosition", "false"}, {"GivenPosition", text}};
-        for (const char* traversal : {"Alpha-beta", "PN-Search"}) {
+        for (const char* traversal : {"Alpha-beta", "PN-Search", "DF-PN"}) {
             purgeAllBases();
             EXPECT_EQ(compute("Cram", "Nimber", traversal, nimberSettings).result, "nimber=" + std::to_string(nimber))
                 << text << " " << traversal;
