@@ -53,8 +53,12 @@ void DepthFirstPN::resetNodeData()
 void DepthFirstPN::initFromNode(const BaseNode& node)
 {
     BaseNode& reading = const_cast<BaseNode&>(node);
-    if (table().find(reading.positionString(), pn, dn))
+    const ProofTable::Entry* entry = table().find(reading.positionString());
+    if (entry && (entry->dn == infinity || NodeStore::instance().iterations - static_cast<int>(entry->turn) < staleAfterTurns)) {
+        pn = entry->pn;
+        dn = entry->dn;
         return;
+    }
     // The square root of the kind's estimate: the estimate itself, as a count of nodes,
     // outweighs what the children's numbers say once they are known.
     if (useHeuristic) {
@@ -93,7 +97,8 @@ void DepthFirstPN::nodeCompleted(int nodeId)
     numbers->pn = 0;
     numbers->dn = infinity;
     if (node->baseNode.resultLetter() != "L")
-        table().store(node->baseNode.positionString(), 0, infinity, workSince(numbers->enteredAt));
+        table().store(node->baseNode.positionString(), 0, infinity, workSince(numbers->enteredAt),
+                      static_cast<std::uint32_t>(store.iterations));
 }
 
 // Runs under storeMutex.
@@ -253,7 +258,7 @@ bool DepthFirstPN::chooseNext()
             if (!isRoot && !verify && (numbers->pn >= numbers->pnThreshold || numbers->dn >= numbers->dnThreshold)) {
                 leave = true;
                 table().store(node->baseNode.positionString(), numbers->pn, numbers->dn,
-                              workSince(numbers->enteredAt));
+                              workSince(numbers->enteredAt), static_cast<std::uint32_t>(store.iterations));
             } else {
                 next = selectChild(*node, *numbers);
             }

@@ -20,6 +20,10 @@ struct Node;
 class DepthFirstPN : public BaseTraversal {
 public:
     static constexpr std::uint32_t infinity = ProofTable::infinity;
+    // Numbers stored this many turns ago or more are no longer read: the databases have
+    // learnt positions since, and such numbers mislead more than they guide. A won node's
+    // mark does not age.
+    static constexpr int staleAfterTurns = 30000;
 
     std::uint32_t pn = 1;
     std::uint32_t dn = 1;
