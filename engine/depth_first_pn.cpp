@@ -22,6 +22,16 @@ std::uint32_t capped(std::uint64_t number)
 
 }
 
+void DepthFirstPN::resetSettings()
+{
+    useHeuristic = true;
+    tableMegabytes = 16;
+    epsilonPercent = 25;
+    QMutexLocker lock(&NodeStore::instance().storeMutex);
+    keepLoadedTable = false;
+    table().reset(0);
+}
+
 ProofTable& DepthFirstPN::table()
 {
     static ProofTable proofTable;

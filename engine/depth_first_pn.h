@@ -39,6 +39,9 @@ public:
     // The key under which the front ends save and load the table, beside the databases.
     static constexpr const char* tableKey = "DfpnTable";
 
+    // Back to the default settings, with an empty table and no loaded table pending.
+    static void resetSettings();
+
     static ProofTable& table();
     // Adds a table file to the table the next run starts from (it is otherwise emptied at
     // the start); the answer is an error text, empty on success.

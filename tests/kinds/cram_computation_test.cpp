@@ -2,6 +2,7 @@
 
 #include "engine/base_node.h"
 #include "engine/computation_settings.h"
+#include "engine/depth_first_pn.h"
 #include "setup/computation_setup.h"
 #include "engine/general_options.h"
 #include "engine/node_store.h"
@@ -156,6 +157,7 @@ TEST_F(CramComputation, AResetProcessRunsAComputationAsAFreshOneDoes)
     const ComputationResult fresh = compute("Cram", "Nimber", "PN-Search", settings);
 
     compute("Sprouts", "WinLoss", "Alpha-beta", {{"StartingSpots", "3"}});
+    compute("Sprouts", "Nimber", "DF-PN", {{"StartingSpots", "3"}, {"dfpnTableMB", "2"}, {"dfpnEpsilon", "0"}});
     compute("Cram", "WinLoss", "Alpha-beta",
             cramSettings({3, 3, 0}, {{"isMisere", "true"}, {"isCheck", "true"}, {"RandomCheckCycles", "2"},
                                      {"normalCheckLast", "true"}, {"positionsLimit", "5"}}));
@@ -171,6 +173,9 @@ TEST_F(CramComputation, AResetProcessRunsAComputationAsAFreshOneDoes)
     EXPECT_EQ(statistics.iterations, 0);
     EXPECT_EQ(statistics.maxNodes, 0);
     EXPECT_FALSE(NodeStore::instance().pnActive);
+    EXPECT_EQ(DepthFirstPN::tableMegabytes, 16);
+    EXPECT_EQ(DepthFirstPN::epsilonPercent, 25);
+    EXPECT_EQ(DepthFirstPN::table().size(), 0u);
 
     purgeAllBases();
     const ComputationResult again = compute("Cram", "Nimber", "PN-Search", settings);
