@@ -19,18 +19,3 @@ TableImage::TableImage(int number, int tableRows, int tableColumns)
         columns = tableRows;
     }
 }
-
-std::array<bool, 8> allowedImages(int group, int rows, int columns)
-{
-    std::array<bool, 8> allowed{};
-    allowed[0] = true;
-    allowed[1] = group >= 1;
-    allowed[2] = group == 0 || group >= 2;
-    allowed[3] = group >= 2;
-    for (int number = 4; number < 8; ++number)
-        allowed[number] = group >= 3 && rows >= columns;
-    if (rows > columns && group >= 3)
-        for (int number = 0; number < 4; ++number)
-            allowed[number] = false;
-    return allowed;
-}

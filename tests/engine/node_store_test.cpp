@@ -67,6 +67,28 @@ TEST_F(NodeStoreTest, IdsCountUpAndNeverGoBack)
     EXPECT_EQ(store.addNode(toyNode(0)), 0);
 }
 
+// The slot of a deleted node is given to a later node, but never its id: a stale id must
+// not reach the node that now lives in the slot.
+TEST_F(NodeStoreTest, AStaleIdNeverReachesTheNodeInItsOldSlot)
+{
+    const int root = store.addNode(toyNode(0));
+    const std::vector<int> first = addChildren(root, 3);
+    store.resetNode(root);
+    const std::vector<int> second = addChildren(root, 3);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_GT(second[i], first.back());
+        bool found = true;
+        store.reportBadIds = false;
+        store.getBaseNodeLocked(first[i], &found);
+        store.reportBadIds = true;
+        EXPECT_FALSE(found) << first[i];
+        EXPECT_EQ(toy(store.getBaseNodeLocked(second[i])).position, 100 + static_cast<int>(i));
+    }
+    EXPECT_EQ(store.storedNodes(), 4);
+    EXPECT_EQ(store.getChildrenList(root), second);
+    EXPECT_EQ(store.getParentList(second[1]), std::vector<int>{root});
+}
+
 TEST_F(NodeStoreTest, EmptyBranchAndBadIdsAnswerWithTheirMessages)
 {
     DiagnosticCapture capture;

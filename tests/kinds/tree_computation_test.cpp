@@ -236,9 +236,10 @@ TEST_F(TreeComputation, TreesOfALargerBoardServeTheSmallerOnes)
         const bool misereWin = bruteCramOutcome(board.rows, board.columns, board.blocked, true) != 0;
         EXPECT_EQ(compute("Cram", "Rct Misere", "Alpha-beta", cramSettings(board)).result, misereText(misereWin))
             << name(board);
-        EXPECT_EQ(compute("Cram", "Rct Misere", "PN-Search", cramSettings(board, grundyValue)).result,
-                  "mis. Grundy=" + std::to_string(bruteCramMisereGrundy(board.rows, board.columns, board.blocked)))
-            << name(board);
+        for (const char* traversal : {"PN-Search", "DF-PN"})
+            EXPECT_EQ(compute("Cram", "Rct Misere", traversal, cramSettings(board, grundyValue)).result,
+                      "mis. Grundy=" + std::to_string(bruteCramMisereGrundy(board.rows, board.columns, board.blocked)))
+                << name(board) << " " << traversal;
         EXPECT_EQ(compute("Cram", "Rct Misere", "DF-PN", cramSettings(board)).result, misereText(misereWin))
             << name(board);
     }
