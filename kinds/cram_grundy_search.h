@@ -1,6 +1,7 @@
 #ifndef VINX_KINDS_CRAM_GRUNDY_SEARCH_H
 #define VINX_KINDS_CRAM_GRUNDY_SEARCH_H
 
+#include "games/boards/bit_piece.h"
 #include "kinds/grundy_table.h"
 
 #include <array>
@@ -19,15 +20,18 @@
 // the value sought needs. Every exact nimber goes to the Nimber database under its
 // normal-form text; what refutes a value stays in the search's own table. Stop, pause and
 // the iteration count of the statistics are served while it runs.
+enum class BitBoardStatus { Solved, NotApplicable, Stopped };
+
+// Frame is BitPiece or WideBitPiece: the frame of the pieces the search works on.
+template <typename Frame>
 class CramGrundySearch {
 public:
-    enum class Status { Solved, NotApplicable, Stopped };
 
     // The search of this thread; its table lasts as long as the computation numbered run.
     static CramGrundySearch& ofThread(unsigned run);
 
     // The nimber of a Cram position whose normal components all fit the frame.
-    Status solve(const std::string& position, unsigned char& nimber);
+    BitBoardStatus solve(const std::string& position, unsigned char& nimber);
 
     std::uint64_t expansions() const { return expanded; }
     const GrundyTable& knowledge() const { return table; }
@@ -84,5 +88,8 @@ private:
     void poll();
     void publishIterations();
 };
+
+// Solves the position in the narrow frame when its components fit it, else in the wide one.
+BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsigned char& nimber);
 
 #endif
