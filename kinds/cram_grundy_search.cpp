@@ -4,7 +4,6 @@
 #include "engine/computation_control.h"
 #include "engine/node_store.h"
 #include "games/base_game.h"
-#include "games/boards/bit_piece.h"
 #include "games/boards/cell_mask.h"
 #include "kinds/nimber_node.h"
 
@@ -33,7 +32,7 @@ bool pieceOf(std::string_view text, std::uint64_t& piece)
 }
 
 template <typename Frame>
-CramGrundySearch<Frame>::CramGrundySearch() : levels(33) {}
+CramGrundySearch<Frame>::CramGrundySearch() : levels(maxDepth) {}
 
 template <typename Frame>
 CramGrundySearch<Frame>& CramGrundySearch<Frame>::ofThread(unsigned run)
