@@ -1,5 +1,6 @@
 #include "app/batch_arguments.h"
 #include "app/batch_run.h"
+#include "foundation/diagnostic.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -8,6 +9,8 @@
 
 int main(int argc, char** argv)
 {
+    // Standard output carries the result lines; the diagnostics go beside them.
+    DiagnosticSink::instance().setStream(std::cerr);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     BatchArguments arguments;
     const std::string error = arguments.parse(argc, argv);

@@ -1,6 +1,7 @@
 #include "bases/base.h"
 
-#include <iostream>
+#include "foundation/diagnostic.h"
+
 #include <utility>
 
 Base::Base(int mapKind, std::string name, std::string shortName, std::string fileHeader, int nodeKind, int index,
@@ -28,7 +29,7 @@ bool Base::checkInvariants() const
     else if (cursor != PositionMap::noEntry && !entries.isEntry(cursor))
         broken = "the cursor is not on an entry";
     if (broken) {
-        std::cout << "Base::checkInvariants : " << broken << " in base #" << index << std::endl;
+        Diagnostic() << "Base::checkInvariants : " << broken << " in base #" << index;
         return false;
     }
     return entries.checkInvariants();

@@ -1,12 +1,12 @@
 #include "bases/base_registry.h"
 
-#include <iostream>
+#include "foundation/diagnostic.h"
 
 namespace {
 
 bool fail(const char* reason, int index)
 {
-    std::cout << "BaseRegistry::checkInvariants : " << reason << " at base #" << index << std::endl;
+    Diagnostic() << "BaseRegistry::checkInvariants : " << reason << " at base #" << index;
     return false;
 }
 
@@ -97,7 +97,7 @@ void BaseRegistry::storePosition(std::string_view position, int normalIndex, boo
         return;
     if (isCheck && reportNew && bases[normalIndex].entries.find(position) == PositionMap::noEntry) {
         target->checkState = Base::NewPositions;
-        std::cout << "New: " << position << std::endl;
+        Diagnostic() << "New: " << position;
     }
     target->entries.insertPosition(position);
     target->saved = false;
@@ -154,8 +154,8 @@ void BaseRegistry::moveCheckToNormal(int twinIndex, int normalIndex)
     Base* twin = &bases[twinIndex];
     Base* normal = &bases[normalIndex];
     if (twin == normal || twin->mapKind != normal->mapKind) {
-        std::cout << "BaseRegistry::moveCheckToNormal : Trying to move base #" << twinIndex << " into base #"
-                  << normalIndex << std::endl;
+        Diagnostic() << "BaseRegistry::moveCheckToNormal : Trying to move base #" << twinIndex << " into base #"
+                  << normalIndex;
         return;
     }
     normal->purge();
@@ -250,8 +250,7 @@ Base* BaseRegistry::addressed(int normalIndex, bool isCheck, const char* operati
 {
     const int index = normalIndex + (isCheck ? 1 : 0);
     if (normalIndex < 0 || normalIndex % 2 != 0 || index >= baseCount()) {
-        std::cout << "BaseRegistry::" << operation << " : Trying to use an incorrect base #" << normalIndex
-                  << std::endl;
+        Diagnostic() << "BaseRegistry::" << operation << " : Trying to use an incorrect base #" << normalIndex;
         return nullptr;
     }
     return &bases[index];
@@ -262,7 +261,7 @@ bool BaseRegistry::exists(int index, const char* operation) const
 {
     if (index >= 0 && index < baseCount())
         return true;
-    std::cout << "BaseRegistry::" << operation << " : Trying to use an incorrect base #" << index << std::endl;
+    Diagnostic() << "BaseRegistry::" << operation << " : Trying to use an incorrect base #" << index;
     return false;
 }
 
@@ -279,10 +278,10 @@ void BaseRegistry::reportByteCheck(Base& twin, std::string_view position, unsign
     normal.cursor = normal.entries.find(position);
     if (normal.cursor == PositionMap::noEntry) {
         twin.checkState = Base::NewPositions;
-        std::cout << "New: " << position << " " << static_cast<int>(value) << std::endl;
+        Diagnostic() << "New: " << position << " " << static_cast<int>(value);
     } else if (normal.entries.byteOf(normal.cursor) != value) {
         twin.checkState = Base::Inconsistent;
-        std::cout << "Inconsistent: " << position << " " << static_cast<int>(value) << std::endl;
+        Diagnostic() << "Inconsistent: " << position << " " << static_cast<int>(value);
     }
 }
 
@@ -292,9 +291,9 @@ void BaseRegistry::reportTextCheck(Base& twin, std::string_view position, std::s
     normal.cursor = normal.entries.find(position);
     if (normal.cursor == PositionMap::noEntry) {
         twin.checkState = Base::NewPositions;
-        std::cout << "New: " << position << " " << value << std::endl;
+        Diagnostic() << "New: " << position << " " << value;
     } else if (normal.entries.textOf(normal.cursor) != value) {
         twin.checkState = Base::Inconsistent;
-        std::cout << "Inconsistent: " << position << " " << value << std::endl;
+        Diagnostic() << "Inconsistent: " << position << " " << value;
     }
 }

@@ -1,8 +1,9 @@
 #include "bases/position_map.h"
 
+#include "foundation/diagnostic.h"
+
 #include <algorithm>
 #include <cstring>
-#include <iostream>
 
 namespace {
 
@@ -52,7 +53,7 @@ constexpr std::uint64_t compactionThreshold = RecordArena::windowSize;
 
 bool fail(const char* reason)
 {
-    std::cout << "PositionMap::checkInvariants : " << reason << std::endl;
+    Diagnostic() << "PositionMap::checkInvariants : " << reason;
     return false;
 }
 

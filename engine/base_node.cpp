@@ -1,10 +1,10 @@
 #include "engine/base_node.h"
 
 #include "engine/computation_settings.h"
+#include "foundation/diagnostic.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <iostream>
 #include <numeric>
 #include <typeinfo>
 
@@ -104,7 +104,7 @@ void BaseNode::recycle(BaseNode& node)
 BaseNode::BaseNode(int kindNumber, int startPart)
 {
     if (kindNumber < 0 || kindNumber >= nodeKindCount()) {
-        std::cout << "BaseNode error : unknown node" << std::endl;
+        Diagnostic() << "BaseNode error : unknown node";
         return;
     }
     const BaseNode& prototype = *prototypes()[kindNumber];
@@ -142,7 +142,7 @@ bool BaseNode::hasConcrete() const
 {
     if (p_baseNode)
         return true;
-    std::cout << "BaseNode::p_baseNode is Null. Segmentation Fault is going to occur." << std::endl;
+    Diagnostic() << "BaseNode::p_baseNode is Null. Segmentation Fault is going to occur.";
     return false;
 }
 
@@ -339,6 +339,11 @@ bool BaseNode::childValue(const std::string& child, const std::string& normalize
     value = info[0];
     rank = info.size() > 1 && info[1] == "red" ? 0 : 1;
     return true;
+}
+
+bool BaseNode::keysArePositions()
+{
+    return p_baseNode && p_baseNode->keysArePositions();
 }
 
 bool BaseNode::orderedBefore(const MoveOrdering& a, const MoveOrdering& b, bool useKey)

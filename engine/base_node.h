@@ -76,6 +76,9 @@ public:
     // normalized its normal form): a value text and a rank, smaller for better moves.
     // False when they know nothing of it.
     virtual bool childValue(const std::string& child, const std::string& normalized, std::string& value, int& rank);
+    // Whether the keys of the kind's databases are position texts of the games it
+    // computes, so that a file's keys can be checked by the games.
+    virtual bool keysArePositions();
 
     // Sorts freshly made children by their move ordering, optionally dropping
     // consecutive children with equal position texts, then empties their records.

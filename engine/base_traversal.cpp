@@ -1,8 +1,8 @@
 #include "engine/base_traversal.h"
 
 #include "engine/node_store.h"
+#include "foundation/diagnostic.h"
 
-#include <iostream>
 #include <typeinfo>
 #include <vector>
 
@@ -39,7 +39,7 @@ int traversalCount()
 BaseTraversal::BaseTraversal(int traversalNumber)
 {
     if (traversalNumber < 0 || traversalNumber >= traversalCount()) {
-        std::cout << "BaseTraversal error : unknown traversal" << std::endl;
+        Diagnostic() << "BaseTraversal error : unknown traversal";
         return;
     }
     p_baseTraversal.reset(prototypes()[traversalNumber]->clone());
@@ -63,7 +63,7 @@ bool BaseTraversal::hasConcrete() const
 {
     if (p_baseTraversal)
         return true;
-    std::cout << "BaseTraversal::p_baseTraversal is Null. Segmentation Fault is going to occur." << std::endl;
+    Diagnostic() << "BaseTraversal::p_baseTraversal is Null. Segmentation Fault is going to occur.";
     return false;
 }
 

@@ -32,7 +32,7 @@ void ClassicPN::initNodeData()
     dn = 1;
     size = 1;
     height = 0;
-    state = 0;
+    state = Created;
 }
 
 void ClassicPN::resetNodeData()
@@ -81,7 +81,7 @@ void ClassicPN::start()
     QMutexLocker lock(&store.storeMutex);
     if (Node* node = store.findNode(root))
         if (ClassicPN* numbers = record(*node))
-            numbers->state = 2;
+            numbers->state = Kept;
 }
 
 Interface ClassicPN::getInterface() const
@@ -117,7 +117,7 @@ void ClassicPN::updatePropagatePN(int id)
                     numbers->pn = child->dn;
                 if (finite(numbers->dn))
                     numbers->dn = finite(child->pn) ? numbers->dn + child->pn : infinity;
-                if (numbers->state > 1) {
+                if (numbers->state > Measured) {
                     numbers->size += child->size;
                     if (child->height >= numbers->height)
                         numbers->height = static_cast<std::int16_t>(child->height + 1);
@@ -171,7 +171,7 @@ void ClassicPN::moveBranchToRequest(int requested)
     while (store.branchLength() > 1) {
         store.compBranchDel();
         const int popped = store.getLastLeftChild();
-        if (stateOf(popped) <= 1)
+        if (stateOf(popped) <= Measured)
             store.resetNode(popped);
     }
     for (int id : path) {
@@ -194,7 +194,7 @@ int ClassicPN::stateOf(int id)
     QMutexLocker lock(&store.storeMutex);
     Node* node = store.findNode(id);
     const ClassicPN* numbers = node ? record(*node) : nullptr;
-    return numbers ? numbers->state : 0;
+    return numbers ? numbers->state : Created;
 }
 
 bool ClassicPN::chooseNext()
@@ -213,7 +213,7 @@ bool ClassicPN::chooseNext()
     while (store.branchLength() > 1 && store.compBranchLast() != requestedPNNode) {
         store.compBranchDel();
         const int popped = store.getLastLeftChild();
-        if (stateOf(popped) < 2)
+        if (stateOf(popped) < Kept)
             store.resetNode(popped);
     }
     int next = -1;
@@ -224,18 +224,18 @@ bool ClassicPN::chooseNext()
     }
     while (next != -1) {
         store.compBranchAdd(next);
-        int state = 0;
+        int state = Created;
         {
             QMutexLocker lock(&store.storeMutex);
             Node* node = store.findNode(next);
             ClassicPN* numbers = node ? record(*node) : nullptr;
             if (!numbers)
                 break;
-            if (numbers->state <= 2)
+            if (numbers->state < Interior)
                 ++numbers->state;
             state = numbers->state;
         }
-        if (state < 3)
+        if (state < Interior)
             break;
         QMutexLocker lock(&store.storeMutex);
         next = choosePNNextId(next);

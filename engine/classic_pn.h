@@ -14,6 +14,14 @@ class ClassicPN : public BaseTraversal {
 public:
     static constexpr int infinity = -1;
 
+    // What the search has done with a node, in this order: created; measured once (its
+    // children were dropped again); kept (its children stay stored); interior (the descent
+    // passes through it to its best child).
+    static constexpr std::int16_t Created = 0;
+    static constexpr std::int16_t Measured = 1;
+    static constexpr std::int16_t Kept = 2;
+    static constexpr std::int16_t Interior = 3;
+
     int pn = 1;
     int dn = 1;
     int size = 1;

@@ -15,7 +15,8 @@ int IdSlotMap::find(int id) const
 
 void IdSlotMap::insert(int id, int slot)
 {
-    if (2 * (count + 1) > entries.size())
+    // At most three entries in four are used, which keeps the probes short.
+    if (4 * (count + 1) > 3 * entries.size())
         grow();
     std::size_t at = home(id);
     while (entries[at].id >= 0)

@@ -3,6 +3,7 @@
 
 #include "engine/base_node.h"
 #include "engine/base_traversal.h"
+#include "engine/parent_ids.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,7 +25,7 @@ struct Node {
     BaseNode baseNode;
     NodeData nodeData;
     std::vector<int> childrenIdList;
-    std::vector<int> parentIdList;
+    ParentIds parentIdList;
 };
 
 static_assert(sizeof(NodeData) <= 24, "NodeData is stored once per node");

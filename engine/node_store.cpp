@@ -3,10 +3,10 @@
 #include "engine/classic_pn.h"
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
+#include "foundation/diagnostic.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <unordered_set>
 
 namespace {
@@ -49,11 +49,12 @@ int NodeStore::takeSlot()
     return usedSlots++;
 }
 
-// A short list keeps its room for the next children; a long one gives it back, since a
-// node may stay stored for long without children (a measured node of the proof-number search).
+// A short list keeps its room for the next children of a depth-first search, whose node
+// is decided or expanded again soon; a long one, or one of the proof-number search, where a
+// measured node stays stored without children, gives it back.
 void NodeStore::emptyList(std::vector<int>& list)
 {
-    if (list.capacity() > keptListCapacity)
+    if (pnActive || list.capacity() > keptListCapacity)
         std::vector<int>().swap(list);
     else
         list.clear();
@@ -76,8 +77,7 @@ NodeData NodeStore::getNodeData(int id, bool* found)
     if (node)
         return node->nodeData;
     if (reportBadIds)
-        std::cout << "NodeStore::getNodeData : Trying to get the NodeData of an incorrect id " << idMessage(id)
-                  << std::endl;
+        Diagnostic() << "NodeStore::getNodeData : Trying to get the NodeData of an incorrect id " << idMessage(id);
     return NodeData();
 }
 
@@ -88,13 +88,11 @@ BaseNode NodeStore::getBaseNode(int id, bool* found)
         *found = false;
     if (!node) {
         if (reportBadIds)
-            std::cout << "NodeStore::getBaseNode : Trying to get the BaseNode of an incorrect id " << idMessage(id)
-                      << std::endl;
+            Diagnostic() << "NodeStore::getBaseNode : Trying to get the BaseNode of an incorrect id " << idMessage(id);
         return BaseNode();
     }
     if (node->baseNode.isEmpty()) {
-        std::cout << "NodeStore::getBaseNode : Invalid pointer of a BaseNode in getBaseNode id " << idMessage(id)
-                  << std::endl;
+        Diagnostic() << "NodeStore::getBaseNode : Invalid pointer of a BaseNode in getBaseNode id " << idMessage(id);
         return BaseNode();
     }
     if (found)
@@ -107,18 +105,18 @@ std::vector<int> NodeStore::getChildrenList(int id)
     if (const Node* node = findNode(id))
         return node->childrenIdList;
     if (reportBadIds)
-        std::cout << "NodeStore::getChildrenList : Trying to get" << "the children list of an incorrect id "
-                  << idMessage(id) << std::endl;
+        Diagnostic() << "NodeStore::getChildrenList : Trying to get" << "the children list of an incorrect id "
+                  << idMessage(id);
     return {};
 }
 
 std::vector<int> NodeStore::getParentList(int id)
 {
     if (const Node* node = findNode(id))
-        return node->parentIdList;
+        return node->parentIdList.toVector();
     if (reportBadIds)
-        std::cout << "NodeStore::getParentList : Trying to get" << " the parent list of an incorrect id "
-                  << idMessage(id) << std::endl;
+        Diagnostic() << "NodeStore::getParentList : Trying to get" << " the parent list of an incorrect id "
+                  << idMessage(id);
     return {};
 }
 
@@ -130,7 +128,7 @@ int NodeStore::childrenIndex(int parentId, int childId)
         if (it != list.end())
             return static_cast<int>(it - list.begin());
     }
-    std::cout << "NodeStore::childrenIndex error : #" << childId << " is not a child of #" << parentId << std::endl;
+    Diagnostic() << "NodeStore::childrenIndex error : #" << childId << " is not a child of #" << parentId;
     return -1;
 }
 
@@ -154,14 +152,14 @@ int NodeStore::addNode(BaseNode node)
 {
     QMutexLocker lock(&storeMutex);
     if (node.isEmpty())
-        std::cout << "NodeStore::addNode : Invalid pointer of a BaseNode in NodeStore::addNode" << std::endl;
+        Diagnostic() << "NodeStore::addNode : Invalid pointer of a BaseNode in NodeStore::addNode";
     const int id = nextId;
     Node& stored = nodeOrEmpty(id);
     initNodeData(stored.nodeData, node);
     stored.baseNode = std::move(node);
     ++nextId;
     if (nextId < 0)
-        std::cout << "Too long computation. Node Id overflow in NodeStore." << std::endl;
+        Diagnostic() << "Too long computation. Node Id overflow in NodeStore.";
     if (pnActive && stored.nodeData.traversalData.isTreeNode())
         ++trNodes;
     else
@@ -175,14 +173,14 @@ void NodeStore::createLinks(int parentId, const std::vector<int>& childIds)
     QMutexLocker lock(&storeMutex);
     Node* parent = findNode(parentId);
     if (!parent) {
-        std::cout << "NodeStore::createLinks error : id doesn't exist" << std::endl;
+        Diagnostic() << "NodeStore::createLinks error : id doesn't exist";
         return;
     }
     parent->childrenIdList = childIds;
     for (int childId : childIds) {
         Node* child = findNode(childId);
         if (!child) {
-            std::cout << "NodeStore::createLinks error : childId doesn't exist" << std::endl;
+            Diagnostic() << "NodeStore::createLinks error : childId doesn't exist";
             return;
         }
         child->parentIdList.push_back(parentId);
@@ -193,10 +191,10 @@ void NodeStore::updNode(int id, BaseNode node)
 {
     QMutexLocker lock(&storeMutex);
     if (node.isEmpty())
-        std::cout << "Invalid pointer of BaseNode in NodeStore::updNode " << idMessage(id) << std::endl;
+        Diagnostic() << "Invalid pointer of BaseNode in NodeStore::updNode " << idMessage(id);
     Node* stored = findNode(id);
     if (!stored) {
-        std::cout << "NodeStore::updNode error : id doesn't exist" << std::endl;
+        Diagnostic() << "NodeStore::updNode error : id doesn't exist";
         return;
     }
     stored->baseNode = std::move(node);
@@ -216,14 +214,12 @@ bool NodeStore::copyBaseNode(int id, BaseNode& into)
     const Node* node = findNode(id);
     if (!node) {
         if (reportBadIds)
-            std::cout << "NodeStore::getBaseNode : Trying to get the BaseNode of an incorrect id " << idMessage(id)
-                      << std::endl;
+            Diagnostic() << "NodeStore::getBaseNode : Trying to get the BaseNode of an incorrect id " << idMessage(id);
         into = BaseNode();
         return false;
     }
     if (node->baseNode.isEmpty()) {
-        std::cout << "NodeStore::getBaseNode : Invalid pointer of a BaseNode in getBaseNode id " << idMessage(id)
-                  << std::endl;
+        Diagnostic() << "NodeStore::getBaseNode : Invalid pointer of a BaseNode in getBaseNode id " << idMessage(id);
         into = BaseNode();
         return false;
     }
@@ -235,10 +231,10 @@ void NodeStore::storeBaseNode(int id, const BaseNode& node)
 {
     QMutexLocker lock(&storeMutex);
     if (node.isEmpty())
-        std::cout << "Invalid pointer of BaseNode in NodeStore::updNode " << idMessage(id) << std::endl;
+        Diagnostic() << "Invalid pointer of BaseNode in NodeStore::updNode " << idMessage(id);
     Node* stored = findNode(id);
     if (!stored) {
-        std::cout << "NodeStore::updNode error : id doesn't exist" << std::endl;
+        Diagnostic() << "NodeStore::updNode error : id doesn't exist";
         return;
     }
     stored->baseNode.copyFrom(node);
@@ -300,8 +296,8 @@ std::vector<BaseNode> NodeStore::getChildrenBaseNode(int id)
     QMutexLocker lock(&storeMutex);
     const Node* node = findNode(id);
     if (!node) {
-        std::cout << "NodeStore::getChildrenBaseNode : Trying to get the children BaseNode list of an incorrect id "
-                  << idMessage(id) << std::endl;
+        Diagnostic() << "NodeStore::getChildrenBaseNode : Trying to get the children BaseNode list of an incorrect id "
+                  << idMessage(id);
         return {};
     }
     std::vector<BaseNode> children;
@@ -318,8 +314,8 @@ void NodeStore::deleteNode(int id)
         return;
     Node* node = findNode(id);
     if (!node) {
-        std::cout << "NodeStore::deleteParentLink : Trying to delete the parentid of an incorrect id "
-                  << idMessage(id) << std::endl;
+        Diagnostic() << "NodeStore::deleteParentLink : Trying to delete the parentid of an incorrect id "
+                  << idMessage(id);
         return;
     }
     node->parentIdList.clear();
@@ -339,8 +335,8 @@ void NodeStore::deleteChildren(int parentId)
         return;
     Node* parent = findNode(parentId);
     if (!parent) {
-        std::cout << "NodeStore::internalDeleteChildrenLink : Trying to delete the children of an incorrect id "
-                  << idMessage(parentId) << std::endl;
+        Diagnostic() << "NodeStore::internalDeleteChildrenLink : Trying to delete the children of an incorrect id "
+                  << idMessage(parentId);
         return;
     }
     // Deleting a child touches neither this list nor the slots' places.
@@ -364,13 +360,17 @@ void NodeStore::resetNode(int id)
     resetNodeUnlocked(id);
 }
 
+// The nodes are freed after the lock is released: a million of them take long enough
+// to stall the interface, which reads the store on every refresh.
 void NodeStore::clear()
 {
+    std::vector<std::unique_ptr<Node[]>> released;
+    IdSlotMap releasedIds;
     QMutexLocker lock(&storeMutex);
-    chunks.clear();
+    released.swap(chunks);
+    std::swap(releasedIds, slotOfId);
     freeSlots.clear();
     usedSlots = 0;
-    slotOfId.clear();
     computingBranch.clear();
     nextId = 0;
     trNodes = 0;
@@ -446,8 +446,7 @@ int NodeStore::compBranchLast()
 {
     QMutexLocker lock(&storeMutex);
     if (computingBranch.empty()) {
-        std::cout << "Trying to get the last id of an empty computing branch in NodeStore::compBranchLast"
-                  << std::endl;
+        Diagnostic() << "Trying to get the last id of an empty computing branch in NodeStore::compBranchLast";
         return 0;
     }
     return computingBranch.back();
@@ -503,7 +502,7 @@ int NodeStore::unknownChildScan(bool forward)
 {
     const char* direction = forward ? "nextUnknownChild" : "previousUnknownChild";
     if (computingBranch.empty()) {
-        std::cout << "error in NodeStore::" << direction << "() : computing branch is empty" << std::endl;
+        Diagnostic() << "error in NodeStore::" << direction << "() : computing branch is empty";
         return 0;
     }
     const Node* parent = findNode(computingBranch.back());
@@ -529,7 +528,7 @@ int NodeStore::unknownChildScan(bool forward)
         if (child && !child->nodeData.known)
             return looked;
     }
-    std::cout << "error in NodeStore::" << direction << " : all children are already known" << std::endl;
+    Diagnostic() << "error in NodeStore::" << direction << " : all children are already known";
     return looked;
 }
 
@@ -580,8 +579,7 @@ void NodeStore::createCompBranchTo(int id)
             stored = findNode(path[level]) != nullptr;
         }
         if (!stored) {
-            std::cout << "NodeStore::createCompBranchTo : aborted. The node " << path[level] << " is not valid"
-                      << std::endl;
+            Diagnostic() << "NodeStore::createCompBranchTo : aborted. The node " << path[level] << " is not valid";
             return;
         }
         compBranchAdd(path[level]);
@@ -634,7 +632,7 @@ std::vector<NodeRow> NodeStore::branchRows()
             row.color = "transparent";
         if (pnActive && id == ClassicPN::requestedPNNode)
             row.color = "light green";
-        if (node->baseNode.ordering().key > 100)
+        if (node->baseNode.ordering().key >= CheckPriority::LosingBand)
             row.color = "blue";
         row.unknown = true;
         rows.push_back(std::move(row));
@@ -712,12 +710,30 @@ int NodeStore::storedNodes()
     return static_cast<int>(slotOfId.size());
 }
 
+bool NodeStore::isPnActive()
+{
+    QMutexLocker lock(&storeMutex);
+    return pnActive;
+}
+
+namespace {
+
+bool namesParent(const ParentIds& parents, int id)
+{
+    for (const int parent : parents)
+        if (parent == id)
+            return true;
+    return false;
+}
+
+}
+
 bool NodeStore::checkInvariants()
 {
     QMutexLocker lock(&storeMutex);
     bool ok = true;
     auto fail = [&ok](const std::string& what) {
-        std::cout << "NodeStore invariant : " << what << std::endl;
+        Diagnostic() << "NodeStore invariant : " << what;
         ok = false;
     };
     slotOfId.forEach([&](int id, int index) {
@@ -728,7 +744,7 @@ bool NodeStore::checkInvariants()
             const Node* child = findNode(childId);
             if (!child)
                 fail("missing child " + std::to_string(childId));
-            else if (std::find(child->parentIdList.begin(), child->parentIdList.end(), id) == child->parentIdList.end())
+            else if (!namesParent(child->parentIdList, id))
                 fail("child " + std::to_string(childId) + " does not name its parent " + std::to_string(id));
         }
         // A reset node keeps its unknown count but loses its children.

@@ -99,6 +99,8 @@ public:
     std::vector<NodeRow> childrenRows(int id);
 
     int storedNodes();
+    // Whether the running traversal keeps proof numbers, read under the store's mutex.
+    bool isPnActive();
     // Checks the links, counters and branch against each other; prints what is wrong.
     bool checkInvariants();
 
@@ -123,7 +125,7 @@ private:
     // The node of id, stored empty when there is none.
     Node& nodeOrEmpty(int id);
     int takeSlot();
-    static void emptyList(std::vector<int>& list);
+    void emptyList(std::vector<int>& list);
     void initNodeData(NodeData& data, const BaseNode& node);
     void deleteChildren(int parentId);
     void deleteNode(int id);

@@ -1,6 +1,8 @@
 #include "foundation/interface.h"
 
-#include <iostream>
+#include "foundation/diagnostic.h"
+
+#include <cassert>
 
 Parameter& Interface::add(int kind, int row, int column, int rowSpan, int columnSpan)
 {
@@ -56,13 +58,16 @@ void Interface::addHidden(const std::string& value)
 }
 
 // Returns the last parameter when it is of one of the two kinds; prints the mismatch otherwise.
+// A mismatch is a fault of the module that describes its parameters, never of an input, so a
+// debugging build stops on it.
 Parameter* Interface::lastOfKinds(int kindA, int kindB)
 {
     if (parameters.empty())
         return nullptr;
     Parameter& last = parameters.back();
     if (last.kind != kindA && last.kind != kindB) {
-        std::cout << "Error in Interface::link : type mismatch" << std::endl;
+        Diagnostic() << "Error in Interface::link : type mismatch";
+        assert(!"a module links a variable to a parameter of another type");
         return nullptr;
     }
     return &last;

@@ -1,6 +1,6 @@
 #include "foundation/string_converter.h"
 
-#include <iostream>
+#include "foundation/diagnostic.h"
 
 void StringConverter::apply(const CvCd& code)
 {
@@ -23,7 +23,7 @@ void StringConverter::apply(const CvCd& code)
 std::string StringConverter::getFirstToken()
 {
     if (internalString.empty())
-        std::cout << "empty internalString in getFirstToken" << std::endl;
+        Diagnostic() << "empty internalString in getFirstToken";
 
     const size_t size = internalString.size();
     size_t i = 0;

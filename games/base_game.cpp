@@ -1,8 +1,8 @@
 #include "games/base_game.h"
 
+#include "foundation/diagnostic.h"
 #include "games/start_position.h"
 
-#include <iostream>
 
 namespace {
 
@@ -37,7 +37,7 @@ BaseGame::BaseGame(int gameIndex)
     if (const BaseGame* prototype = gamePrototype(gameIndex))
         p_baseGame.reset(prototype->clone());
     else
-        std::cout << "BaseGame error : unknown game" << std::endl;
+        Diagnostic() << "BaseGame error : unknown game";
 }
 
 BaseGame::BaseGame(const std::string& position) : BaseGame(chosenGame)

@@ -46,48 +46,61 @@ public:
         std::size_t index = 0;
     };
 
-    std::size_t size() const { return ends.size(); }
-    bool empty() const { return ends.empty(); }
-    Item operator[](std::size_t index) const
-    {
-        const std::uint32_t begin = index == 0 ? 0 : ends[index - 1];
-        return Item(values.data() + begin, ends[index] - begin);
-    }
+    std::size_t size() const { return order.size(); }
+    bool empty() const { return order.empty(); }
+    Item operator[](std::size_t index) const { return stored(order[index]); }
     Iterator begin() const { return Iterator(this, 0); }
-    Iterator end() const { return Iterator(this, ends.size()); }
+    Iterator end() const { return Iterator(this, order.size()); }
 
     void clear()
     {
         values.clear();
         ends.clear();
+        order.clear();
     }
     void add(Item item)
     {
-        values.insert(values.end(), item.begin(), item.end());
-        ends.push_back(static_cast<std::uint32_t>(values.size()));
+        append(item);
+        endItem();
     }
     // Adds an item made of the values added since the last one ended.
     void append(Value value) { values.push_back(value); }
     void append(Item part) { values.insert(values.end(), part.begin(), part.end()); }
-    void endItem() { ends.push_back(static_cast<std::uint32_t>(values.size())); }
+    void endItem()
+    {
+        order.push_back(static_cast<std::uint32_t>(ends.size()));
+        ends.push_back(static_cast<std::uint32_t>(values.size()));
+    }
 
     // Puts the items in increasing order (values compared as unsigned, a prefix first) and
-    // keeps one of each run of equal items.
-    void sortAndMerge();
+    // keeps one of each run of equal items. Only their order is sorted: the values stay
+    // where they were added, so that no second buffer is needed.
+    void sortAndMerge()
+    {
+        std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return less(stored(a), stored(b));
+        });
+        order.erase(std::unique(order.begin(), order.end(),
+                                [this](std::uint32_t a, std::uint32_t b) { return same(stored(a), stored(b)); }),
+                    order.end());
+    }
 
     friend bool operator==(const PackedList& a, const PackedList& b)
     {
-        return a.values == b.values && a.ends == b.ends;
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
     }
 
 private:
     std::vector<Value> values;
     std::vector<std::uint32_t> ends;
-    // Room for the sort.
+    // The items in their order, by the number of their addition.
     std::vector<std::uint32_t> order;
-    std::vector<Value> sortedValues;
-    std::vector<std::uint32_t> sortedEnds;
 
+    Item stored(std::uint32_t number) const
+    {
+        const std::uint32_t begin = number == 0 ? 0 : ends[number - 1];
+        return Item(values.data() + begin, ends[number] - begin);
+    }
     static bool less(Item a, Item b)
     {
         if constexpr (std::is_same_v<Item, std::string_view>)
@@ -97,28 +110,6 @@ private:
     }
     static bool same(Item a, Item b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
 };
-
-template <typename Value, typename Item>
-void PackedList<Value, Item>::sortAndMerge()
-{
-    const std::size_t count = ends.size();
-    order.resize(count);
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return less((*this)[a], (*this)[b]);
-    });
-    sortedValues.clear();
-    sortedEnds.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Item item = (*this)[order[i]];
-        if (i > 0 && same(item, (*this)[order[i - 1]]))
-            continue;
-        sortedValues.insert(sortedValues.end(), item.begin(), item.end());
-        sortedEnds.push_back(static_cast<std::uint32_t>(sortedValues.size()));
-    }
-    values.swap(sortedValues);
-    ends.swap(sortedEnds);
-}
 
 using LineList = PackedList<std::uint32_t, std::span<const std::uint32_t>>;
 using TextList = PackedList<char, std::string_view>;

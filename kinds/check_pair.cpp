@@ -2,8 +2,7 @@
 
 #include "bases/base_registry.h"
 #include "engine/computation_settings.h"
-
-#include <iostream>
+#include "foundation/diagnostic.h"
 
 void addCheckParameters(Interface& interface)
 {
@@ -17,6 +16,6 @@ void addCheckParameters(Interface& interface)
 void handOverCheckTwin(int normalBase)
 {
     BaseRegistry& registry = BaseRegistry::instance();
-    std::cout << registry.baseSize(normalBase) << " -> " << registry.baseSize(normalBase + 1) << std::endl;
+    Diagnostic() << registry.baseSize(normalBase) << " -> " << registry.baseSize(normalBase + 1);
     registry.moveCheckToNormal(normalBase + 1, normalBase);
 }

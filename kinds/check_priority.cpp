@@ -1,6 +1,7 @@
 #include "kinds/check_priority.h"
 
 #include "engine/computation_settings.h"
+#include "vocabulary/move_ordering.h"
 #include "vocabulary/outcome.h"
 
 #include <cstdlib>
@@ -12,8 +13,8 @@ unsigned char checkPriority(signed char outcomeInNormalBase)
         return static_cast<unsigned char>(random ? fixed + std::rand() % spread : fixed);
     };
     if (outcomeInNormalBase == Outcome::Loss)
-        return value(101, 100);
+        return value(CheckPriority::LosingBand, CheckPriority::LosingSpread);
     if (outcomeInNormalBase == Outcome::Win)
-        return value(51, 50);
-    return value(1, 50);
+        return value(CheckPriority::WinningBand, CheckPriority::WinningSpread);
+    return value(CheckPriority::OtherBand, CheckPriority::OtherSpread);
 }

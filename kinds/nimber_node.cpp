@@ -1,6 +1,7 @@
 #include "kinds/nimber_node.h"
 
 #include "bases/base_registry.h"
+#include "bases/position_map.h"
 #include "engine/computation_settings.h"
 #include "foundation/error_slot.h"
 #include "games/base_game.h"
@@ -32,7 +33,7 @@ void NimberNode::resetSettings()
 
 void NimberNode::createBases()
 {
-    nimberBase = BaseRegistry::instance().createBasePair(0, "Nimber", "nimber", "[Positions+Nimber]", NimberKind);
+    nimberBase = BaseRegistry::instance().createBasePair(PositionMap::ByteMap, "Nimber", "nimber", "[Positions+Nimber]", NimberKind);
 }
 
 std::string NimberNode::paddedNimber(int value)
@@ -141,7 +142,12 @@ NimberNode& NimberNode::addChild(std::vector<BaseNode>& children, int mode, unsi
 {
     NimberNode& child = static_cast<NimberNode&>(*children.emplace_back(NimberKind, mode).concrete());
     child.nimber = heap;
-    child.position = text;
+    // A node built in a recycled one may hold the room of a much longer text, which it would
+    // keep for as long as it is stored.
+    if (child.position.capacity() > text.size() + text.size() / 2 + 16)
+        std::string(text).swap(child.position);
+    else
+        child.position = text;
     return child;
 }
 

@@ -1,7 +1,9 @@
 #include "kinds/rct_misere_node.h"
 
 #include "bases/base_registry.h"
+#include "bases/position_map.h"
 #include "engine/computation_settings.h"
+#include "foundation/diagnostic.h"
 #include "foundation/error_slot.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
@@ -13,7 +15,6 @@
 #include "vocabulary/outcome.h"
 
 #include <algorithm>
-#include <iostream>
 #include <unordered_set>
 
 bool RctMisereNode::computeOutcome = true;
@@ -39,7 +40,7 @@ RctMisereNode::RctMisereNode() : result(Outcome::Unknown) {}
 void RctMisereNode::createBases()
 {
     RctStore::createTreeBases();
-    misereBase = BaseRegistry::instance().createBasePair(2, "Rct Misere", "rct misere",
+    misereBase = BaseRegistry::instance().createBasePair(PositionMap::PositionSet, "Rct Misere", "rct misere",
                                                          "[Misere_Complex:Losing_Position+Rcts]", RctMisereKind);
 }
 
@@ -201,7 +202,7 @@ void RctMisereNode::addTreeChildren(std::vector<BaseNode>& children, bool& decid
         if (i > 0 && moved == position.rcts[i - 1])
             continue;
         if (!store.readChildren(moved, options)) {
-            std::cout << "error in RctMisereNode::computeMisereChildren" << std::endl;
+            Diagnostic() << "error in RctMisereNode::computeMisereChildren";
             continue;
         }
         for (const Rct& option : options) {
@@ -324,6 +325,9 @@ std::string RctMisereNode::resultString()
 
 std::vector<std::string> RctMisereNode::positionInfo(const std::string& positionText)
 {
+    // After a computation of canonical trees the store holds no reduced trees to play in.
+    if (!RctStore::instance().isRctMode())
+        return {};
     BaseGame game(chosenGame);
     game.setFromString(positionText);
     MisereComplex complex {game.toLine(), false, {}};

@@ -1,10 +1,11 @@
 #include "kinds/rct_store.h"
 
 #include "bases/base_registry.h"
+#include "bases/position_map.h"
+#include "foundation/diagnostic.h"
 #include "foundation/error_slot.h"
 
 #include <algorithm>
-#include <iostream>
 
 int RctStore::posRctBase = -1;
 int RctStore::rctChildrenBase = -1;
@@ -44,10 +45,10 @@ void RctStore::createTreeBases()
     if (posRctBase >= 0)
         return;
     BaseRegistry& registry = BaseRegistry::instance();
-    posRctBase = registry.createBasePair(1, "Pos/Rct", "Position/Rct", "[Position+Rct]", -1);
-    rctChildrenBase = registry.createBasePair(1, "Rct/Children", "Rct/children", "[Rct+Rcts_children]", -1);
-    posCtBase = registry.createBasePair(1, "Pos/CT", "Position/CT", "[Position+CT]", -1);
-    ctChildrenBase = registry.createBasePair(1, "CT/Children", "CT/children", "[CT+CTs_children]", -1);
+    posRctBase = registry.createBasePair(PositionMap::TextMap, "Pos/Rct", "Position/Rct", "[Position+Rct]", -1);
+    rctChildrenBase = registry.createBasePair(PositionMap::TextMap, "Rct/Children", "Rct/children", "[Rct+Rcts_children]", -1);
+    posCtBase = registry.createBasePair(PositionMap::TextMap, "Pos/CT", "Position/CT", "[Position+CT]", -1);
+    ctChildrenBase = registry.createBasePair(PositionMap::TextMap, "CT/Children", "CT/children", "[CT+CTs_children]", -1);
     RctStore& store = instance();
     store.positionsIndex = posRctBase;
     store.childrenIndex = rctChildrenBase;
@@ -205,7 +206,7 @@ bool RctStore::reduce_Rct_2(Rct& tree, const RctSet& children) const
             continue;
         }
         if (!findChildrenText(text(child), grandChildren)) {
-            std::cout << "Error in Rct::reduce_Rct_2" << std::endl;
+            Diagnostic() << "Error in Rct::reduce_Rct_2";
             continue;
         }
         if (grandChildren.empty() || grandChildren.front() != '0')
@@ -233,7 +234,7 @@ bool RctStore::reduce_Rct_3(Rct& tree, const RctSet& children) const
         bool everyLaterHasIt = true;
         for (std::size_t i = j + 1; i < children.size() && everyLaterHasIt; ++i) {
             if (!readChildren(children[i], later)) {
-                std::cout << "Error in Rct::reduce_Rct_3" << std::endl;
+                Diagnostic() << "Error in Rct::reduce_Rct_3";
                 everyLaterHasIt = false;
             } else {
                 everyLaterHasIt = setContains(later, candidate);
@@ -257,7 +258,7 @@ bool RctStore::reduce_Rct_4(Rct& tree, const RctSet& children, const std::string
         return false;
     RctSet ofLargest;
     if (!readChildren(largest, ofLargest)) {
-        std::cout << "Error in Rct::reduce_Rct_4" << std::endl;
+        Diagnostic() << "Error in Rct::reduce_Rct_4";
         return false;
     }
     if (ofLargest.size() + 1 != children.size())

@@ -64,6 +64,7 @@ public:
     bool mergeStringValue(const std::string& positionText, const std::string& stored, const std::string& fromFile,
                           int baseNumber, bool checkFlag) override;
     std::string fileKey(const std::string& key) override { return storedKey(key); }
+    bool keysArePositions() override { return true; }
     std::string resultInWords() override;
     bool childValue(const std::string& child, const std::string& normalized, std::string& value, int& rank) override;
 

@@ -1,6 +1,7 @@
 #include "kinds/win_loss_node.h"
 
 #include "bases/base_registry.h"
+#include "bases/position_map.h"
 #include "engine/computation_settings.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
@@ -19,8 +20,8 @@ WinLossNode::WinLossNode() : result(Outcome::Unknown) {}
 void WinLossNode::createBases()
 {
     BaseRegistry& registry = BaseRegistry::instance();
-    normalBase = registry.createBasePair(2, "WinLoss", "winloss", "[WinLoss:Losing_Position]", WinLossKind);
-    misereBase = registry.createBasePair(2, "WinLoss Misere", "winloss misere", "[WinLoss_Misere:Losing_Position]",
+    normalBase = registry.createBasePair(PositionMap::PositionSet, "WinLoss", "winloss", "[WinLoss:Losing_Position]", WinLossKind);
+    misereBase = registry.createBasePair(PositionMap::PositionSet, "WinLoss Misere", "winloss misere", "[WinLoss_Misere:Losing_Position]",
                                          WinLossKind);
 }
 

@@ -4,6 +4,18 @@
 #include <string>
 #include <vector>
 
+// The bands of MoveOrdering::key in a check computation, from what the normal bases hold of
+// a child: known losing children come first, then known winning ones, then the others. A
+// shuffled check draws a key at random within its band.
+namespace CheckPriority {
+constexpr unsigned char LosingBand = 101;
+constexpr unsigned char LosingSpread = 100;
+constexpr unsigned char WinningBand = 51;
+constexpr unsigned char WinningSpread = 50;
+constexpr unsigned char OtherBand = 1;
+constexpr unsigned char OtherSpread = 50;
+}
+
 // Sort key of a child among its siblings: filled just before sorting, emptied
 // right after, because the node store may hold millions of them.
 struct MoveOrdering {

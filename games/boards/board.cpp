@@ -1,16 +1,46 @@
 #include "games/boards/board.h"
 
+#include "foundation/diagnostic.h"
 #include "games/boards/table_image.h"
 #include "games/start_position.h"
 
 #include <algorithm>
-#include <iostream>
 #include <memory>
+
+BoardSettings::BoardSettings() : givenPosition(Board::emptyBoardString(initialRows, initialColumns)) {}
 
 BoardSettings& boardSettings()
 {
     static BoardSettings settings;
     return settings;
+}
+
+std::vector<std::string>& Board::spareTexts()
+{
+    thread_local std::vector<std::string> spares;
+    return spares;
+}
+
+std::string& Board::newText(std::vector<std::string>& texts)
+{
+    std::vector<std::string>& spares = spareTexts();
+    if (spares.empty())
+        return texts.emplace_back();
+    texts.push_back(std::move(spares.back()));
+    spares.pop_back();
+    texts.back().clear();
+    return texts.back();
+}
+
+void Board::keepTexts(std::vector<std::string>& texts, std::size_t count)
+{
+    constexpr std::size_t maxSpares = 64;
+    std::vector<std::string>& spares = spareTexts();
+    while (texts.size() > count) {
+        if (spares.size() < maxSpares && texts.back().capacity() > std::string().capacity())
+            spares.push_back(std::move(texts.back()));
+        texts.pop_back();
+    }
 }
 
 BoardTable& Board::readingTable()
@@ -65,7 +95,7 @@ void Board::setFromString(const std::string& position)
         const char character = position[i];
         if (character == 'E' || character == 'F') {
             if (count == components.size())
-                components.emplace_back();
+                newText(components);
             components[count++].assign(position, start, i + 1 - start);
             start = i + 1;
         } else if (character == 'K') {
@@ -73,7 +103,7 @@ void Board::setFromString(const std::string& position)
             start = i + 1;
         }
     }
-    components.resize(count);
+    keepTexts(components, count);
     if (!components.empty())
         loadComponent(0);
 }
@@ -97,11 +127,11 @@ void Board::setFromLine(const Line& line)
             break;
         const std::size_t stop = static_cast<std::size_t>(end - text) + 1;
         if (count == components.size())
-            components.emplace_back();
+            newText(components);
         components[count++].assign(text + start, stop - start);
         start = stop;
     }
-    components.resize(count);
+    keepTexts(components, count);
     if (!components.empty())
         loadComponent(0);
 }
@@ -208,8 +238,8 @@ int Board::symmetryDegree(int group) const
     }
     const int compared = current.cellCount() * static_cast<int>(images.size());
     if (compared == 0) {
-        std::cout << "Warning : call of Board::symmetryDegree with an incorrect board" << std::endl;
-        std::cout << "boarlist.size : " << components.size() << std::endl;
+        Diagnostic() << "Warning : call of Board::symmetryDegree with an incorrect board";
+        Diagnostic() << "boarlist.size : " << components.size();
         return 3 * matches;
     }
     return 3 * matches / compared;
@@ -283,10 +313,10 @@ Interface Board::interface() const
     Interface tab;
     tab.name = "Board";
     tab.addLabel("Board rows :", 0, 0);
-    tab.addInteger(1, 30, 4, 0, 1);
+    tab.addInteger(1, 30, BoardSettings::initialRows, 0, 1);
     tab.linkInt(settings.rows, "BoardRows");
     tab.addLabel("Board columns :", 0, 2);
-    tab.addInteger(1, 30, 7, 0, 3);
+    tab.addInteger(1, 30, BoardSettings::columnsBoxValue, 0, 3);
     tab.linkInt(settings.columns, "BoardColumns");
     tab.addRadio("Classic empty position", true, 1, 0);
     tab.linkBool(settings.isClassicPosition, "isClassicPosition");

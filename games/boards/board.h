@@ -8,12 +8,19 @@
 #include <vector>
 
 // The variables linked to the "Board" tab; the window writes them before each start.
-// The text field starts as the empty board of the rows and columns held here.
+// The text field starts as the empty board of the rows and columns held here, which are
+// 4 by 4 until the tab is first applied, while the columns' box starts at 7.
 struct BoardSettings {
-    int rows = 4;
-    int columns = 4;
+    static constexpr int initialRows = 4;
+    static constexpr int initialColumns = 4;
+    static constexpr int columnsBoxValue = 7;
+
+    BoardSettings();
+
+    int rows = initialRows;
+    int columns = initialColumns;
     bool isClassicPosition = true;
-    std::string givenPosition = "0000*000000000000E";
+    std::string givenPosition;
 };
 
 BoardSettings& boardSettings();
@@ -61,6 +68,13 @@ protected:
     void parseComponent(int index, BoardTable& table) const;
     // Replaces the content of text by the position string, reusing its buffer.
     void writeString(std::string& text) const;
+
+    // Texts that a list of components let go of, with their buffers, for the next text a
+    // list needs: positions are read one after another, and most texts are alike.
+    static std::vector<std::string>& spareTexts();
+    static std::string& newText(std::vector<std::string>& texts);
+    // Shortens texts to count, keeping the buffers of the texts it drops as spares.
+    static void keepTexts(std::vector<std::string>& texts, std::size_t count);
 
     // The working table of the reads of const operations, which leave `current` alone;
     // one per thread, reused by every game object.

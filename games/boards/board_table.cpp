@@ -1,7 +1,8 @@
 #include "games/boards/board_table.h"
 
+#include "foundation/diagnostic.h"
+
 #include <cstring>
-#include <iostream>
 
 BoardTable::BoardTable(std::string_view text)
 {
@@ -79,7 +80,7 @@ void BoardTable::parse(std::string_view text)
         rows = static_cast<int>(sizedRows);
         return;
     }
-    std::cout << "incorrect Size in BoardTable::BoardTable : " << text << std::endl;
+    Diagnostic() << "incorrect Size in BoardTable::BoardTable : " << text;
 }
 
 std::string BoardTable::getString() const
@@ -94,7 +95,7 @@ bool BoardTable::checkFirstRow() const
 {
     if (columns > 0 && cells.size() >= static_cast<std::size_t>(columns))
         return true;
-    std::cout << "getString error - Rows : " << rows << " Columns : " << columns << " " << cells << std::endl;
+    Diagnostic() << "getString error - Rows : " << rows << " Columns : " << columns << " " << cells;
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "games/boards/cell_mask.h"
 
+#include "games/boards/table_image.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -232,16 +234,7 @@ std::uint64_t CellMask::transposed() const
 // mirror, upside-down and half-turned images.
 CellMask CellMask::canonical(int group) const
 {
-    std::array<bool, 8> allowed{};
-    allowed[0] = true;
-    allowed[1] = group >= 1;
-    allowed[2] = group == 0 || group >= 2;
-    allowed[3] = group >= 2;
-    for (int number = 4; number < 8; ++number)
-        allowed[number] = group >= 3 && rows >= columns;
-    if (rows > columns && group >= 3)
-        for (int number = 0; number < 4; ++number)
-            allowed[number] = false;
+    const std::array<bool, 8> allowed = allowedImages(group, rows, columns);
 
     CellMask best = *this;
     bool found = false;

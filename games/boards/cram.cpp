@@ -4,13 +4,11 @@
 #include "games/boards/cell_mask.h"
 #include "games/boards/cram_text_check.h"
 #include "games/start_position.h"
+#include "vocabulary/outcome.h"
 
 #include <algorithm>
 
 namespace {
-
-// The outcome value of a position whose outcome needs a search.
-constexpr signed char unknownOutcome = -2;
 
 // True when a domino fits on the table: two orthogonally adjacent empty cells.
 bool hasMove(const BoardTable& table)
@@ -113,7 +111,7 @@ int Cram::gameFamily() const
 
 signed char Cram::immediateOutcome() const
 {
-    return unknownOutcome;
+    return Outcome::Unknown;
 }
 
 // The children as they are produced, before the sort that merges equal ones: one list

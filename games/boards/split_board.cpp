@@ -192,19 +192,7 @@ int SplitBoard::bestImage(int group) const
 {
     const int rows = current.rows;
     const int columns = current.columns;
-    std::array<bool, 8> allowed{};
-    allowed[0] = true;
-    if (group == 0 || group >= 2)
-        allowed[2] = true;
-    if (group >= 1)
-        allowed[1] = true;
-    if (group >= 2)
-        allowed[3] = true;
-    for (int number = 4; number < 8; ++number)
-        allowed[number] = group >= 3 && rows >= columns;
-    if (rows > columns && group >= 3)
-        for (int number = 0; number < 4; ++number)
-            allowed[number] = false;
+    const std::array<bool, 8> allowed = allowedImages(group, rows, columns);
 
     // Each candidate walks its image row by row: `next` is the table cell it reads next.
     std::array<int, 8> candidates{};
@@ -265,7 +253,7 @@ void SplitBoard::applyImage(int number)
 void SplitBoard::normalize()
 {
     std::vector<std::string>& normalized = normalizedBuffer();
-    normalized.clear();
+    keepTexts(normalized, 0);
     const int count = static_cast<int>(components.size());
     for (int index = 0; index < count; ++index) {
         // The component's text is read already: its buffer takes the new text.
@@ -309,7 +297,7 @@ void SplitBoard::normalize()
             crop();
             canonicalize(symmetryKind());
             setCanonical(true);
-            current.writeString(normalized.emplace_back());
+            current.writeString(newText(normalized));
             restoreTable();
         }
     }
@@ -340,10 +328,10 @@ void SplitBoard::appendNormalParts(const CellMask& mask, std::string& text, std:
     }
     if (isLast)
         mask.writeTable(current, false);
-    mask.cropped(first).canonical(group).writeText(normalized.emplace_back(), true);
+    mask.cropped(first).canonical(group).writeText(newText(normalized), true);
     for (std::uint64_t remaining = mask.empty & ~first; remaining != 0;) {
         const std::uint64_t part = mask.partOf(remaining);
         remaining &= ~part;
-        mask.cropped(part).canonical(group).writeText(normalized.emplace_back(), true);
+        mask.cropped(part).canonical(group).writeText(newText(normalized), true);
     }
 }

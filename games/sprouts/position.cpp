@@ -8,6 +8,7 @@
 #include "games/sprouts/sprouts_text.h"
 #include "games/sprouts/sprouts_text_check.h"
 #include "games/start_position.h"
+#include "vocabulary/outcome.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,6 @@
 using namespace spr;
 
 namespace {
-
-constexpr signed char UnknownOutcome = -2;
 
 // Lands, with their regions and boundaries, lent to each move generation of the thread and
 // taken back after it, so that their lines keep their capacity from one position to the next.
@@ -237,7 +236,7 @@ double Position::searchCostEstimate() const
 
 signed char Position::immediateOutcome() const
 {
-    return UnknownOutcome;
+    return Outcome::Unknown;
 }
 
 bool Position::hasDrawing() const
@@ -253,17 +252,17 @@ Interface Position::interface() const
     tab.name = "Sprouts";
     tab.addRadio("Classic empty position", true, 0, 0);
     tab.addLabel("Number of spots :", 0, 1);
-    tab.addInteger(2, 99, 12, 0, 2);
+    tab.addInteger(2, 99, SproutsSettings::defaultStartingSpots, 0, 2);
     tab.linkInt(settings.startingSpots, "StartingSpots");
     tab.addLabel("Topology :", 2, 1);
-    tab.addInteger(-99, 99, 0, 2, 2);
+    tab.addInteger(-99, 99, SproutsSettings::defaultTopology, 2, 2);
     tab.linkInt(settings.topology, "Topology");
-    tab.addRadio("Given start position", false, 3, 0);
+    tab.addRadio("Given start position", SproutsSettings().isGivenPosition, 3, 0);
     tab.linkBool(settings.isGivenPosition, "isGivenPosition");
     tab.addLabel("Vertex representation :", 3, 1);
-    tab.addTextField("0*3+0.A|0.A", 3, 2);
+    tab.addTextField(SproutsSettings::defaultGivenPosition, 3, 2);
     tab.linkText(settings.givenPosition, "givenPosition");
-    tab.addCheckBox("Use extended conjecture", false, 4, 0);
+    tab.addCheckBox("Use extended conjecture", SproutsSettings().useExtendedConjecture, 4, 0);
     tab.linkBool(settings.useExtendedConjecture, "useExtendedConjecture");
     return tab;
 }

@@ -23,6 +23,25 @@ void appendDigit(std::uint32_t& number, char digit)
     number = std::min(NumberCeiling, number * 10 + static_cast<std::uint32_t>(digit - '0'));
 }
 
+// The short forms of the letters, one character each: "a" to "l" for the first 1-boundary
+// letters, "z" down to "o" for the first 2-boundary letters, "A" to "Y" for the first
+// 2-region letters. The long forms "m(n)", "n(n)" and "Z(n)" number the letters of a class
+// from 1.
+constexpr std::uint32_t LastShortOneBoundaryLetter = FirstOneBoundaryLetter + ('l' - 'a');
+constexpr std::uint32_t LastShortTwoBoundaryLetter = FirstTwoBoundaryLetter + ('z' - 'o');
+constexpr std::uint32_t LastShortTwoRegionLetter = FirstTwoRegionLetter + ('Y' - 'A');
+
+constexpr char oneBoundaryShortForm(std::uint32_t code) { return static_cast<char>('a' + (code - FirstOneBoundaryLetter)); }
+constexpr char twoBoundaryShortForm(std::uint32_t code) { return static_cast<char>('z' - (code - FirstTwoBoundaryLetter)); }
+constexpr char twoRegionShortForm(std::uint32_t code) { return static_cast<char>('A' + (code - FirstTwoRegionLetter)); }
+
+// The code that comes before the first letter of a class, so that letter n of the class
+// is this code plus n.
+constexpr std::uint32_t OneBoundaryNumberBase = FirstOneBoundaryLetter - 1;
+constexpr std::uint32_t TwoBoundaryNumberBase = FirstTwoBoundaryLetter - 1;
+constexpr std::uint32_t TwoRegionNumberBase = FirstTwoRegionLetter - 1;
+constexpr std::uint32_t LettersPerClass = LastOneBoundaryLetter - OneBoundaryNumberBase;
+
 // Short forms fit a letter class when no letter of it goes beyond the last short letter.
 struct LetterForms {
     bool shortOneBoundary = true;
@@ -39,11 +58,11 @@ LetterForms letterForms(const Line& line)
             ++i;
             continue;
         }
-        if (isOneBoundaryLetter(code) && code > 15)
+        if (isOneBoundaryLetter(code) && code > LastShortOneBoundaryLetter)
             forms.shortOneBoundary = false;
-        else if (isTwoBoundaryLetter(code) && code > 115)
+        else if (isTwoBoundaryLetter(code) && code > LastShortTwoBoundaryLetter)
             forms.shortTwoBoundary = false;
-        else if (isTwoRegionLetter(code) && code > 228)
+        else if (isTwoRegionLetter(code) && code > LastShortTwoRegionLetter)
             forms.shortTwoRegion = false;
     }
     return forms;
@@ -87,18 +106,18 @@ void putLetter(TextWriter& text, std::uint32_t code, const LetterForms& forms)
         text.put('#');
     } else if (isOneBoundaryLetter(code)) {
         if (forms.shortOneBoundary)
-            text.put(static_cast<char>(code + 93));
+            text.put(oneBoundaryShortForm(code));
         else
-            text.put("m(" + std::to_string(code - 3) + ")");
+            text.put("m(" + std::to_string(code - OneBoundaryNumberBase) + ")");
     } else if (isTwoBoundaryLetter(code)) {
         if (forms.shortTwoBoundary)
-            text.put(static_cast<char>(226 - code));
+            text.put(twoBoundaryShortForm(code));
         else
-            text.put("n(" + std::to_string(code - 103) + ")");
+            text.put("n(" + std::to_string(code - TwoBoundaryNumberBase) + ")");
     } else if (forms.shortTwoRegion) {
-        text.put(static_cast<char>(code - 139));
+        text.put(twoRegionShortForm(code));
     } else {
-        text.put("Z(" + std::to_string(code - 203) + ")");
+        text.put("Z(" + std::to_string(code - TwoRegionNumberBase) + ")");
     }
 }
 
@@ -118,12 +137,12 @@ constexpr std::array<char, LetterTableSize> shortForms = [] {
     std::array<char, LetterTableSize> forms {};
     for (std::uint32_t code = ThreeLives; code <= Dead; ++code)
         forms[code] = static_cast<char>('0' + code);
-    for (std::uint32_t code = FirstOneBoundaryLetter; code <= 15; ++code)
-        forms[code] = static_cast<char>(code + 93);
-    for (std::uint32_t code = FirstTwoBoundaryLetter; code <= 115; ++code)
-        forms[code] = static_cast<char>(226 - code);
-    for (std::uint32_t code = FirstTwoRegionLetter; code <= 228; ++code)
-        forms[code] = static_cast<char>(code - 139);
+    for (std::uint32_t code = FirstOneBoundaryLetter; code <= LastShortOneBoundaryLetter; ++code)
+        forms[code] = oneBoundaryShortForm(code);
+    for (std::uint32_t code = FirstTwoBoundaryLetter; code <= LastShortTwoBoundaryLetter; ++code)
+        forms[code] = twoBoundaryShortForm(code);
+    for (std::uint32_t code = FirstTwoRegionLetter; code <= LastShortTwoRegionLetter; ++code)
+        forms[code] = twoRegionShortForm(code);
     forms[NewEnd] = '-';
     forms[NewSecondEnd] = '=';
     forms[NewMiddle] = '#';
@@ -245,9 +264,9 @@ bool readLongLetter(const std::string& text, std::size_t& index, std::uint32_t& 
     for (++index; index < text.size() && text[index] != ')'; ++index)
         if (isDigitChar(text[index]))
             appendDigit(number, text[index]);
-    const std::uint32_t base = kind == 'm' ? 3 : kind == 'n' ? 103 : 203;
+    const std::uint32_t base = kind == 'm' ? OneBoundaryNumberBase : kind == 'n' ? TwoBoundaryNumberBase : TwoRegionNumberBase;
     code = base + number;
-    return number >= 1 && number <= 100;
+    return number >= 1 && number <= LettersPerClass;
 }
 
 bool spotOrLetterCode(char character, std::uint32_t& code)
@@ -255,11 +274,11 @@ bool spotOrLetterCode(char character, std::uint32_t& code)
     if (character >= '0' && character <= '3')
         code = static_cast<std::uint32_t>(character - '0');
     else if (character >= 'A' && character <= 'Y')
-        code = static_cast<std::uint32_t>(character) + 139;
+        code = FirstTwoRegionLetter + static_cast<std::uint32_t>(character - 'A');
     else if (character >= 'a' && character <= 'l')
-        code = static_cast<std::uint32_t>(character) - 93;
+        code = FirstOneBoundaryLetter + static_cast<std::uint32_t>(character - 'a');
     else if (character >= 'o' && character <= 'z')
-        code = 226 - static_cast<std::uint32_t>(character);
+        code = FirstTwoBoundaryLetter + static_cast<std::uint32_t>('z' - character);
     else
         return false;
     return true;

@@ -47,6 +47,17 @@ TEST(Batch, PrintsTheResultLinesAndStatistics)
     EXPECT_NE(run.output.find("wall time"), std::string::npos);
 }
 
+// A check of several random cycles prints the sizes of each handed-over twin: a diagnostic,
+// which goes to standard error, so that standard output holds the result lines alone.
+TEST(Batch, DiagnosticsGoToStandardError)
+{
+    const BatchRun run = runBatch(cram(3, 3, {"--set", "isCheck=true", "--set", "RandomCheckCycles=2"}));
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output.rfind("Game     : Cram\nPosition : 3x3 board\nResult    : outcome=", 0), 0u) << run.output;
+    EXPECT_EQ(run.output.find(" -> "), std::string::npos) << run.output;
+    EXPECT_NE(run.errors.find(" -> "), std::string::npos) << run.errors;
+}
+
 TEST(Batch, RejectsWhatTheModulesDoNotAccept)
 {
     struct Case {
@@ -554,6 +565,20 @@ TEST(Batch, LimitsStopTheRunAndTheFilesAreSaved)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readLine().toStdString(), "[Positions+Nimber]\n");
     }
+}
+
+TEST(Batch, FilesOfKindsWhoseKeysAreNotPositionsLoadBack)
+{
+    // The misère kind keeps complexes, written with blanks, in a set.
+    QTemporaryDir folder;
+    const QString file = folder.filePath("misere.spr");
+    const QStringList run = {"--game", "Cram", "--kind", "Rct Misere", "--set", "BoardRows=3", "--set", "BoardColumns=3"};
+    const BatchRun first = runBatch(run + QStringList{"--save", "RctMisereBase=" + file});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    const BatchRun second = runBatch(run + QStringList{"--load", "RctMisereBase=" + file});
+    EXPECT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_EQ(first.output.substr(0, first.output.find("Statistics")),
+              second.output.substr(0, second.output.find("Statistics")));
 }
 
 TEST(Batch, TreesOfASmallPositionServeLaterMisereComputations)

@@ -1,4 +1,5 @@
 #include "bases/base_registry.h"
+#include "foundation/diagnostic.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,9 @@ int newPair(int mapKind, int nodeKind = -1)
 template <typename Store>
 std::string printedBy(const Store& store)
 {
-    testing::internal::CaptureStdout();
+    DiagnosticCapture capture;
     store();
-    return testing::internal::GetCapturedStdout();
+    return capture.text();
 }
 
 TEST(BaseRegistryTest, PairsAreANormalBaseAndItsTwin)

@@ -1,6 +1,7 @@
 #include "engine/base_node.h"
 #include "engine/computation_settings.h"
 #include "toy_node.h"
+#include "foundation/diagnostic.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,13 @@ struct CheckSettings {
 
 TEST(BaseNode, UnknownKindAndEmptyEnvelopePrintTheirMessages)
 {
-    testing::internal::CaptureStdout();
+    DiagnosticCapture capture;
     BaseNode unknown(nodeKindCount() + 7, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "BaseNode error : unknown node\n");
-    testing::internal::CaptureStdout();
+    EXPECT_EQ(capture.text(), "BaseNode error : unknown node\n");
+    DiagnosticCapture capture2;
     EXPECT_FALSE(unknown.tryImmediateResult());
     EXPECT_EQ(unknown.positionString(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture2.text(),
               "BaseNode::p_baseNode is Null. Segmentation Fault is going to occur.\n"
               "BaseNode::p_baseNode is Null. Segmentation Fault is going to occur.\n");
     EXPECT_EQ(unknown.pnHeuristic(), 10);

@@ -1,5 +1,6 @@
 #include "engine/base_traversal.h"
 #include "engine/computation_control.h"
+#include "foundation/diagnostic.h"
 
 #include <gtest/gtest.h>
 
@@ -79,10 +80,10 @@ TEST(BaseTraversal, RegistryAndUnknownNumber)
     EXPECT_EQ(BaseTraversal(DepthFirstPnTraversal).getInterface().name, "DF-PN");
     EXPECT_EQ(alphaBetaNumber, AlphaBetaTraversal);
 
-    testing::internal::CaptureStdout();
+    DiagnosticCapture capture;
     BaseTraversal unknown(3);
     EXPECT_FALSE(unknown.isTreeNode());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "BaseTraversal error : unknown traversal\n"
               "BaseTraversal::p_baseTraversal is Null. Segmentation Fault is going to occur.\n");
 }

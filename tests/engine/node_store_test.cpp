@@ -1,6 +1,7 @@
 #include "engine/computation_control.h"
 #include "engine/node_store.h"
 #include "toy_node.h"
+#include "foundation/diagnostic.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,31 @@ TEST_F(NodeStoreTest, IdsCountUpAndNeverGoBack)
     EXPECT_EQ(store.addNode(toyNode(0)), 0);
 }
 
+// The slot of a deleted node is given to a later node, but never its id: a stale id must
+// not reach the node that now lives in the slot.
+TEST_F(NodeStoreTest, AStaleIdNeverReachesTheNodeInItsOldSlot)
+{
+    const int root = store.addNode(toyNode(0));
+    const std::vector<int> first = addChildren(root, 3);
+    store.resetNode(root);
+    const std::vector<int> second = addChildren(root, 3);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_GT(second[i], first.back());
+        bool found = true;
+        store.reportBadIds = false;
+        store.getBaseNodeLocked(first[i], &found);
+        store.reportBadIds = true;
+        EXPECT_FALSE(found) << first[i];
+        EXPECT_EQ(toy(store.getBaseNodeLocked(second[i])).position, 100 + static_cast<int>(i));
+    }
+    EXPECT_EQ(store.storedNodes(), 4);
+    EXPECT_EQ(store.getChildrenList(root), second);
+    EXPECT_EQ(store.getParentList(second[1]), std::vector<int>{root});
+}
+
 TEST_F(NodeStoreTest, EmptyBranchAndBadIdsAnswerWithTheirMessages)
 {
-    testing::internal::CaptureStdout();
+    DiagnosticCapture capture;
     EXPECT_EQ(store.compBranchLast(), 0);
     EXPECT_EQ(store.nextUnknownChild(), 0);
     store.setNodeData(-1, NodeData());
@@ -80,7 +103,7 @@ TEST_F(NodeStoreTest, EmptyBranchAndBadIdsAnswerWithTheirMessages)
         EXPECT_FALSE(found);
         store.getChildrenList(7);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "Trying to get the last id of an empty computing branch in NodeStore::compBranchLast\n"
               "error in NodeStore::nextUnknownChild() : computing branch is empty\n"
               "NodeStore::getNodeData : Trying to get the NodeData of an incorrect id #7 \n"
@@ -101,9 +124,9 @@ TEST_F(NodeStoreTest, UnknownChildScansStartNextToTheLeftChildAndWrap)
 
     markKnown(abc[0]);
     markKnown(abc[1]);
-    testing::internal::CaptureStdout();
+    DiagnosticCapture capture2;
     store.nextUnknownChild();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture2.text(),
               "error in NodeStore::nextUnknownChild : all children are already known\n");
 }
 

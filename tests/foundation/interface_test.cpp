@@ -1,15 +1,21 @@
 #include "foundation/interface.h"
 
+#include "foundation/diagnostic.h"
+
 #include <gtest/gtest.h>
 
+// A debugging build stops on the mismatch; a release build prints it and goes on.
 TEST(Interface, TypeMismatchPrintsAndLeavesTheParameterUnlinked)
 {
     Interface interface;
     int number = 3;
     interface.addCheckBox("Activate check", false, 0, 2);
-    testing::internal::CaptureStdout();
+    EXPECT_DEBUG_DEATH(interface.linkInt(number, "isCheck"), "another type");
+#ifdef NDEBUG
+    DiagnosticCapture capture;
     interface.linkInt(number, "isCheck");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error in Interface::link : type mismatch\n");
+    EXPECT_EQ(capture.text(), "Error in Interface::link : type mismatch\n");
+#endif
     const Parameter& box = interface.parameters.back();
     EXPECT_EQ(box.intLink, nullptr);
     EXPECT_EQ(box.boolLink, nullptr);

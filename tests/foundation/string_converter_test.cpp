@@ -1,4 +1,5 @@
 #include "foundation/string_converter.h"
+#include "foundation/diagnostic.h"
 
 #include <gtest/gtest.h>
 
@@ -114,15 +115,15 @@ TEST(StringConverter, EmptyBufferGivesEmptyContainersSilentlyButWarnsForTokens)
     StringConverter converter;
     std::set<int> set = {1};
     std::list<bool> list = {true};
-    testing::internal::CaptureStdout();
+    DiagnosticCapture capture;
     converter >> set >> list;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.text(), "");
     EXPECT_TRUE(set.empty());
     EXPECT_TRUE(list.empty());
 
-    testing::internal::CaptureStdout();
+    DiagnosticCapture capture2;
     EXPECT_EQ(converter.getFirstToken(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "empty internalString in getFirstToken\n");
+    EXPECT_EQ(capture2.text(), "empty internalString in getFirstToken\n");
 }
 
 TEST(StringConverter, MalformedCodesChangeNothing)

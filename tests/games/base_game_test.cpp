@@ -1,5 +1,6 @@
 #include "games/base_game.h"
 #include "games/start_position.h"
+#include "foundation/diagnostic.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,10 @@ TEST(BaseGame, RegistryHasTheThreeGamesInTheirFixedOrder)
 TEST(BaseGame, UnknownIndexPrintsOnceAndAnswersDefaults)
 {
     for (int index : {3, -1}) {
-        testing::internal::CaptureStdout();
+        DiagnosticCapture capture;
         BaseGame game(index);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "BaseGame error : unknown game\n");
-        testing::internal::CaptureStdout();
+        EXPECT_EQ(capture.text(), "BaseGame error : unknown game\n");
+        DiagnosticCapture capture2;
         EXPECT_EQ(game.toString(), "");
         EXPECT_TRUE(game.toLine().empty());
         EXPECT_EQ(game.searchCostEstimate(), 10.0);
@@ -25,6 +26,6 @@ TEST(BaseGame, UnknownIndexPrintsOnceAndAnswersDefaults)
         EXPECT_TRUE(game.isTerminal());
         EXPECT_EQ(game.lineComponents(), std::vector<Line>{Line{}});
         EXPECT_EQ(game.compressString("abc"), "abc");
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(capture2.text(), "");
     }
 }

@@ -2,6 +2,7 @@
 #include "games/sprouts/sprouts_text.h"
 #include "games/sprouts/sprouts_text_check.h"
 #include "sprouts_test_support.h"
+#include "foundation/diagnostic.h"
 
 #include <gtest/gtest.h>
 
@@ -217,7 +218,7 @@ TEST(SproutsTextCheck, RandomTextsAreRefusedOrComputedWithoutAMessage)
         if (lives(textToLine(text)) > 15)
             continue;
         ++accepted;
-        testing::internal::CaptureStdout();
+        DiagnosticCapture capture;
         testing::internal::CaptureStderr();
         std::vector<std::string> normalForms;
         bool fatal = false;
@@ -226,7 +227,7 @@ TEST(SproutsTextCheck, RandomTextsAreRefusedOrComputedWithoutAMessage)
         } catch (const FatalError&) {
             fatal = true;
         }
-        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string output = capture.text();
         const std::string errors = testing::internal::GetCapturedStderr();
         ASSERT_FALSE(fatal) << text << "\n" << errors;
         ASSERT_EQ(output + errors, "") << text;
