@@ -176,7 +176,8 @@ std::string saveTargetFault(const std::vector<BaseFile>& saves)
 std::string stopReason(std::uint64_t memoryLimitMegabytes)
 {
     if (stopSignal != 0)
-        return std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : stopSignal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        return std::string("stopped by ")
+            + (stopSignal == SIGINT ? "SIGINT" : stopSignal == SIGTERM ? "SIGTERM" : "SIGHUP");
     const std::uint64_t positions = static_cast<std::uint64_t>(BaseRegistry::instance().totalPositions());
     if (positionsLimit > 0 && positions >= static_cast<std::uint64_t>(positionsLimit) * 1000000)
         return "positions limit reached: " + std::to_string(positions) + " positions";

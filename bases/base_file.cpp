@@ -135,16 +135,15 @@ bool parseByte(std::string_view text, unsigned char& byte)
 
 // Splits an entry line as the writer makes it: the position, then for a map a blank and
 // the value up to the end of the line (a byte in decimal, or any text, the empty one too).
+// A set's key is the whole line: some kinds keep keys with blanks in their sets.
 EntryLine parseEntryLine(std::string_view line, int mapKind)
 {
     EntryLine entry;
-    const std::size_t blank = line.find(' ');
     if (mapKind == PositionMap::PositionSet) {
         entry.position = line;
-        if (blank != std::string_view::npos)
-            entry.fault = "a position cannot contain a blank";
         return entry;
     }
+    const std::size_t blank = line.find(' ');
     if (blank == std::string_view::npos) {
         entry.fault = "the value is missing";
         return entry;

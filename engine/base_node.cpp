@@ -317,6 +317,11 @@ bool BaseNode::mergeStringValue(const std::string& position, const std::string& 
     return stored == fromFile;
 }
 
+bool BaseNode::keysArePositions()
+{
+    return p_baseNode && p_baseNode->keysArePositions();
+}
+
 bool BaseNode::orderedBefore(const MoveOrdering& a, const MoveOrdering& b, bool useKey)
 {
     if (useKey && a.key != b.key)

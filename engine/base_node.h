@@ -68,6 +68,9 @@ public:
                                 int baseNumber, bool checkFlag);
     virtual bool mergeStringValue(const std::string& position, const std::string& stored,
                                   const std::string& fromFile, int baseNumber, bool checkFlag);
+    // Whether the keys of the kind's databases are position texts of the games it
+    // computes, so that a file's keys can be checked by the games.
+    virtual bool keysArePositions();
 
     // Sorts freshly made children by their move ordering, optionally dropping
     // consecutive children with equal position texts, then empties their records.

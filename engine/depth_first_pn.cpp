@@ -22,6 +22,16 @@ std::uint32_t capped(std::uint64_t number)
 
 }
 
+void DepthFirstPN::resetSettings()
+{
+    useHeuristic = true;
+    tableMegabytes = 16;
+    epsilonPercent = 25;
+    QMutexLocker lock(&NodeStore::instance().storeMutex);
+    keepLoadedTable = false;
+    table().reset(0);
+}
+
 ProofTable& DepthFirstPN::table()
 {
     static ProofTable proofTable;
@@ -53,8 +63,12 @@ void DepthFirstPN::resetNodeData()
 void DepthFirstPN::initFromNode(const BaseNode& node)
 {
     BaseNode& reading = const_cast<BaseNode&>(node);
-    if (table().find(reading.positionString(), pn, dn))
+    const ProofTable::Entry* entry = table().find(reading.positionString());
+    if (entry && (entry->dn == infinity || NodeStore::instance().iterations - static_cast<int>(entry->turn) < staleAfterTurns)) {
+        pn = entry->pn;
+        dn = entry->dn;
         return;
+    }
     // The square root of the kind's estimate: the estimate itself, as a count of nodes,
     // outweighs what the children's numbers say once they are known.
     if (useHeuristic) {
@@ -93,7 +107,8 @@ void DepthFirstPN::nodeCompleted(int nodeId)
     numbers->pn = 0;
     numbers->dn = infinity;
     if (node->baseNode.resultLetter() != "L")
-        table().store(node->baseNode.positionString(), 0, infinity, workSince(numbers->enteredAt));
+        table().store(node->baseNode.positionString(), 0, infinity, workSince(numbers->enteredAt),
+                      static_cast<std::uint32_t>(store.iterations));
 }
 
 // Runs under storeMutex.
@@ -253,7 +268,7 @@ bool DepthFirstPN::chooseNext()
             if (!isRoot && !verify && (numbers->pn >= numbers->pnThreshold || numbers->dn >= numbers->dnThreshold)) {
                 leave = true;
                 table().store(node->baseNode.positionString(), numbers->pn, numbers->dn,
-                              workSince(numbers->enteredAt));
+                              workSince(numbers->enteredAt), static_cast<std::uint32_t>(store.iterations));
             } else {
                 next = selectChild(*node, *numbers);
             }

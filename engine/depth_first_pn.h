@@ -20,6 +20,10 @@ struct Node;
 class DepthFirstPN : public BaseTraversal {
 public:
     static constexpr std::uint32_t infinity = ProofTable::infinity;
+    // Numbers stored this many turns ago or more are no longer read: the databases have
+    // learnt positions since, and such numbers mislead more than they guide. A won node's
+    // mark does not age.
+    static constexpr int staleAfterTurns = 30000;
 
     std::uint32_t pn = 1;
     std::uint32_t dn = 1;
@@ -34,6 +38,9 @@ public:
 
     // The key under which the front ends save and load the table, beside the databases.
     static constexpr const char* tableKey = "DfpnTable";
+
+    // Back to the default settings, with an empty table and no loaded table pending.
+    static void resetSettings();
 
     static ProofTable& table();
     // Adds a table file to the table the next run starts from (it is otherwise emptied at

@@ -43,28 +43,26 @@ const ProofTable::Entry* ProofTable::bucketOf(std::uint64_t key) const
     return entries.data() + ((key >> 20) & bucketMask) * bucketEntries;
 }
 
-bool ProofTable::find(std::string_view text, std::uint32_t& pn, std::uint32_t& dn) const
+const ProofTable::Entry* ProofTable::find(std::string_view text) const
 {
     if (entries.empty())
-        return false;
+        return nullptr;
     const std::uint64_t key = keyOf(text);
     const Entry* bucket = bucketOf(key);
     for (std::size_t i = 0; i < bucketEntries; ++i)
-        if (bucket[i].key == key) {
-            pn = bucket[i].pn;
-            dn = bucket[i].dn;
-            return true;
-        }
-    return false;
+        if (bucket[i].key == key)
+            return bucket + i;
+    return nullptr;
 }
 
-void ProofTable::store(std::string_view text, std::uint32_t pn, std::uint32_t dn, std::uint32_t work)
+void ProofTable::store(std::string_view text, std::uint32_t pn, std::uint32_t dn, std::uint32_t work, std::uint32_t turn)
 {
     Entry entry;
     entry.key = keyOf(text);
     entry.pn = pn;
     entry.dn = dn;
     entry.work = work;
+    entry.turn = turn;
     place(entry);
 }
 

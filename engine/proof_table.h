@@ -20,7 +20,8 @@ public:
         std::uint32_t pn = 0;
         std::uint32_t dn = 0;
         std::uint32_t work = 0;
-        std::uint32_t spare = 0;
+        // The search's turn when the numbers were stored.
+        std::uint32_t turn = 0;
     };
 
     // The number of entries of a table that fits in the given bytes: whole buckets, a
@@ -30,15 +31,15 @@ public:
     void reset(std::size_t bytes);
     void clear();
 
-    // True when the text has an entry; its numbers are then copied out.
-    bool find(std::string_view text, std::uint32_t& pn, std::uint32_t& dn) const;
-    void store(std::string_view text, std::uint32_t pn, std::uint32_t dn, std::uint32_t work);
+    // The entry of the text, or nullptr.
+    const Entry* find(std::string_view text) const;
+    void store(std::string_view text, std::uint32_t pn, std::uint32_t dn, std::uint32_t work, std::uint32_t turn);
 
     std::size_t size() const { return filled; }
     std::size_t capacity() const { return entries.size(); }
     std::size_t bytes() const { return entries.capacity() * sizeof(Entry); }
     const std::vector<Entry>& allEntries() const { return entries; }
-    // Puts back an entry read from a file, by its stored key.
+    // Puts back an entry read from a file, by its stored key and with its turn.
     void restore(const Entry& entry);
 
     static std::uint64_t keyOf(std::string_view text);

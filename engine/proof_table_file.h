@@ -16,8 +16,8 @@ extern const char* const proofTableHeader;
 // is why it was not written, empty when it was.
 std::string writeProofTableFile(const QString& fileName, const ProofTable& table);
 
-// Adds the file's entries to the table; the answer is an error text, empty on success.
-// Entries read before a bad line stay in the table.
+// Adds the file's entries to the table, as stored at the first turn of the next run; the
+// answer is an error text, empty on success. Entries read before a bad line stay in the table.
 std::string loadProofTableFile(const QString& fileName, ProofTable& table);
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "bases/base_file.h"
 #include "bases/base_registry.h"
+#include "kinds/tree_files.h"
 #include "setup/node_kind_merger.h"
 #include "gui/display_base_widget.h"
 
@@ -170,7 +171,7 @@ void DataBaseButton::loadFrom(const QString& fileName)
     {
         WaitCursor cursor;
         NodeKindMerger merger;
-        outcome = loadBaseFile(fileName, baseIndex, &merger);
+        outcome = loadDatabaseFile(fileName, baseIndex, &merger);
         refresh_size();
     }
     if (!outcome.message.empty())

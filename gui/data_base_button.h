@@ -16,7 +16,6 @@ public:
     DataBaseButton(QWidget* parent, int baseIndex);
 
     QPushButton* pushButton() const { return button; }
-    int index() const { return baseIndex; }
     // Puts the entries of the base's menu into menu.
     void fillMenu(QMenu& menu);
     // Merges a file into the base, showing what stopped the load.

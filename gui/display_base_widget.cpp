@@ -35,15 +35,17 @@ DisplayBaseWidget::DisplayBaseWidget(QWidget* parent, int baseIndex)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(5, 5, 5, 5);
 
-    grid->addWidget(new QLabel(QStringLiteral("Index :"), this), 0, 0);
+    if (const Base* base = BaseRegistry::instance().base(baseIndex))
+        setWindowTitle(QString::fromStdString(base->name));
+    grid->addWidget(new QLabel(QStringLiteral("Index :"), this), 0, 0, Qt::AlignRight);
     indexEdit->setFixedWidth(100);
     connect(indexEdit, &QLineEdit::returnPressed, this, &DisplayBaseWidget::indexConfirmed);
-    grid->addWidget(indexEdit, 0, 1);
+    grid->addWidget(indexEdit, 0, 1, Qt::AlignLeft);
     auto* random = new QPushButton(QStringLiteral("Random"), this);
     random->setFixedSize(random->sizeHint());
     random->setFocusPolicy(Qt::NoFocus);
     connect(random, &QPushButton::clicked, this, &DisplayBaseWidget::randomClicked);
-    grid->addWidget(random, 0, 2);
+    grid->addWidget(random, 0, 2, Qt::AlignLeft);
     for (int column = 0; column < 3; ++column)
         grid->setColumnStretch(column, 10);
 
@@ -60,7 +62,9 @@ DisplayBaseWidget::DisplayBaseWidget(QWidget* parent, int baseIndex)
         drawing->setActive(false);
         table->setCellWidget(row, DrawingColumn, drawing);
     }
+    // The values take the room left, so the table has no blank strip at its right.
     table->horizontalHeader()->setSectionResizeMode(ValueColumn, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(DrawingColumn, 300);
     grid->addWidget(table, 1, 0, 1, 3);
 

@@ -8,10 +8,13 @@
 #include "engine/node_store.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
+#include "gui/children_page.h"
 #include "gui/interface_widget.h"
 #include "gui/version.h"
+#include "gui/widget_children.h"
 #include "gui/widget_error.h"
 #include "gui/widget_popup.h"
+#include "gui/widget_trace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +26,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,6 +61,7 @@ VinxWidget::VinxWidget(QWidget* parent)
     // Timer slots run in connection order: the end check first, then the views.
     connect(this, &VinxWidget::isComputing, this, &VinxWidget::activate_timer);
     connect(refreshTimer, &QTimer::timeout, this, &VinxWidget::wait_result);
+    connect(refreshTimer, &QTimer::timeout, this, &VinxWidget::trace_refresh);
     errorWidget = new WidgetError(this);
     connect(refreshTimer, &QTimer::timeout, errorWidget, &WidgetError::receive_error);
 
@@ -71,11 +76,13 @@ VinxWidget::VinxWidget(QWidget* parent)
     buildUpperPart(upperPart);
     parametersPage = buildParametersPage();
     mainTabs->addTab(parametersPage, QStringLiteral("Parameters"));
-    mainTabs->addTab(buildPlaceholderPage(QStringLiteral("The computing branch will be shown here.")),
-                     QStringLiteral("Computing branch"));
-    mainTabs->addTab(buildPlaceholderPage(QStringLiteral("The search tree will be shown here.")),
-                     QStringLiteral("Search tree"));
-    childrenPage = buildPlaceholderPage(QStringLiteral("The children of a position will be shown here."));
+    traceView = new WidgetTrace(this);
+    connect(traceView, &WidgetTrace::requestExplorer, this, &VinxWidget::displayExplorer);
+    mainTabs->addTab(buildViewPage(traceView), QStringLiteral("Computing branch"));
+    searchTreePage = buildViewPage(traceView->searchTreeView());
+    mainTabs->addTab(searchTreePage, QStringLiteral("Search tree"));
+    childrenPage = new ChildrenPage(this);
+    connect(childrenPage, &ChildrenPage::moduleParametersNeeded, this, &VinxWidget::readModuleParameters);
     mainTabs->addTab(childrenPage, QStringLiteral("Children"));
     mainTabs->addTab(buildInformationPage(), QStringLiteral("Information"));
 
@@ -127,10 +134,10 @@ void VinxWidget::buildUpperPart(QGridLayout* grid)
 // Every kind of the registry gets its tab; the setup has created their databases.
 void VinxWidget::addKindTabs()
 {
+    connect(refreshTimer, &QTimer::timeout, this, &VinxWidget::refreshKindPanels);
     for (Interface& description : setup.kindInterfaces) {
         InterfaceWidget* panel = addPanel(description, nodeTabs, nodePanels);
         nodeTabs->addTab(panel, QString::fromStdString(description.name));
-        connect(refreshTimer, &QTimer::timeout, panel, &InterfaceWidget::refreshValues);
         connect(panel, &InterfaceWidget::globalRefreshNeeded, this, &VinxWidget::globalRefreshNeeded);
         connect(this, &VinxWidget::globalRefreshNeeded, panel, &InterfaceWidget::refreshValues);
     }
@@ -193,25 +200,27 @@ QWidget* VinxWidget::buildInformationPage()
     return page;
 }
 
-QWidget* VinxWidget::buildPlaceholderPage(const QString& text)
+QWidget* VinxWidget::buildViewPage(QWidget* view)
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     layout->setSpacing(8);
     layout->setContentsMargins(5, 5, 5, 5);
-    auto* label = new QLabel(text, page);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+    layout->addWidget(view);
     return page;
 }
 
 void VinxWidget::connectComputingState()
 {
     for (QWidget* widget : {static_cast<QWidget*>(nodeTabs), static_cast<QWidget*>(startButton), parametersPage,
-                            childrenPage})
+                            static_cast<QWidget*>(childrenPage)})
         connect(this, &VinxWidget::isComputing, widget, &QWidget::setDisabled);
-    for (QWidget* widget : {pauseButton, stopButton})
+    for (QWidget* widget : {static_cast<QWidget*>(pauseButton), static_cast<QWidget*>(stopButton),
+                            static_cast<QWidget*>(traceView->branchTable()),
+                            static_cast<QWidget*>(traceView->searchTreeView())})
         connect(this, &VinxWidget::isComputing, widget, &QWidget::setEnabled);
+    connect(this, &VinxWidget::isComputing, this, &VinxWidget::initChildrenAfterComputation);
+    connect(mainTabs, &QTabWidget::currentChanged, this, &VinxWidget::tabClicked);
     // "Pause" stays visible with the upper part hidden.
     for (QWidget* widget : {static_cast<QWidget*>(logoLabel), static_cast<QWidget*>(nodeTabs),
                             static_cast<QWidget*>(startButton), static_cast<QWidget*>(stopButton),
@@ -221,21 +230,26 @@ void VinxWidget::connectComputingState()
     connect(traversalCombo, &QComboBox::currentIndexChanged, this, &VinxWidget::traversalChoice);
 }
 
-int VinxWidget::gameEntry(int game) const
-{
-    return gameCombo->findData(game);
-}
-
-// Dots-and-Boxes first; Cram while Dots-and-Boxes is not offered yet.
+// Dots-and-Boxes first, Cram while no computation can take Dots-and-Boxes yet, so that
+// the first screen can compute.
 void VinxWidget::selectInitialGame()
 {
-    int entry = gameCombo->findText(QStringLiteral("Dots and Boxes"));
-    if (entry < 0)
-        entry = gameCombo->findText(QStringLiteral("Cram"));
-    if (entry < 0)
-        entry = 0;
+    int entry = 0;
+    for (const char* name : {"Cram", "Dots and Boxes"}) {
+        const int found = gameCombo->findText(QLatin1String(name));
+        if (found >= 0 && canCompute(gameCombo->itemData(found).toInt()))
+            entry = found;
+    }
     gameCombo->setCurrentIndex(entry);
     gameChoice(entry);
+}
+
+bool VinxWidget::canCompute(int game) const
+{
+    for (int kind = 0; kind < static_cast<int>(setup.kindInterfaces.size()); ++kind)
+        if (setup.kindIsOfferedFor(kind, game))
+            return true;
+    return false;
 }
 
 void VinxWidget::selectInitialTraversal()
@@ -266,7 +280,9 @@ void VinxWidget::gameChoice(int entry)
         gamePanels[i]->setVisible(i == game);
     const BaseGame chosen(game);
     selectPossibleNode(chosen.gameFamily());
-    chosen.publishStartPosition();
+    // A given position refused at the last start stays refused until it is mended.
+    if (chosen.startPositionFault().empty())
+        chosen.publishStartPosition();
 }
 
 // Sprouts and Cram (family 0) open on the nimber tab; otherwise the current tab is
@@ -322,6 +338,7 @@ void VinxWidget::startComputation()
     }
     ComputationControl& control = ComputationControl::instance();
     control.resetControl();
+    traceView->initialize(BaseNode(chosenKind, rootPart).isLockedComputation());
     control.setStopRequested(false);
     {
         QMutexLocker lock(&computationThread.mutex);
@@ -367,6 +384,39 @@ void VinxWidget::activate_timer(bool on)
         refreshTimer->start(refreshTime * 100);
     else
         refreshTimer->stop();
+}
+
+void VinxWidget::trace_refresh()
+{
+    traceView->update_display();
+}
+
+void VinxWidget::displayExplorer()
+{
+    mainTabs->setCurrentWidget(searchTreePage);
+}
+
+void VinxWidget::tabClicked(int index)
+{
+    if (index == ChildrenTab && !computing)
+        childrenPage->initChildrenTab();
+}
+
+void VinxWidget::initChildrenAfterComputation(bool compute)
+{
+    if (!compute && mainTabs->currentIndex() == ChildrenTab)
+        childrenPage->initChildrenTab();
+}
+
+// The panels read the result text into their hidden values, and the computation thread
+// writes it under its mutex: a busy thread keeps the former values for one more tick.
+void VinxWidget::refreshKindPanels()
+{
+    if (!computationThread.mutex.tryLock())
+        return;
+    for (InterfaceWidget* panel : nodePanels)
+        panel->refreshValues();
+    computationThread.mutex.unlock();
 }
 
 void VinxWidget::nodeStore_refresh()
@@ -419,7 +469,11 @@ void VinxWidget::showResult()
         return;
     const bool stopped = ComputationControl::instance().isStopRequested();
     const std::string text = ComputationSetup::resultBoxText(gameCombo->currentText().toStdString(), stopped);
-    QMessageBox::information(this, QStringLiteral("Result"), QString::fromStdString(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Result"), QString::fromStdString(text), QMessageBox::Ok,
+                    this);
+    // The result lines are laid out in columns.
+    box.setStyleSheet(QStringLiteral("QLabel { font-family: monospace; }"));
+    box.exec();
 }
 
 void VinxWidget::keyPressEvent(QKeyEvent* event)

@@ -8,7 +8,9 @@
 #include "kinds/reused_game.h"
 #include "kinds/rct_store.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 bool FullTreeNode::computeRct = true;
 bool FullTreeNode::withFullTreeInfo = false;
@@ -162,25 +164,30 @@ std::string FullTreeNode::resultLetter()
 
 namespace {
 
-// Appends the notation of a tree; false once the text is longer than maxLength.
-bool appendNotation(std::string& text, const Rct& tree, std::size_t maxLength)
+// The notation of a tree, options ordered by level and then by their own notation, so that
+// it does not depend on the identifiers; false once it would be longer than maxLength.
+bool notationOf(const Rct& tree, std::size_t maxLength, std::string& text)
 {
-    if (text.size() > maxLength)
-        return false;
     if (tree.isNimHeap()) {
-        text += tree.level() == 0 ? "0" : "*" + std::to_string(tree.level());
+        text = tree.level() == 0 ? "0" : "*" + std::to_string(tree.level());
         return text.size() <= maxLength;
     }
     RctSet children;
     if (!RctStore::instance().readChildren(tree, children))
         return false;
-    text += '{';
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (i > 0)
-            text += ',';
-        if (!appendNotation(text, children[i], maxLength))
+    std::vector<std::pair<int, std::string>> options;
+    std::size_t length = 2 + (children.empty() ? 0 : children.size() - 1);
+    for (const Rct& child : children) {
+        std::string option;
+        if (length > maxLength || !notationOf(child, maxLength - length, option))
             return false;
+        length += option.size();
+        options.emplace_back(child.level(), std::move(option));
     }
+    std::sort(options.begin(), options.end());
+    text = "{";
+    for (std::size_t i = 0; i < options.size(); ++i)
+        text += (i > 0 ? "," : "") + options[i].second;
     text += '}';
     return text.size() <= maxLength;
 }
@@ -191,7 +198,7 @@ std::string FullTreeNode::rootTreeNotation(std::size_t maxLength)
 {
     const auto* root = static_cast<const FullTreeNode*>(rootNode().concrete());
     std::string text;
-    if (!root || !appendNotation(text, root->tree, maxLength))
+    if (!root || !notationOf(root->tree, maxLength, text))
         return {};
     return text;
 }

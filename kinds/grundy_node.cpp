@@ -6,10 +6,10 @@
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "kinds/check_pair.h"
-#include "kinds/cram_grundy_search.h"
-#include "kinds/nimber_node.h"
 #include "kinds/check_priority.h"
 #include "kinds/child_walk.h"
+#include "kinds/cram_grundy_search.h"
+#include "kinds/nimber_node.h"
 #include "kinds/reused_game.h"
 #include "vocabulary/outcome.h"
 
@@ -28,6 +28,12 @@ int storedNimber(const std::string& text, bool check)
     return registry().currentByteValue();
 }
 
+// Shorter texts first: the largest component comes last.
+bool smallerComponent(const std::string& a, const std::string& b)
+{
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
 }
 
 bool GrundyNode::useBitBoards = true;
@@ -40,183 +46,181 @@ std::string GrundyNode::paddedNimber(int value)
     return text;
 }
 
-void GrundyNode::noteValue(unsigned value)
+void GrundyNode::decideNimber(unsigned value)
 {
-    if (value < 256)
-        seenValues[value >> 6] |= std::uint64_t {1} << (value & 63);
-}
-
-unsigned char GrundyNode::mexOfSeenValues() const
-{
-    unsigned value = 0;
-    while (value < 256 && (seenValues[value >> 6] >> (value & 63) & 1) != 0)
-        ++value;
     if (value > static_cast<unsigned>(NimberNode::maxNimber)) {
-        reportError("Too big nimber in GrundyNode::mexOfSeenValues", true);
-        return NimberNode::maxNimber;
+        reportError("Too big nimber in GrundyNode::decideNimber", true);
+        value = NimberNode::maxNimber;
     }
-    return static_cast<unsigned char>(value);
-}
-
-// Equal components cancel in the nim-sum, so a pair of them is dropped unsolved; the
-// others are looked up, and those not known make up the position that is left.
-bool GrundyNode::foldComponents(BaseGame& game, bool check)
-{
-    const std::uint32_t terminator = game.lineTerminator();
-    BaseGame& componentGame = reusedGame(GameSlot::Component);
-    thread_local std::vector<std::string> texts;
-    thread_local std::vector<Line> lines;
-    texts.clear();
-    lines.clear();
-    for (const Line& component : game.lineComponents()) {
-        componentGame.setFromLine(component);
-        if (componentGame.isTerminal())
-            continue;
-        texts.push_back(componentGame.toString());
-        lines.push_back(component);
-    }
-    thread_local std::vector<std::size_t> order;
-    order.resize(texts.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) { return texts[a] < texts[b]; });
-    thread_local Line combined;
-    combined.clear();
-    unsigned value = nimber;
-    bool allKnown = true;
-    for (std::size_t at = 0; at < order.size(); ++at) {
-        const std::size_t index = order[at];
-        if (at + 1 < order.size() && texts[order[at + 1]] == texts[index]) {
-            ++at;
-            continue;
-        }
-        const int known = storedNimber(texts[index], check);
-        if (known >= 0) {
-            value ^= static_cast<unsigned>(known);
-            continue;
-        }
-        allKnown = false;
-        const Line& component = lines[index];
-        combined.insert(combined.end(), component.begin(), component.end() - (terminator != 0 && !component.empty()));
-    }
-    if (value > static_cast<unsigned>(NimberNode::maxNimber))
-        reportError("Too big nimber in GrundyNode::foldComponents", true);
     nimber = static_cast<unsigned char>(value);
-    if (allKnown) {
-        position.clear();
-        decided = true;
-        return true;
-    }
-    if (terminator != 0)
-        combined.push_back(terminator);
-    game.setFromLine(combined);
-    position = game.toString();
-    return false;
+    known = true;
+    answer = asked >= 0 && static_cast<int>(value) == asked;
+    registry().storeByteValue(position, nimber, NimberNode::nimberBase, isCheck, true);
 }
 
-bool GrundyNode::decideComponent(BaseGame& game)
+int GrundyNode::nimberKnownAtOnce(BaseGame& game)
 {
-    if (game.isTerminal()) {
-        nimber = 0;
-        decided = true;
-        return true;
-    }
-    if (game.isSplit()) {
-        part = Sum;
-        nimber = 0;
-        return foldComponents(game, isCheck);
-    }
-    const int known = storedNimber(position, isCheck);
-    if (known >= 0) {
-        nimber = static_cast<unsigned char>(known);
-        decided = true;
-        return true;
-    }
+    if (game.isTerminal())
+        return 0;
+    const int stored = storedNimber(position, isCheck);
+    if (stored >= 0)
+        return stored;
     if (!isCheck && useBitBoards && chosenGame == CramGame) {
-        const CramGrundySearch::Status status = CramGrundySearch::ofThread(computation).solve(position, nimber);
-        if (status == CramGrundySearch::Status::Stopped)
-            return false;
-        if (status == CramGrundySearch::Status::Solved) {
-            decided = true;
-            registry().storeByteValue(position, nimber, NimberNode::nimberBase, false, true);
-            return true;
+        unsigned char value = 0;
+        if (solveOnBitBoards(computation, position, value) == BitBoardStatus::Solved) {
+            registry().storeByteValue(position, value, NimberNode::nimberBase, false, true);
+            return value;
         }
     }
     if (game.immediateOutcome() == Outcome::Loss) {
-        nimber = 0;
-        decided = true;
         registry().storeByteValue(position, 0, NimberNode::nimberBase, isCheck, true);
-        return true;
+        return 0;
     }
-    return false;
+    return -1;
+}
+
+// Equal components cancel in the nim-sum, so a pair of them is dropped unsolved.
+void GrundyNode::foldComponents(BaseGame& game, bool check, std::vector<std::string>& unknown)
+{
+    BaseGame& componentGame = reusedGame(GameSlot::Component);
+    thread_local std::vector<std::string> texts;
+    texts.clear();
+    for (const Line& component : game.lineComponents()) {
+        componentGame.setFromLine(component);
+        if (!componentGame.isTerminal())
+            texts.push_back(componentGame.toString());
+    }
+    std::sort(texts.begin(), texts.end());
+    unsigned value = 0;
+    unknown.clear();
+    for (std::size_t at = 0; at < texts.size(); ++at) {
+        if (at + 1 < texts.size() && texts[at + 1] == texts[at]) {
+            ++at;
+            continue;
+        }
+        const int stored = storedNimber(texts[at], check);
+        if (stored >= 0)
+            value ^= static_cast<unsigned>(stored);
+        else
+            unknown.push_back(texts[at]);
+    }
+    std::sort(unknown.begin(), unknown.end(), smallerComponent);
+    nimber = static_cast<unsigned char>(value);
+}
+
+bool GrundyNode::answerOption(BaseGame& game, bool check)
+{
+    thread_local std::vector<std::string> unknown;
+    foldComponents(game, check, unknown);
+    if (!unknown.empty())
+        return false;
+    answer = nimber == sought;
+    known = true;
+    return true;
 }
 
 bool GrundyNode::tryImmediateResult()
 {
-    if (decided)
+    if (known)
         return true;
     BaseGame& game = reusedGame(GameSlot::Position);
     game.setFromString(position);
-    if (part == Sum)
-        return foldComponents(game, isCheck);
-    return decideComponent(game);
+    if (part == Option)
+        return answerOption(game, isCheck);
+    if (part == Mex && game.isSplit())
+        part = Sum;
+    if (part == Sum) {
+        thread_local std::vector<std::string> unknown;
+        foldComponents(game, isCheck, unknown);
+        known = unknown.empty();
+        return known;
+    }
+    if (part == Mex && asked >= 0 && sought == asked) {
+        decideNimber(static_cast<unsigned>(asked));
+        return true;
+    }
+    const int value = nimberKnownAtOnce(game);
+    if (value < 0)
+        return false;
+    nimber = static_cast<unsigned char>(value);
+    known = true;
+    answer = part == Is ? value == sought : asked >= 0 && value == asked;
+    return true;
 }
 
+GrundyNode& GrundyNode::addChild(std::vector<BaseNode>& children, int mode, std::string text, int value) const
+{
+    GrundyNode& child = static_cast<GrundyNode&>(*children.emplace_back(GrundyKind, mode).concrete());
+    child.position = std::move(text);
+    child.sought = value;
+    return child;
+}
+
+// An option known at once to have the value sought decides the step: true.
 void GrundyNode::addOption(std::vector<BaseNode>& children, BaseGame& optionGame, const std::string& text)
 {
-    if (optionGame.isTerminal()) {
-        noteValue(0);
-        return;
-    }
-    GrundyNode option;
-    option.position = text;
-    if (optionGame.isSplit()) {
-        option.part = Sum;
-        if (option.foldComponents(optionGame, isCheck)) {
-            noteValue(option.nimber);
-            return;
-        }
-    } else {
-        const int known = storedNimber(option.position, isCheck);
-        if (known >= 0) {
-            noteValue(static_cast<unsigned>(known));
-            return;
-        }
-    }
-    GrundyNode& child = static_cast<GrundyNode&>(*children.emplace_back(GrundyKind, option.part).concrete());
-    child.position = std::move(option.position);
-    child.nimber = option.nimber;
+    GrundyNode& child = addChild(children, Option, text, sought);
     optionGame.fillMoveOrdering(child.moveOrdering);
-    child.moveOrdering.pos = child.position;
+    child.moveOrdering.pos = text;
 }
 
 bool GrundyNode::computeChildren(std::vector<BaseNode>& children)
 {
     BaseGame& game = reusedGame(GameSlot::Position);
     game.setFromString(position);
-    if (part == Sum) {
-        for (const Line& component : game.lineComponents()) {
-            GrundyNode& child = static_cast<GrundyNode&>(*children.emplace_back(GrundyKind, Mex).concrete());
-            child.position = BaseGame(component).toString();
+    if (part == Sum || part == Option) {
+        thread_local std::vector<std::string> unknown;
+        foldComponents(game, isCheck, unknown);
+        if (part == Option && unknown.size() == 1) {
+            addChild(children, Is, unknown.front(), nimber ^ sought);
+        } else {
+            const std::size_t solved = part == Sum ? unknown.size() : unknown.size() - 1;
+            for (std::size_t i = 0; i < solved; ++i)
+                addChild(children, Mex, unknown[i], 0);
         }
         sortChildren(children, false);
         return false;
     }
     BaseGame& optionGame = reusedGame(GameSlot::Child);
-    walkNormalChildren(
-        game, optionGame, [](const BaseGame&, const std::string&) { return ChildVerdict::Keep; },
+    GrundyNode candidate;
+    candidate.part = Option;
+    candidate.sought = sought;
+    const bool hasSought = walkNormalChildren(
+        game, optionGame,
+        [&](BaseGame& option, const std::string&) {
+            candidate.known = false;
+            if (!candidate.answerOption(option, isCheck))
+                return ChildVerdict::Keep;
+            return candidate.answer ? ChildVerdict::Decides : ChildVerdict::Skip;
+        },
         [&](BaseGame& option, const std::string& text) { addOption(children, option, text); });
+    if (hasSought) {
+        children.clear();
+        if (part == Is) {
+            answer = false;
+            known = true;
+        } else {
+            foundSought = true;
+        }
+        return true;
+    }
     sortChildren(children, true);
     return false;
 }
 
 void GrundyNode::computeResultFromChildren(const std::vector<BaseNode>&)
 {
-    decided = true;
-    if (part == Sum)
+    if (part == Mex) {
+        decideNimber(static_cast<unsigned>(sought));
         return;
-    nimber = mexOfSeenValues();
-    registry().storeByteValue(position, nimber, NimberNode::nimberBase, isCheck, true);
+    }
+    if (part == Is) {
+        // No option has the value asked: the nimber is that value when every smaller one is
+        // the value of an option, which the node now finds out as a Mex node.
+        part = Mex;
+        asked = sought;
+        sought = 0;
+    }
 }
 
 bool GrundyNode::updateWithChild(const BaseNode& child)
@@ -224,14 +228,40 @@ bool GrundyNode::updateWithChild(const BaseNode& child)
     const auto* node = static_cast<const GrundyNode*>(child.concrete());
     if (!node)
         return false;
-    if (part == Sum)
-        nimber = static_cast<unsigned char>(nimber ^ node->nimber);
-    else
-        noteValue(node->nimber);
+    if (part == Mex || part == Is) {
+        if (!node->answer)
+            return false;
+        if (part == Is) {
+            answer = false;
+            known = true;
+        } else {
+            foundSought = true;
+        }
+        return true;
+    }
+    if (part == Option && (node->part == Is || node->asked >= 0)) {
+        answer = node->answer;
+        known = true;
+        return true;
+    }
     return false;
 }
 
-// In a check computation, children the normal database shows to be of nimber 0 come first.
+bool GrundyNode::resultIsComplete()
+{
+    if (part == Mex && foundSought) {
+        foundSought = false;
+        if (++sought > NimberNode::maxNimber) {
+            reportError("Too big nimber in GrundyNode::resultIsComplete", true);
+            return true;
+        }
+        return false;
+    }
+    return known;
+}
+
+// In a check computation, children that the normal database answers come first, those
+// with the value sought before the others.
 void GrundyNode::computeMoveOrdering()
 {
     if (moveOrdering.pos.empty()) {
@@ -239,15 +269,12 @@ void GrundyNode::computeMoveOrdering()
         game.fillMoveOrdering(moveOrdering);
         moveOrdering.pos = position;
     }
-    if (!isCheck)
+    if (!isCheck || part != Option)
         return;
     GrundyNode copy = *this;
     BaseGame game(position);
-    const bool known = part == Sum ? copy.foldComponents(game, false) : storedNimber(position, false) >= 0;
-    if (!known)
-        return;
-    const unsigned value = part == Sum ? copy.nimber : static_cast<unsigned>(storedNimber(position, false));
-    moveOrdering.key = checkPriority(value == 0 ? Outcome::Loss : Outcome::Win);
+    if (copy.answerOption(game, false))
+        moveOrdering.key = checkPriority(copy.answer ? Outcome::Loss : Outcome::Win);
 }
 
 Interface GrundyNode::getInterface()
@@ -267,7 +294,10 @@ void GrundyNode::initStartPosition()
     ++computation;
     position = BaseGame::lineToString(startPosition().line);
     nimber = 0;
-    decided = false;
+    sought = 0;
+    asked = -1;
+    known = false;
+    answer = false;
 }
 
 std::string GrundyNode::resultString()
@@ -278,10 +308,11 @@ std::string GrundyNode::resultString()
 std::vector<std::string> GrundyNode::positionInfo(const std::string& positionText)
 {
     GrundyNode sum;
-    sum.part = Sum;
     BaseGame game(chosenGame);
     game.setFromString(positionText);
-    if (!sum.foldComponents(game, isCheck))
+    std::vector<std::string> unknown;
+    sum.foldComponents(game, isCheck, unknown);
+    if (!unknown.empty())
         return {};
     if (sum.nimber == 0)
         return {paddedNimber(0), "red"};
@@ -290,12 +321,19 @@ std::vector<std::string> GrundyNode::positionInfo(const std::string& positionTex
 
 std::vector<std::string> GrundyNode::displayStrings()
 {
-    return {BaseGame(position).sizeText(), position, " " + paddedNimber(nimber)};
+    const int shown = part == Mex && known ? nimber : sought;
+    return {BaseGame(position).sizeText(), position, " " + paddedNimber(shown)};
+}
+
+std::string GrundyNode::shortName()
+{
+    static const char* const tags[] = {"Mex", "Sum", "Opt", "Is"};
+    return part >= 0 && part <= 3 ? tags[part] : "";
 }
 
 std::string GrundyNode::positionString()
 {
-    return position + ' ' + paddedNimber(nimber) + ' ';
+    return position + ' ' + paddedNimber(sought) + ' ';
 }
 
 void GrundyNode::promoteCheckBases()

@@ -3,9 +3,7 @@
 
 #include "engine/base_node.h"
 
-#include <array>
 #include <atomic>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,23 +15,34 @@ class BaseGame;
 // component decided is stored in the Nimber database, under the same keys as the
 // Nimber kind, so that the files of the two kinds are interchangeable.
 //
-// A node is either a component whose nimber is sought (Mex) or a position of several
-// components whose nim-sum is sought (Sum). A Cram component that fits a bit board is
-// solved at once by the bit-board search, inside the node's first step.
+// The mex is found value by value: for 0, 1, 2, ... an option of that value is looked
+// for, one value per step of the node, and the first value without one is the nimber.
+// Of an option, every component but the largest is solved exactly, and the largest is
+// only asked whether its nimber gives the value sought; one option of the value asked
+// refutes it. A Cram component that fits a bit board is solved at once by the bit-board
+// search, inside the node's first step.
 class GrundyNode : public BaseNode {
 public:
-    enum Mode { Mex = 0, Sum = 1 };
-
-    // Mex: the position. Sum: the components not known yet, joined into one position.
-    std::string position;
-    // Mex: the nimber once decided. Sum: the nim-sum of the components folded so far.
-    unsigned char nimber = 0;
-    bool decided = false;
+    // Mex: the nimber of a component. Sum: the nim-sum of a position's components.
+    // Option: whether an option has the value sought. Is: whether a component's nimber is
+    // the value asked.
+    enum Mode { Mex = 0, Sum = 1, Option = 2, Is = 3 };
 
     // Off, every component goes through the game interface, as in a check computation.
     static bool useBitBoards;
     // Counts the computations started, so that a search's table serves one computation only.
     static std::atomic<unsigned> computation;
+
+    std::string position;
+    // Mex: the nimber once known. Sum and Option: the nim-sum of the components known.
+    unsigned char nimber = 0;
+    // Mex: the value sought in this step. Option and Is: the value asked.
+    int sought = 0;
+    // Mex grown from an Is node: the value asked, which no option has; -1 otherwise.
+    int asked = -1;
+    // The result of the node's mode is known: the nimber, or the answer.
+    bool known = false;
+    bool answer = false;
 
     GrundyNode() = default;
 
@@ -45,7 +54,7 @@ public:
     bool computeChildren(std::vector<BaseNode>& children) override;
     void computeResultFromChildren(const std::vector<BaseNode>& children) override;
     bool updateWithChild(const BaseNode& child) override;
-    bool resultIsComplete() override { return true; }
+    bool resultIsComplete() override;
     void computeMoveOrdering() override;
     Interface getInterface() override;
     void initStartPosition() override;
@@ -53,26 +62,27 @@ public:
     std::vector<std::string> positionInfo(const std::string& positionText) override;
     std::vector<std::string> displayStrings() override;
     std::string displayColor() override { return part == Mex ? "yellow" : "transparent"; }
-    std::string shortName() override { return part == Mex ? "Mex" : "Sum"; }
+    std::string shortName() override;
     std::string positionString() override;
-    std::string resultLetter() override { return decided && nimber == 0 ? "L" : "G"; }
+    std::string resultLetter() override { return known && (part == Mex ? nimber == 0 : !answer) ? "L" : "G"; }
     void promoteCheckBases() override;
     std::string extraColumnTitle() override { return "Nimber"; }
 
 private:
-    // The values of the options met so far, one bit each.
-    std::array<std::uint64_t, 4> seenValues {};
+    // A Mex step found an option of the value sought.
+    bool foundSought = false;
 
-    // A Mex node: decides it from the game, the databases or the bit-board search.
-    bool decideComponent(BaseGame& game);
-    // A Sum node: folds the known components; decided when every one is known.
-    bool foldComponents(BaseGame& game, bool check);
-    // Adds the option held by optionGame, normalised, as a child unless its value is
-    // known at once, in which case the value is only noted.
+    // A Mex or Is node: the nimber of its component from the game, the databases or the
+    // bit-board search, or -1.
+    int nimberKnownAtOnce(BaseGame& game);
+    // Folds the known components of a Sum or Option node into its nim-sum; the unknown
+    // ones are left in unknown, the largest last. False for a position without components.
+    void foldComponents(BaseGame& game, bool check, std::vector<std::string>& unknown);
+    // The Option node answers when at most one component is unknown and known.
+    bool answerOption(BaseGame& game, bool check);
+    void decideNimber(unsigned value);
     void addOption(std::vector<BaseNode>& children, BaseGame& optionGame, const std::string& text);
-    void noteValue(unsigned value);
-    // The mex of the values noted; a value past the largest nimber is a fatal error.
-    unsigned char mexOfSeenValues() const;
+    GrundyNode& addChild(std::vector<BaseNode>& children, int mode, std::string text, int value) const;
     static std::string paddedNimber(int value);
 };
 

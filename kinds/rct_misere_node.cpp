@@ -325,6 +325,9 @@ std::string RctMisereNode::resultString()
 
 std::vector<std::string> RctMisereNode::positionInfo(const std::string& positionText)
 {
+    // After a computation of canonical trees the store holds no reduced trees to play in.
+    if (!RctStore::instance().isRctMode())
+        return {};
     BaseGame game(chosenGame);
     game.setFromString(positionText);
     MisereComplex complex {game.toLine(), false, {}};

@@ -2,7 +2,10 @@
 
 #include "bases/base_registry.h"
 #include "kinds/rct.h"
+#include "kinds/rct_misere_node.h"
 #include "kinds/rct_store.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -111,6 +114,49 @@ std::string unresolvedPositions(PositionMap& positions, const PositionMap& child
     return fault;
 }
 
+// Why a misère complex text names a tree that the children base does not hold, or an
+// empty text: the records follow the line's text and the parity digit.
+std::string unresolvedComplex(std::string_view complex, const PositionMap& children)
+{
+    const std::size_t lineEnd = complex.find(' ');
+    const std::size_t parityEnd = lineEnd == std::string_view::npos ? lineEnd : complex.find(' ', lineEnd + 1);
+    RctSet trees;
+    if (parityEnd == std::string_view::npos || !parseChildren(complex.substr(parityEnd + 1), true, trees))
+        return "'" + std::string(complex) + "' is not a misère complex";
+    for (const Rct& tree : trees)
+        if (std::string fault = unresolved(children, tree, true); !fault.empty())
+            return fault + " (in the complex '" + std::string(complex) + "')";
+    return {};
+}
+
+std::string unresolvedComplexes(PositionMap& complexes, const PositionMap& children)
+{
+    std::string fault;
+    complexes.forEachInKeyOrder([&](PositionMap::Entry entry) {
+        if (fault.empty())
+            fault = unresolvedComplex(complexes.keyOf(entry), children);
+    });
+    return fault;
+}
+
+// Reads the complexes of a file of losing complexes and says why one of them names a tree
+// that the children base does not hold; an unreadable file is left to the load to report.
+std::string unresolvedComplexesOfFile(const QString& fileName, const PositionMap& children)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    file.readLine();
+    while (!file.atEnd()) {
+        std::string line = file.readLine().toStdString();
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        if (std::string fault = unresolvedComplex(line, children); !fault.empty())
+            return fault;
+    }
+    return {};
+}
+
 LoadOutcome refused(const std::string& message)
 {
     return {LoadOutcome::MergeRefused, message, 0, 0};
@@ -161,6 +207,12 @@ LoadOutcome loadTreeFile(const QString& fileName, int index, const TreePair& pai
 
 LoadOutcome loadDatabaseFile(const QString& fileName, int index, BaseMerger* merger)
 {
+    if (index == RctMisereNode::misereBase && !holdsNoTrees(entriesOf(RctStore::rctChildrenBase))) {
+        if (const std::string fault = unresolvedComplexesOfFile(fileName, entriesOf(RctStore::rctChildrenBase));
+            !fault.empty())
+            return refused("This file does not fit with the database \"Rct/Children\": " + fault
+                           + ".\nNothing was loaded.");
+    }
     const TreePair pair = pairOf(index);
     if (pair.positions < 0 || (index != pair.positions && index != pair.children))
         return loadBaseFile(fileName, index, merger);
@@ -179,6 +231,13 @@ std::string treeBasesMismatch()
         if (!fault.empty())
             return "The databases \"" + registry.base(pair.positions)->name + "\" and \""
                 + registry.base(pair.children)->name + "\" do not fit together: " + fault + ".";
+    }
+    BaseRegistry& registry = BaseRegistry::instance();
+    if (RctMisereNode::misereBase >= 0 && !registry.baseIsEmpty(RctMisereNode::misereBase)) {
+        const std::string fault = unresolvedComplexes(registry.base(RctMisereNode::misereBase)->entries,
+                                                      entriesOf(RctStore::rctChildrenBase));
+        if (!fault.empty())
+            return "The databases \"Rct Misere\" and \"Rct/Children\" do not fit together: " + fault + ".";
     }
     return {};
 }

@@ -11,12 +11,14 @@ class BaseMerger;
 // when it holds sound trees that fit the tree database it goes with: tree identifiers
 // mean something only inside one children database, and a positions file from one run
 // read with a children file from another would give wrong misère values in silence.
-// A refused file leaves every database as it was. Other files load as loadBaseFile does.
+// A refused file leaves every database as it was. A file of losing misère complexes is
+// refused when it names trees that the loaded children database does not hold. Other
+// files load as loadBaseFile does.
 LoadOutcome loadDatabaseFile(const QString& fileName, int index, BaseMerger* merger);
 
-// Why the positions and children databases of a mode do not fit together, or an empty
-// text when they do (every tree of a position has its children entry, with its outcome
-// letter).
+// Why the positions and children databases of a mode, or the losing misère complexes and
+// the reduced trees, do not fit together, or an empty text when they do (every tree they
+// name has its children entry, with its outcome letter).
 std::string treeBasesMismatch();
 
 #endif

@@ -5,6 +5,7 @@
 #include "engine/classic_pn.h"
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
+#include "engine/depth_first_pn.h"
 #include "engine/general_options.h"
 #include "engine/node_store.h"
 #include "games/base_game.h"
@@ -189,6 +190,7 @@ void ComputationSetup::resetProcessState()
     NimberNode::resetSettings();
     WinLossNode::resetSettings();
     ClassicPN::resetSettings();
+    DepthFirstPN::resetSettings();
     NodeStore::instance().reset();
     ComputationControl::instance().resetControl();
     rootNode() = BaseNode();

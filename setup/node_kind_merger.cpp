@@ -23,7 +23,10 @@ const std::vector<int>& NodeKindMerger::gamesComputedBy(int nodeKind)
     if (found != gamesOfKind.end())
         return found->second;
     std::vector<int>& games = gamesOfKind[nodeKind];
-    const unsigned families = nodeKind >= 0 && nodeKind < nodeKindCount() ? BaseNode(nodeKind, 0).possibleGames() : 0;
+    if (nodeKind < 0 || nodeKind >= nodeKindCount())
+        return games;
+    BaseNode kind(nodeKind, 0);
+    const unsigned families = kind.keysArePositions() ? kind.possibleGames() : 0;
     for (int game = 0; game < gameCount(); ++game)
         if (families & (1u << gamePrototype(game)->gameFamily()))
             games.push_back(game);

@@ -7,9 +7,9 @@
 #include <vector>
 
 // The rules of the computation kinds for a file load: a position met twice is settled
-// by the merge rule of the base's kind, through a temporary node of that kind, and a
-// key must be a position text of a game that the kind computes, read by that game's
-// own check, whichever game is chosen.
+// by the merge rule of the base's kind, through a temporary node of that kind, and,
+// for a kind whose keys are positions, a key must be a position text of a game that
+// the kind computes, read by that game's own check, whichever game is chosen.
 class NodeKindMerger : public BaseMerger {
 public:
     bool mergeByteValue(int nodeKind, const std::string& position, unsigned char stored, unsigned char fromFile,

@@ -114,7 +114,8 @@ private:
         if (character == '@')
             return surface(i);
         if (character == '-' || character == '=' || character == '#')
-            return "the letter " + shownCharacter(character) + atCharacter(i) + " is a letter of a move, which the normal form names";
+            return "the letter " + shownCharacter(character) + atCharacter(i)
+                + " is a letter of a move, which the normal form names";
         if (character == '!')
             return "'!'" + atCharacter(i) + ": the position without land is \"!\" alone";
         return "unexpected " + shownCharacter(character) + atCharacter(i);
@@ -130,7 +131,8 @@ private:
         if (!readNumber(text, index, maxZeroRun, count))
             return "the run \"0*\"" + atCharacter(start) + " has no count of spots";
         if (count < 1 || count > maxZeroRun)
-            return "the run \"0*\"" + atCharacter(start) + " counts " + std::string(text.substr(start + 2, index - start - 2))
+            return "the run \"0*\"" + atCharacter(start) + " counts "
+                + std::string(text.substr(start + 2, index - start - 2))
                 + " spots; it may count 1 to " + std::to_string(maxZeroRun);
         if (index < text.size() && std::string_view(".|+@").find(text[index]) == std::string_view::npos)
             return "the run \"0*\"" + atCharacter(start) + " does not end its boundary";
@@ -146,8 +148,8 @@ private:
         const char kind = text[i];
         std::size_t index = i + 1;
         std::uint32_t number = 0;
-        if (index >= text.size() || text[index] != '(' || !readNumber(text, ++index, 100, number) || index >= text.size()
-            || text[index] != ')' || number < 1 || number > 100)
+        if (index >= text.size() || text[index] != '(' || !readNumber(text, ++index, 100, number)
+            || index >= text.size() || text[index] != ')' || number < 1 || number > 100)
             return "the letter starting" + atCharacter(start) + " is not written " + kind + "(1) to " + kind + "(100)";
         const std::uint32_t base = kind == 'm' ? 3 : kind == 'n' ? 103 : 203;
         occurrences.push_back({base + number, start, index + 1 - start, boundary, region, land, places, 0});
@@ -160,12 +162,13 @@ private:
     std::string closeBoundary(std::size_t end)
     {
         if (items == 0)
-            return end == text.size() ? "the text ends with an empty boundary" : "an empty boundary ends" + atCharacter(end);
+            return end == text.size() ? "the text ends with an empty boundary"
+                                      : "an empty boundary ends" + atCharacter(end);
         if (lonelySpot && items > 1)
             return "the boundary ending" + atCharacter(end - 1)
                 + " holds a spot \"0\" with other spots, but a spot without line is a boundary alone";
-        for (auto occurrence = occurrences.rbegin(); occurrence != occurrences.rend() && occurrence->boundary == boundary;
-             ++occurrence)
+        for (auto occurrence = occurrences.rbegin();
+             occurrence != occurrences.rend() && occurrence->boundary == boundary; ++occurrence)
             occurrence->boundaryPlaces = places;
         ++boundary;
         items = 0;
@@ -208,7 +211,8 @@ private:
     {
         const char character = text[i];
         if (character != '|' && character != '+')
-            return "unexpected " + shownCharacter(character) + atCharacter(i) + " after a surface number, which ends its region";
+            return "unexpected " + shownCharacter(character) + atCharacter(i)
+                + " after a surface number, which ends its region";
         afterSurface = false;
         ++region;
         if (character == '+')
@@ -255,7 +259,9 @@ private:
     std::string pairFault(std::size_t first, std::size_t count) const
     {
         const Occurrence& one = occurrences[first];
-        const char* const scope = isOneBoundaryLetter(one.code) ? "boundary" : isTwoBoundaryLetter(one.code) ? "region" : "land";
+        const char* const scope = isOneBoundaryLetter(one.code)   ? "boundary"
+                                  : isTwoBoundaryLetter(one.code) ? "region"
+                                                                  : "land";
         const std::string letter = "the letter '" + std::string(text.substr(one.index, one.length)) + "'"
             + atCharacter(one.index);
         if (count != 2)

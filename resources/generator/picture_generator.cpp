@@ -275,23 +275,27 @@ void paintSproutsStage(QPainter& painter, const QRectF& frame, const std::vector
     painter.drawText(QRectF(frame.left(), frame.bottom() + 4, frame.width(), 18), Qt::AlignCenter, caption);
 }
 
+QPainterPath curve(const QPointF& from, const QPointF& control1, const QPointF& control2, const QPointF& to)
+{
+    QPainterPath path(from);
+    path.cubicTo(control1, control2, to);
+    return path;
+}
+
 // A whole game of Sprouts from two spots, move by move: four moves, and the player who
 // made the fourth wins, since the two spots still alive lie in different regions.
 QImage sproutsGame()
 {
     const QPointF a(35, 80), b(125, 80);
-    QPainterPath upper(a);
-    upper.cubicTo(QPointF(50, 15), QPointF(110, 15), b);
-    const QPointF c(80, 31);
-    QPainterPath lower(a);
-    lower.cubicTo(QPointF(50, 145), QPointF(110, 145), b);
-    const QPointF d(80, 129);
-    QPainterPath middle(c);
-    middle.cubicTo(QPointF(95, 60), QPointF(95, 100), d);
-    const QPointF e(91, 80);
-    QPainterPath inner(a);
-    inner.cubicTo(QPointF(55, 55), QPointF(80, 55), e);
-    const QPointF f(66, 61);
+    const QPainterPath upper = curve(a, {50, 15}, {110, 15}, b);
+    const QPainterPath lower = curve(a, {50, 145}, {110, 145}, b);
+    // Every move puts its new spot half way along its line.
+    const QPointF c = upper.pointAtPercent(0.5);
+    const QPointF d = lower.pointAtPercent(0.5);
+    const QPainterPath middle = curve(c, {95, 60}, {95, 100}, d);
+    const QPointF e = middle.pointAtPercent(0.5);
+    const QPainterPath inner = curve(a, {55, 55}, {80, 55}, e);
+    const QPointF f = inner.pointAtPercent(0.5);
 
     struct Stage {
         std::vector<QPainterPath> curves;

@@ -442,6 +442,20 @@ TEST(Batch, LimitsStopTheRunAndTheFilesAreSaved)
     }
 }
 
+TEST(Batch, FilesOfKindsWhoseKeysAreNotPositionsLoadBack)
+{
+    // The misère kind keeps complexes, written with blanks, in a set.
+    QTemporaryDir folder;
+    const QString file = folder.filePath("misere.spr");
+    const QStringList run = {"--game", "Cram", "--kind", "Rct Misere", "--set", "BoardRows=3", "--set", "BoardColumns=3"};
+    const BatchRun first = runBatch(run + QStringList{"--save", "RctMisereBase=" + file});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    const BatchRun second = runBatch(run + QStringList{"--load", "RctMisereBase=" + file});
+    EXPECT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_EQ(first.output.substr(0, first.output.find("Statistics")),
+              second.output.substr(0, second.output.find("Statistics")));
+}
+
 TEST(Batch, TreesOfASmallPositionServeLaterMisereComputations)
 {
     QTemporaryDir folder;

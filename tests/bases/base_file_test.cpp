@@ -118,6 +118,16 @@ TEST_F(BaseFileTest, EveryKindSurvivesASaveAndALoad)
     }
     EXPECT_EQ(readText(path("round.spr")), "[WinLoss:Losing_Position]\n\n0*3\n1a1a.AB|AB\n");
     EXPECT_TRUE(registry().checkInvariants());
+
+    // The keys of a set may hold blanks, a trailing one included.
+    const int complexes = registry().createBasePair(PositionMap::PositionSet, "C", "c", "[Complexes]", -1);
+    for (const char* key : {"00*F 0 ", "0*2+12 0 3 "})
+        registry().storePosition(key, complexes, false, false);
+    const std::string before = contents(complexes);
+    ASSERT_EQ(writeBaseFile(path("complexes.spr"), complexes), "");
+    registry().purgeBase(complexes);
+    EXPECT_EQ(loadBaseFile(path("complexes.spr"), complexes, nullptr).status, LoadOutcome::Loaded);
+    EXPECT_EQ(contents(complexes), before);
 }
 
 TEST_F(BaseFileTest, EntriesAreWrittenInByteOrderAfterTheHeader)
@@ -307,7 +317,6 @@ TEST_F(BaseFileTest, AMalformedLineStopsTheLoadAndNamesItsLine)
         {PositionMap::ByteMap, "", "the value is missing"},
         {PositionMap::TextMap, "C", "the value is missing"},
         {PositionMap::TextMap, "", "the value is missing"},
-        {PositionMap::PositionSet, "C D", "a position cannot contain a blank"},
     };
     for (const Case& c : cases) {
         const int pair = registry().createBasePair(c.mapKind, "M", "m", "[M]", -1);

@@ -12,9 +12,8 @@ namespace {
 
 bool holds(const ProofTable& table, const std::string& text, std::uint32_t pn, std::uint32_t dn)
 {
-    std::uint32_t foundPn = 0;
-    std::uint32_t foundDn = 0;
-    return table.find(text, foundPn, foundDn) && foundPn == pn && foundDn == dn;
+    const ProofTable::Entry* entry = table.find(text);
+    return entry && entry->pn == pn && entry->dn == dn;
 }
 
 void writeText(const QString& fileName, const std::string& text)
@@ -43,11 +42,11 @@ TEST(ProofTable, StoresOverwritesAndClears)
     ProofTable table;
     table.reset(std::size_t{1} << 16);
     EXPECT_FALSE(holds(table, "0*5  0 ", 1, 1));
-    table.store("0*5  0 ", 3, 7, 10);
-    table.store("0*5  1 ", 2, 9, 10);
+    table.store("0*5  0 ", 3, 7, 10, 0);
+    table.store("0*5  1 ", 2, 9, 10, 0);
     EXPECT_TRUE(holds(table, "0*5  0 ", 3, 7));
     EXPECT_TRUE(holds(table, "0*5  1 ", 2, 9));
-    table.store("0*5  0 ", 4, 8, 5);
+    table.store("0*5  0 ", 4, 8, 5, 0);
     EXPECT_TRUE(holds(table, "0*5  0 ", 4, 8));
     EXPECT_EQ(table.size(), 2u);
     table.clear();
@@ -59,13 +58,13 @@ TEST(ProofTable, AFullBucketGivesUpTheEntryOfLeastWork)
 {
     ProofTable table;
     table.reset(0);
-    table.store("a", 1, 1, 5);
-    table.store("b", 1, 1, 1);
-    table.store("c", 1, 1, 7);
-    table.store("d", 1, 1, 3);
+    table.store("a", 1, 1, 5, 0);
+    table.store("b", 1, 1, 1, 0);
+    table.store("c", 1, 1, 7, 0);
+    table.store("d", 1, 1, 3, 0);
     // Another visit of a adds its work: a is no longer the cheapest after b.
-    table.store("a", 2, 2, 1);
-    table.store("e", 1, 1, 2);
+    table.store("a", 2, 2, 1, 0);
+    table.store("e", 1, 1, 2, 0);
     EXPECT_EQ(table.size(), 4u);
     EXPECT_FALSE(holds(table, "b", 1, 1));
     EXPECT_TRUE(holds(table, "a", 2, 2));
@@ -80,8 +79,8 @@ TEST(ProofTable, AFileGivesTheEntriesBack)
     const QString fileName = folder.filePath("table.spr");
     ProofTable table;
     table.reset(std::size_t{1} << 16);
-    table.store("0*6  0 ", 12, 40, 100);
-    table.store("0*6  2 ", 0, ProofTable::infinity, 3);
+    table.store("0*6  0 ", 12, 40, 100, 0);
+    table.store("0*6  2 ", 0, ProofTable::infinity, 3, 0);
     ASSERT_EQ(writeProofTableFile(fileName, table), "");
 
     ProofTable loaded;

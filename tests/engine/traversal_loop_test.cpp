@@ -152,6 +152,34 @@ TEST_F(TraversalLoopTest, DepthFirstPnTextsShowNumbersAndThresholds)
     EXPECT_EQ(numbers.longText(), "(1;1) < (inf;inf)");
 }
 
+// Numbers stored long ago no longer guide a new node; the mark of a won node does.
+TEST_F(TraversalLoopTest, DepthFirstPnForgetsOldNumbersButNotWins)
+{
+    ProofTable& table = DepthFirstPN::table();
+    table.reset(std::size_t{1} << 16);
+    NodeStore& store = NodeStore::instance();
+    store.iterations = 5;
+    table.store("11", 40, 50, 1, 5);
+    table.store("12", 0, DepthFirstPN::infinity, 1, 5);
+    const bool heuristic = DepthFirstPN::useHeuristic;
+    DepthFirstPN::useHeuristic = false;
+    for (const int turn : {5 + DepthFirstPN::staleAfterTurns - 1, 5 + DepthFirstPN::staleAfterTurns}) {
+        store.iterations = turn;
+        DepthFirstPN numbers;
+        numbers.initFromNode(toyNode(11));
+        const bool fresh = turn - 5 < DepthFirstPN::staleAfterTurns;
+        EXPECT_EQ(numbers.pn, fresh ? 40u : 1u) << turn;
+        EXPECT_EQ(numbers.dn, fresh ? 50u : 1u) << turn;
+        DepthFirstPN won;
+        won.initFromNode(toyNode(12));
+        EXPECT_EQ(won.pn, 0u) << turn;
+        EXPECT_EQ(won.dn, DepthFirstPN::infinity) << turn;
+    }
+    DepthFirstPN::useHeuristic = heuristic;
+    store.iterations = 0;
+    table.clear();
+}
+
 TEST_F(TraversalLoopTest, DecidedRootEndsAfterOneTurn)
 {
     ToyNode::toyTree().clear();

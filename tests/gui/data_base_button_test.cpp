@@ -2,6 +2,7 @@
 #include "bases/base_registry.h"
 #include "box_answerer.h"
 #include "gui/data_base_button.h"
+#include "kinds/rct_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,6 +201,27 @@ private slots:
         button.loadFrom(path("missing.spr"));
         QCOMPARE(answerer.boxesSeen, 0);
         QCOMPARE(button.pushButton()->text(), QStringLiteral("Losing : 2 "));
+    }
+
+    void treeFilesAreCheckedAgainstTheOtherTreeDatabase()
+    {
+        RctStore::createTreeBases();
+        for (const int index : {RctStore::posRctBase, RctStore::rctChildrenBase})
+            registry().purgeBase(index);
+        writeFile(path("positions.spr"), "[Position+Rct]\n0*2 3-1-W\n");
+        writeFile(path("children.spr"), "[Rct+Rcts_children]\n0 \n3-1-L 2\n");
+        DataBaseButton positions(nullptr, RctStore::posRctBase);
+        DataBaseButton children(nullptr, RctStore::rctChildrenBase);
+        BoxAnswerer answerer;
+        positions.loadFrom(path("positions.spr"));
+        QCOMPARE(answerer.boxesSeen, 0);
+        children.loadFrom(path("children.spr"));
+        QCOMPARE(answerer.boxesSeen, 1);
+        QVERIFY2(answerer.lastText.startsWith("This file does not fit with the database \"Pos/Rct\": the tree 3-1-W is "
+                                              "stored as 3-1-L"),
+                 qPrintable(answerer.lastText));
+        QVERIFY(registry().baseIsEmpty(RctStore::rctChildrenBase));
+        QCOMPARE(registry().baseSize(RctStore::posRctBase), 1);
     }
 
     void aBaseWithoutMergeRuleTakesAFileOnlyWhenEmpty()

@@ -1,6 +1,7 @@
 #include "bases/base_registry.h"
 #include "gui/data_base_button.h"
 #include "gui/interface_widget.h"
+#include "setup/computation_setup.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -96,6 +97,43 @@ private slots:
         QCOMPARE(static_cast<QLineEdit*>(panel.viewOf(5))->text(), QStringLiteral("0000E"));
         QVERIFY(static_cast<QLineEdit*>(panel.viewOf(5))->minimumWidth() >= 150);
         QVERIFY(static_cast<DataBaseButton*>(panel.viewOf(6))->pushButton()->text().startsWith("Panel : 0"));
+    }
+
+    // Every description the window builds a panel from: the kinds', the games', the
+    // traversals' and the general options.
+    void everyModulePanelPlacesItsParametersInTheirCells()
+    {
+        bool minimalRecursion = false;
+        ComputationSetup setup(minimalRecursion);
+        std::vector<Interface*> descriptions{&setup.options};
+        for (auto* list : {&setup.kindInterfaces, &setup.gameInterfaces, &setup.traversalInterfaces})
+            for (Interface& description : *list)
+                descriptions.push_back(&description);
+        const char* const classOfKind[] = {"QLabel", "QSpinBox", "QRadioButton", "QCheckBox", "QLineEdit",
+                                           "DataBaseButton"};
+        for (Interface* description : descriptions) {
+            InterfaceWidget panel;
+            panel.setDescription(*description);
+            QCOMPARE(panel.frame() != nullptr, !description->title.empty());
+            for (std::size_t rank = 0; rank < description->parameters.size(); ++rank) {
+                const Parameter& parameter = description->parameters[rank];
+                QWidget* view = panel.viewOf(static_cast<int>(rank));
+                const std::string where = description->name + " #" + std::to_string(rank);
+                if (parameter.kind == Parameter::Hidden) {
+                    QVERIFY2(!view, where.c_str());
+                    continue;
+                }
+                QVERIFY2(view, where.c_str());
+                QCOMPARE(view->metaObject()->className(), classOfKind[parameter.kind]);
+                int row, column, rowSpan, columnSpan;
+                panel.grid()->getItemPosition(panel.grid()->indexOf(view), &row, &column, &rowSpan, &columnSpan);
+                QCOMPARE(row, parameter.row);
+                QCOMPARE(column, parameter.column);
+                QCOMPARE(rowSpan, parameter.rowSpan);
+                QCOMPARE(columnSpan, parameter.columnSpan);
+                QCOMPARE(view->toolTip(), QString::fromStdString(parameter.toolTip));
+            }
+        }
     }
 
     void aTitleFramesTheGridAndNoTitleLeavesItBare()

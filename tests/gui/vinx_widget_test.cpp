@@ -6,16 +6,21 @@
 #include "games/base_game.h"
 #include "games/boards/board.h"
 #include "games/start_position.h"
+#include "gui/data_base_button.h"
 #include "gui/interface_widget.h"
 #include "gui/vinx_widget.h"
 #include "window_test_support.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +46,10 @@ private slots:
     {
         VinxWidget window;
         QCOMPARE(window.windowTitle(), QStringLiteral("VINX " VINX_PROJECT_VERSION));
-        const bool dotsReady = window.gameChooser()->findText("Dots and Boxes") >= 0;
+        bool dotsReady = false;
+        for (int kind = 0; kind < nodeKindCount(); ++kind)
+            dotsReady = dotsReady || (BaseNode(kind, 0).possibleGames() & (1u << BaseGame(DotsAndBoxesGame).gameFamily()));
+        dotsReady = dotsReady && window.gameChooser()->findText("Dots and Boxes") >= 0;
         QCOMPARE(window.gameChooser()->currentText(), dotsReady ? QStringLiteral("Dots and Boxes") : "Cram");
         for (int entry = 0; entry < window.gameChooser()->count(); ++entry)
             QVERIFY(!window.gameChooser()->itemText(entry).isEmpty());
@@ -121,6 +129,46 @@ private slots:
         QCOMPARE(answerer.lastText, QStringLiteral("Game     : Cram\nPosition : 2x3 board\nResult    : outcome=Win\n"));
         QVERIFY(!window.timer()->isActive());
         QVERIFY(window.nodeStoreSummary()->text().contains("Iterations : "));
+        const std::vector<Parameter>& winLoss = window.kindPanels()[WinLossKind]->currentDescription().parameters;
+        const auto result = std::find_if(winLoss.begin(), winLoss.end(),
+                                         [](const Parameter& parameter) { return parameter.linkName == "Result"; });
+        QVERIFY(result != winLoss.end());
+        QCOMPARE(result->text, std::string("outcome=Win"));
+    }
+
+    void theDatabaseButtonsFollowARunningComputation()
+    {
+        VinxWidget window;
+        chooseCramBoard(window, 7, 7);
+        chooseKind(window, "Nimber");
+        auto* nimber = static_cast<DataBaseButton*>(parameterView(window, "NimberBase"));
+        QCOMPARE(nimber->pushButton()->text(), QStringLiteral("Nimber : 0 "));
+        window.startButtonWidget()->click();
+        QVERIFY(waitUntil([&] { return nimber->pushButton()->text() != "Nimber : 0 "; }));
+        QVERIFY(window.isComputingNow());
+        BoxAnswerer answerer;
+        window.stop_computing();
+        QVERIFY(waitUntil([&] { return answerer.boxesSeen > 0; }));
+    }
+
+    void aRefusedStartPositionSaysWhyAndStartsNothing()
+    {
+        VinxWidget window;
+        chooseCramBoard(window, 2, 3);
+        chooseKind(window, "WinLoss");
+        const std::vector<Parameter>& cram = window.gamePanelList()[CramGame]->currentDescription().parameters;
+        for (std::size_t rank = 0; rank < cram.size(); ++rank)
+            if (cram[rank].kind == Parameter::Radio && cram[rank].text == "Given start position")
+                static_cast<QRadioButton*>(window.gamePanelList()[CramGame]->viewOf(static_cast<int>(rank)))->click();
+        static_cast<QLineEdit*>(parameterView(window, "GivenPosition"))->setText("00*0x0E");
+        BoxAnswerer answerer;
+        window.startButtonWidget()->click();
+        QCOMPARE(answerer.boxesSeen, 1);
+        QCOMPARE(answerer.lastTitle, QStringLiteral("Warning"));
+        QVERIFY(!answerer.lastText.isEmpty());
+        QVERIFY(!window.isComputingNow());
+        QVERIFY(window.startButtonWidget()->isEnabled());
+        QVERIFY(!window.timer()->isActive());
     }
 
     void aStopWhilePausedReleasesThePauseAndSaysStopped()

@@ -9,6 +9,7 @@
 #include "window_test_support.h"
 
 #include <QPushButton>
+#include <QTabWidget>
 #include <QThread>
 #include <QtTest>
 
@@ -31,6 +32,24 @@ public:
     }
 };
 
+// A computation kind that reports one non-fatal error at its root and then decides it.
+class WarningKind : public UnbuiltKind {
+public:
+    WarningKind() : UnbuiltKind("Warning") {}
+
+    BaseNode* clone() const override { return new WarningKind(*this); }
+    unsigned possibleGames() override { return ~0u; }
+    bool tryImmediateResult() override
+    {
+        reportError("The warning kind has a remark.", false);
+        resumed = true;
+        return true;
+    }
+    std::string resultString() override { return "remarked"; }
+
+    static inline std::atomic<bool> resumed = false;
+};
+
 bool errorPending() { return ErrorSlot::instance().isPending(); }
 
 }
@@ -44,6 +63,27 @@ private slots:
         // After the registry's own kinds, as a kind that lands later would be.
         registerAllModules();
         registerNodeKind(std::make_unique<FailingKind>());
+        registerNodeKind(std::make_unique<WarningKind>());
+    }
+
+    // The two kinds above are offered for every family; Nimber is not for Dots-and-Boxes (4).
+    void anotherFamilyKeepsAnOfferedTabElseTakesTheFirstOffered()
+    {
+        VinxWidget window;
+        QTabWidget* tabs = window.nodeTabWidget();
+        int firstOffered = 0;
+        while (!(BaseNode(firstOffered, 0).possibleGames() & (1u << 4)))
+            ++firstOffered;
+        chooseKind(window, "Nimber");
+        window.selectPossibleNode(4);
+        QCOMPARE(tabs->currentIndex(), firstOffered);
+        chooseKind(window, "Warning");
+        window.selectPossibleNode(4);
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Warning"));
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            QCOMPARE(tabs->isTabEnabled(tab), (BaseNode(tab, 0).possibleGames() & (1u << 4)) != 0);
+        window.selectPossibleNode(0);
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Nimber"));
     }
 
     void anErrorOfTheInterfaceThreadIsShownAtOnce()
@@ -79,6 +119,28 @@ private slots:
         QVERIFY(blockedWhileOpen);
         QVERIFY(worker->wait(5000));
         QVERIFY(resumed);
+    }
+
+    void aNonFatalErrorOfARunHoldsItUntilTheBoxIsClosed()
+    {
+        VinxWidget window;
+        chooseCramBoard(window, 2, 3);
+        chooseKind(window, "Warning");
+        WarningKind::resumed = false;
+        BoxAnswerer answerer;
+        bool heldWhileOpen = false;
+        answerer.whileOpen = [&] {
+            if (answerer.lastTitle != "Error")
+                return;
+            QThread::msleep(100);
+            heldWhileOpen = !WarningKind::resumed && window.isComputingNow();
+        };
+        window.startButtonWidget()->click();
+        QVERIFY(waitUntil([&] { return answerer.boxesSeen == 2; }));
+        QVERIFY(heldWhileOpen);
+        QVERIFY(WarningKind::resumed);
+        QCOMPARE(answerer.lastTitle, QStringLiteral("Result"));
+        QVERIFY(answerer.lastText.endsWith("Result    : remarked\n"));
     }
 
     void aFatalErrorEndsTheRunAndTheWindowCanStartAgain()

@@ -2,6 +2,7 @@
 
 #include "engine/base_node.h"
 #include "engine/computation_settings.h"
+#include "engine/depth_first_pn.h"
 #include "setup/computation_setup.h"
 #include "engine/general_options.h"
 #include "engine/node_store.h"
@@ -96,8 +97,9 @@ TEST_F(CramComputation, NimbersAgreeWithBruteForceAndTheOutcomeKind)
                   "nimber=" + std::to_string(nimber))
             << name;
         if (board.rows * board.columns <= 12) {
-            EXPECT_EQ(compute("Cram", "Nimber", "PN-Search", cramSettings(board)).result, outcomeText(nimber != 0, false))
-                << name;
+            for (const char* traversal : {"PN-Search", "DF-PN"})
+                EXPECT_EQ(compute("Cram", "Nimber", traversal, cramSettings(board)).result, outcomeText(nimber != 0, false))
+                    << name << " " << traversal;
         }
     }
 }
@@ -156,6 +158,7 @@ TEST_F(CramComputation, AResetProcessRunsAComputationAsAFreshOneDoes)
     const ComputationResult fresh = compute("Cram", "Nimber", "PN-Search", settings);
 
     compute("Sprouts", "WinLoss", "Alpha-beta", {{"StartingSpots", "3"}});
+    compute("Sprouts", "Nimber", "DF-PN", {{"StartingSpots", "3"}, {"dfpnTableMB", "2"}, {"dfpnEpsilon", "0"}});
     compute("Cram", "WinLoss", "Alpha-beta",
             cramSettings({3, 3, 0}, {{"isMisere", "true"}, {"isCheck", "true"}, {"RandomCheckCycles", "2"},
                                      {"normalCheckLast", "true"}, {"positionsLimit", "5"}}));
@@ -171,11 +174,22 @@ TEST_F(CramComputation, AResetProcessRunsAComputationAsAFreshOneDoes)
     EXPECT_EQ(statistics.iterations, 0);
     EXPECT_EQ(statistics.maxNodes, 0);
     EXPECT_FALSE(NodeStore::instance().pnActive);
+    EXPECT_EQ(DepthFirstPN::tableMegabytes, 16);
+    EXPECT_EQ(DepthFirstPN::epsilonPercent, 25);
+    EXPECT_EQ(DepthFirstPN::table().size(), 0u);
 
     purgeAllBases();
     const ComputationResult again = compute("Cram", "Nimber", "PN-Search", settings);
     EXPECT_EQ(again.result, fresh.result);
     EXPECT_EQ(again.iterations, fresh.iterations);
+
+    // The DF-PN table of one run does not guide the next.
+    purgeAllBases();
+    const ComputationResult first = compute("Cram", "Nimber", "DF-PN", settings);
+    purgeAllBases();
+    const ComputationResult second = compute("Cram", "Nimber", "DF-PN", settings);
+    EXPECT_EQ(second.result, fresh.result);
+    EXPECT_EQ(second.iterations, first.iterations);
 }
 
 TEST_F(CramComputation, AGivenPositionOfSeveralBoardsHasTheNimSumOfTheirNimbers)
@@ -193,7 +207,7 @@ TEST_F(CramComputation, AGivenPositionOfSeveralBoardsHasTheNimSumOfTheirNimbers)
         }
         const Settings nimberSettings = {{"isClassicPosition", "false"}, {"GivenPosition", text}, {"computeOutcome", "false"}};
         const Settings outcomeSettings = {{"isClassicPosition", "false"}, {"GivenPosition", text}};
-        for (const char* traversal : {"Alpha-beta", "PN-Search"}) {
+        for (const char* traversal : {"Alpha-beta", "PN-Search", "DF-PN"}) {
             purgeAllBases();
             EXPECT_EQ(compute("Cram", "Nimber", traversal, nimberSettings).result, "nimber=" + std::to_string(nimber))
                 << text << " " << traversal;

@@ -2,6 +2,7 @@
 #include "computation_harness.h"
 #include "engine/computation_settings.h"
 #include "engine/depth_first_pn.h"
+#include "engine/node_store.h"
 #include "setup/computation_setup.h"
 #include "foundation/fatal_error.h"
 #include "games/base_game.h"
@@ -105,7 +106,7 @@ TEST_F(NimberNodeTest, DepthFirstPnTableKeepsCouplesWithOtherHeapsApart)
     table.reset(std::size_t{1} << 16);
     BaseNode zero = couple(NimberNode::Decide, 0, "0*5");
     BaseNode three = couple(NimberNode::Decide, 3, "0*5");
-    table.store(zero.positionString(), 70, 90, 1);
+    table.store(zero.positionString(), 70, 90, 1, static_cast<std::uint32_t>(NodeStore::instance().iterations));
 
     DepthFirstPN known;
     known.initFromNode(zero);

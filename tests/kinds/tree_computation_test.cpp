@@ -236,8 +236,11 @@ TEST_F(TreeComputation, TreesOfALargerBoardServeTheSmallerOnes)
         const bool misereWin = bruteCramOutcome(board.rows, board.columns, board.blocked, true) != 0;
         EXPECT_EQ(compute("Cram", "Rct Misere", "Alpha-beta", cramSettings(board)).result, misereText(misereWin))
             << name(board);
-        EXPECT_EQ(compute("Cram", "Rct Misere", "PN-Search", cramSettings(board, grundyValue)).result,
-                  "mis. Grundy=" + std::to_string(bruteCramMisereGrundy(board.rows, board.columns, board.blocked)))
+        for (const char* traversal : {"PN-Search", "DF-PN"})
+            EXPECT_EQ(compute("Cram", "Rct Misere", traversal, cramSettings(board, grundyValue)).result,
+                      "mis. Grundy=" + std::to_string(bruteCramMisereGrundy(board.rows, board.columns, board.blocked)))
+                << name(board) << " " << traversal;
+        EXPECT_EQ(compute("Cram", "Rct Misere", "DF-PN", cramSettings(board)).result, misereText(misereWin))
             << name(board);
     }
 }
@@ -451,4 +454,59 @@ TEST_F(TreeComputation, ChildrenTabShowsWhatTheDatabasesDecide)
     game.normalize();
     EXPECT_EQ(node.positionInfo(game.toString()), (std::vector<std::string> {"Loss", "red"}));
     EXPECT_EQ(node.positionInfo(name({4, 4, 0})), std::vector<std::string> {});
+}
+
+TEST_F(TreeComputation, EveryTraversalFindsTheSameTrees)
+{
+    struct Case {
+        const char* game;
+        Settings settings;
+    };
+    const Case cases[] = {{"Sprouts", spots(4)}, {"Cram", cramSettings({3, 5, 0})}, {"Cram", cramSettings({4, 4, 0})},
+                          {"Sprouts", spots(3, {{"computeRct", "false"}})}};
+    for (const Case& c : cases) {
+        purgeAllBases();
+        const std::string result = compute(c.game, "Full tree", "Alpha-beta", c.settings).result;
+        const std::string tree = FullTreeNode::rootTreeNotation(100000);
+        ASSERT_FALSE(tree.empty()) << result;
+        for (const char* traversal : {"PN-Search", "DF-PN"}) {
+            purgeAllBases();
+            EXPECT_EQ(compute(c.game, "Full tree", traversal, c.settings).result, result) << traversal;
+            EXPECT_EQ(FullTreeNode::rootTreeNotation(100000), tree) << traversal;
+        }
+        purgeAllBases();
+        EXPECT_EQ(compute(c.game, "Full tree", "Alpha-beta", c.settings, true).result, result);
+        EXPECT_EQ(FullTreeNode::rootTreeNotation(100000), tree);
+    }
+}
+
+TEST_F(TreeComputation, LosingComplexesLoadOnlyBesideTheirTrees)
+{
+    compute("Sprouts", "Full tree", "Alpha-beta", spots(4));
+    const QString positions = saved(RctStore::posRctBase, "positions4.spr");
+    const QString children = saved(RctStore::rctChildrenBase, "children4.spr");
+    compute("Sprouts", "Rct Misere", "Alpha-beta", spots(7));
+    const auto complexes = entriesOf(RctMisereNode::misereBase);
+    ASSERT_GT(complexes.size(), 5u);
+    const QString misere = saved(RctMisereNode::misereBase, "misere.spr");
+    purgeAllBases();
+    compute("Sprouts", "Full tree", "Alpha-beta", spots(3));
+    const QString otherChildren = saved(RctStore::rctChildrenBase, "children3.spr");
+
+    purgeAllBases();
+    ASSERT_EQ(loadDatabaseFile(otherChildren, RctStore::rctChildrenBase, nullptr).status, LoadOutcome::Loaded);
+    const LoadOutcome refused = loadDatabaseFile(misere, RctMisereNode::misereBase, nullptr);
+    EXPECT_EQ(refused.message.rfind("This file does not fit with the database \"Rct/Children\": the tree ", 0), 0u)
+        << refused.message;
+    EXPECT_TRUE(BaseRegistry::instance().baseIsEmpty(RctMisereNode::misereBase));
+
+    // Loaded before any tree, the complexes are checked once the trees are there.
+    purgeAllBases();
+    ASSERT_EQ(loadDatabaseFile(misere, RctMisereNode::misereBase, nullptr).status, LoadOutcome::Loaded);
+    EXPECT_NE(treeBasesMismatch().find("\"Rct Misere\" and \"Rct/Children\" do not fit together"), std::string::npos);
+    ASSERT_EQ(loadDatabaseFile(positions, RctStore::posRctBase, nullptr).status, LoadOutcome::Loaded);
+    ASSERT_EQ(loadDatabaseFile(children, RctStore::rctChildrenBase, nullptr).status, LoadOutcome::Loaded);
+    EXPECT_EQ(treeBasesMismatch(), "");
+    EXPECT_EQ(entriesOf(RctMisereNode::misereBase), complexes);
+    EXPECT_EQ(compute("Sprouts", "Rct Misere", "Alpha-beta", spots(7)).iterations, 1);
 }
