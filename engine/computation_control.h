@@ -24,6 +24,8 @@ public:
     void incrementDepth();
     void decrementDepth();
     int depth();
+    // The branch depth for a caller that already holds controlMutex.
+    int depthUnlocked() const { return branchDepth; }
     int pollControl();
     bool waitIfPausedAndCheckStop();
 

@@ -360,13 +360,17 @@ void NodeStore::resetNode(int id)
     resetNodeUnlocked(id);
 }
 
+// The nodes are freed after the lock is released: a million of them take long enough
+// to stall the interface, which reads the store on every refresh.
 void NodeStore::clear()
 {
+    std::vector<std::unique_ptr<Node[]>> released;
+    IdSlotMap releasedIds;
     QMutexLocker lock(&storeMutex);
-    chunks.clear();
+    released.swap(chunks);
+    std::swap(releasedIds, slotOfId);
     freeSlots.clear();
     usedSlots = 0;
-    slotOfId.clear();
     computingBranch.clear();
     nextId = 0;
     trNodes = 0;
@@ -704,6 +708,12 @@ int NodeStore::storedNodes()
 {
     QMutexLocker lock(&storeMutex);
     return static_cast<int>(slotOfId.size());
+}
+
+bool NodeStore::isPnActive()
+{
+    QMutexLocker lock(&storeMutex);
+    return pnActive;
 }
 
 namespace {

@@ -99,6 +99,8 @@ public:
     std::vector<NodeRow> childrenRows(int id);
 
     int storedNodes();
+    // Whether the running traversal keeps proof numbers, read under the store's mutex.
+    bool isPnActive();
     // Checks the links, counters and branch against each other; prints what is wrong.
     bool checkInvariants();
 

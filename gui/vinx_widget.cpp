@@ -8,10 +8,13 @@
 #include "engine/node_store.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
+#include "gui/children_page.h"
 #include "gui/interface_widget.h"
 #include "gui/version.h"
+#include "gui/widget_children.h"
 #include "gui/widget_error.h"
 #include "gui/widget_popup.h"
+#include "gui/widget_trace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +26,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,6 +61,7 @@ VinxWidget::VinxWidget(QWidget* parent)
     // Timer slots run in connection order: the end check first, then the views.
     connect(this, &VinxWidget::isComputing, this, &VinxWidget::activate_timer);
     connect(refreshTimer, &QTimer::timeout, this, &VinxWidget::wait_result);
+    connect(refreshTimer, &QTimer::timeout, this, &VinxWidget::trace_refresh);
     errorWidget = new WidgetError(this);
     connect(refreshTimer, &QTimer::timeout, errorWidget, &WidgetError::receive_error);
 
@@ -71,9 +76,13 @@ VinxWidget::VinxWidget(QWidget* parent)
     buildUpperPart(upperPart);
     parametersPage = buildParametersPage();
     mainTabs->addTab(parametersPage, QStringLiteral("Parameters"));
-    mainTabs->addTab(buildPlaceholderPage(), QStringLiteral("Computing branch"));
-    mainTabs->addTab(buildPlaceholderPage(), QStringLiteral("Search tree"));
-    childrenPage = buildPlaceholderPage();
+    traceView = new WidgetTrace(this);
+    connect(traceView, &WidgetTrace::requestExplorer, this, &VinxWidget::displayExplorer);
+    mainTabs->addTab(buildViewPage(traceView), QStringLiteral("Computing branch"));
+    searchTreePage = buildViewPage(traceView->searchTreeView());
+    mainTabs->addTab(searchTreePage, QStringLiteral("Search tree"));
+    childrenPage = new ChildrenPage(this);
+    connect(childrenPage, &ChildrenPage::moduleParametersNeeded, this, &VinxWidget::readModuleParameters);
     mainTabs->addTab(childrenPage, QStringLiteral("Children"));
     mainTabs->addTab(buildInformationPage(), QStringLiteral("Information"));
 
@@ -191,26 +200,27 @@ QWidget* VinxWidget::buildInformationPage()
     return page;
 }
 
-// The page of a view that this version does not have yet.
-QWidget* VinxWidget::buildPlaceholderPage()
+QWidget* VinxWidget::buildViewPage(QWidget* view)
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     layout->setSpacing(8);
     layout->setContentsMargins(5, 5, 5, 5);
-    auto* label = new QLabel(QStringLiteral("Not available in this version."), page);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+    layout->addWidget(view);
     return page;
 }
 
 void VinxWidget::connectComputingState()
 {
     for (QWidget* widget : {static_cast<QWidget*>(nodeTabs), static_cast<QWidget*>(startButton), parametersPage,
-                            childrenPage})
+                            static_cast<QWidget*>(childrenPage)})
         connect(this, &VinxWidget::isComputing, widget, &QWidget::setDisabled);
-    for (QWidget* widget : {pauseButton, stopButton})
+    for (QWidget* widget : {static_cast<QWidget*>(pauseButton), static_cast<QWidget*>(stopButton),
+                            static_cast<QWidget*>(traceView->branchTable()),
+                            static_cast<QWidget*>(traceView->searchTreeView())})
         connect(this, &VinxWidget::isComputing, widget, &QWidget::setEnabled);
+    connect(this, &VinxWidget::isComputing, this, &VinxWidget::initChildrenAfterComputation);
+    connect(mainTabs, &QTabWidget::currentChanged, this, &VinxWidget::tabClicked);
     // "Pause" stays visible with the upper part hidden.
     for (QWidget* widget : {static_cast<QWidget*>(logoLabel), static_cast<QWidget*>(nodeTabs),
                             static_cast<QWidget*>(startButton), static_cast<QWidget*>(stopButton),
@@ -328,6 +338,7 @@ void VinxWidget::startComputation()
     }
     ComputationControl& control = ComputationControl::instance();
     control.resetControl();
+    traceView->initialize(BaseNode(chosenKind, rootPart).isLockedComputation());
     control.setStopRequested(false);
     {
         QMutexLocker lock(&computationThread.mutex);
@@ -373,6 +384,28 @@ void VinxWidget::activate_timer(bool on)
         refreshTimer->start(refreshTime * 100);
     else
         refreshTimer->stop();
+}
+
+void VinxWidget::trace_refresh()
+{
+    traceView->update_display();
+}
+
+void VinxWidget::displayExplorer()
+{
+    mainTabs->setCurrentWidget(searchTreePage);
+}
+
+void VinxWidget::tabClicked(int index)
+{
+    if (index == ChildrenTab && !computing)
+        childrenPage->initChildrenTab();
+}
+
+void VinxWidget::initChildrenAfterComputation(bool compute)
+{
+    if (!compute && mainTabs->currentIndex() == ChildrenTab)
+        childrenPage->initChildrenTab();
 }
 
 // The panels read the result text into their hidden values, and the computation thread

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class ChildrenPage;
 class InterfaceWidget;
 class QComboBox;
 class QGridLayout;
@@ -16,6 +17,7 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class WidgetError;
+class WidgetTrace;
 
 // The single top-level window: choose the game, the computation kind and the
 // traversal, set their parameters, start, pause and stop a computation in the
@@ -45,6 +47,8 @@ public:
     const std::vector<InterfaceWidget*>& traversalPanelList() const { return traversalPanels; }
     InterfaceWidget* optionsPanel() const { return optionPanels.front(); }
     bool upperPartShown() const { return upperPartVisible; }
+    WidgetTrace* computingBranchView() const { return traceView; }
+    ChildrenPage* childrenView() const { return childrenPage; }
 
 signals:
     void isComputing(bool on);
@@ -62,9 +66,13 @@ public slots:
     void selectPossibleNode(int category);
     void traversalChoice(int index);
     void activate_timer(bool on);
+    void trace_refresh();
     void refreshKindPanels();
     void nodeStore_refresh();
     void wait_result();
+    void displayExplorer();
+    void initChildrenAfterComputation(bool compute);
+    void tabClicked(int index);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -90,7 +98,9 @@ private:
     QPushButton* stopButton;
     QLabel* nodeStoreLabel;
     QWidget* parametersPage;
-    QWidget* childrenPage;
+    WidgetTrace* traceView;
+    QWidget* searchTreePage;
+    ChildrenPage* childrenPage;
     std::vector<InterfaceWidget*> gamePanels;
     std::vector<InterfaceWidget*> nodePanels;
     std::vector<InterfaceWidget*> traversalPanels;
@@ -100,7 +110,7 @@ private:
     void addKindTabs();
     QWidget* buildParametersPage();
     QWidget* buildInformationPage();
-    QWidget* buildPlaceholderPage();
+    QWidget* buildViewPage(QWidget* view);
     void connectComputingState();
     void selectInitialGame();
     bool canCompute(int game) const;

@@ -4,7 +4,6 @@
 #include "engine/computation_control.h"
 #include "engine/node_store.h"
 #include "games/base_game.h"
-#include "games/boards/bit_piece.h"
 #include "games/boards/cell_mask.h"
 #include "kinds/nimber_node.h"
 
@@ -19,28 +18,32 @@ constexpr std::uint64_t expansionsBetweenClockReads = 256;
 
 // A component text that the frame holds, as its canonical piece, whose key the table can
 // hold; false otherwise. Every part of such a piece fits as well.
+template <typename Frame>
 bool pieceOf(std::string_view text, std::uint64_t& piece)
 {
     CellMask mask;
     bool canonical = false;
-    if (!CellMask::fromText(text, mask, canonical) || !BitPiece::fromMask(mask, piece))
+    if (!CellMask::fromText(text, mask, canonical) || !Frame::fromMask(mask, piece))
         return false;
-    piece = BitPiece::canonical(piece);
+    piece = Frame::canonical(piece);
     return piece <= GrundyTable::keyMask;
 }
 
 }
 
-CramGrundySearch::CramGrundySearch() : levels(33) {}
+template <typename Frame>
+CramGrundySearch<Frame>::CramGrundySearch() : levels(maxDepth) {}
 
-CramGrundySearch& CramGrundySearch::ofThread(unsigned run)
+template <typename Frame>
+CramGrundySearch<Frame>& CramGrundySearch<Frame>::ofThread(unsigned run)
 {
     thread_local CramGrundySearch search;
     search.startRun(run);
     return search;
 }
 
-void CramGrundySearch::startRun(unsigned number)
+template <typename Frame>
+void CramGrundySearch<Frame>::startRun(unsigned number)
 {
     if (number == run)
         return;
@@ -52,7 +55,8 @@ void CramGrundySearch::startRun(unsigned number)
 
 // Only a key that is exactly the text the search would store names its piece: any other
 // key is left to the game's path.
-void CramGrundySearch::importStoredNimbers()
+template <typename Frame>
+void CramGrundySearch<Frame>::importStoredNimbers()
 {
     Base* base = BaseRegistry::instance().base(NimberNode::nimberBase);
     if (!base)
@@ -61,19 +65,20 @@ void CramGrundySearch::importStoredNimbers()
     base->entries.forEachInKeyOrder([&](PositionMap::Entry entry) {
         const std::string_view key = base->entries.keyOf(entry);
         std::uint64_t piece = 0;
-        if (!pieceOf(key, piece))
+        if (!pieceOf<Frame>(key, piece))
             return;
         text.clear();
-        BitPiece::appendText(piece, text);
+        Frame::appendText(piece, text);
         if (text == key && base->entries.byteOf(entry) < GrundyTable::exactFlag)
             table.setExact(piece, base->entries.byteOf(entry));
     });
 }
 
-CramGrundySearch::Status CramGrundySearch::solve(const std::string& position, unsigned char& nimber)
+template <typename Frame>
+BitBoardStatus CramGrundySearch<Frame>::solve(const std::string& position, unsigned char& nimber)
 {
     if (ComputationControl::instance().isStopRequested())
-        return Status::Stopped;
+        return BitBoardStatus::Stopped;
     BaseGame game(CramGame);
     game.setFromString(position);
     game.normalize();
@@ -82,8 +87,8 @@ CramGrundySearch::Status CramGrundySearch::solve(const std::string& position, un
     for (const Line& line : game.lineComponents()) {
         const std::string text(line.begin(), line.end());
         std::uint64_t piece = 0;
-        if (!pieceOf(text, piece))
-            return Status::NotApplicable;
+        if (!pieceOf<Frame>(text, piece))
+            return BitBoardStatus::NotApplicable;
         pieces.push_back(piece);
     }
     stopped = false;
@@ -103,12 +108,13 @@ CramGrundySearch::Status CramGrundySearch::solve(const std::string& position, un
     }
     publishIterations();
     if (stopped)
-        return Status::Stopped;
+        return BitBoardStatus::Stopped;
     nimber = static_cast<unsigned char>(value);
-    return Status::Solved;
+    return BitBoardStatus::Solved;
 }
 
-void CramGrundySearch::publishIterations()
+template <typename Frame>
+void CramGrundySearch<Frame>::publishIterations()
 {
     NodeStore& store = NodeStore::instance();
     QMutexLocker lock(&store.storeMutex);
@@ -116,7 +122,8 @@ void CramGrundySearch::publishIterations()
     store.iterations = static_cast<int>(std::min<std::uint64_t>(total, INT_MAX));
 }
 
-void CramGrundySearch::poll()
+template <typename Frame>
+void CramGrundySearch<Frame>::poll()
 {
     const auto now = std::chrono::steady_clock::now();
     if (now - lastPoll < pollInterval)
@@ -127,19 +134,21 @@ void CramGrundySearch::poll()
         stopped = true;
 }
 
-void CramGrundySearch::decide(std::uint64_t piece, unsigned nimber)
+template <typename Frame>
+void CramGrundySearch<Frame>::decide(std::uint64_t piece, unsigned nimber)
 {
     table.setExact(piece, nimber);
     thread_local std::string text;
     text.clear();
-    BitPiece::appendText(piece, text);
+    Frame::appendText(piece, text);
     BaseRegistry::instance().storeByteValue(text, static_cast<unsigned char>(nimber), NimberNode::nimberBase, false,
                                             true);
 }
 
 // The parts of what a move leaves, each canonical, in the order of their sizes and then
 // keys; a pair of equal parts cancels in the nim-sum and is dropped.
-void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Level& level, int& partsUsed)
+template <typename Frame>
+void CramGrundySearch<Frame>::addOption(std::uint64_t piece, std::uint64_t domino, Level& level, int& partsUsed)
 {
     Option& option = level.options[level.optionCount];
     option.firstPart = partsUsed;
@@ -148,8 +157,8 @@ void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Leve
     std::uint64_t* const parts = level.parts.data() + partsUsed;
     std::array<int, 32> cells;
     int count = 0;
-    BitPiece::forEachPartLeft(piece, domino, [&](std::uint64_t part) {
-        const std::uint64_t canonical = BitPiece::canonical(BitPiece::cropped(part));
+    Frame::forEachPartLeft(piece, domino, [&](std::uint64_t part) {
+        const std::uint64_t canonical = Frame::canonical(Frame::cropped(part));
         table.prefetch(canonical);
         const int size = CellMask::countOf(part);
         int at = count++;
@@ -171,7 +180,7 @@ void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Leve
     }
     option.partCount = kept;
     partsUsed += kept;
-    const int order = kept > 0 ? BitPiece::moveCount(parts[kept - 1]) * 64 + cells[kept - 1] : 0;
+    const int order = kept > 0 ? Frame::moveCount(parts[kept - 1]) * 64 + cells[kept - 1] : 0;
     // The order above the option's number, which breaks ties in the order of the moves.
     std::uint32_t key = static_cast<std::uint32_t>(order) << 8 | static_cast<std::uint32_t>(level.optionCount);
     int at = level.optionCount++;
@@ -184,7 +193,8 @@ void CramGrundySearch::addOption(std::uint64_t piece, std::uint64_t domino, Leve
 // are cheap, and their values fill the small values that the mex needs. The values of the
 // options known already are gathered as they are made; the making stops at the first of
 // the value sought, which is then answered without the other options (true).
-bool CramGrundySearch::expand(std::uint64_t piece, Level& level, unsigned sought)
+template <typename Frame>
+bool CramGrundySearch<Frame>::expand(std::uint64_t piece, Level& level, unsigned sought)
 {
     level.optionCount = 0;
     int partsUsed = 0;
@@ -201,14 +211,14 @@ bool CramGrundySearch::expand(std::uint64_t piece, Level& level, unsigned sought
         addOption(piece, domino, level, partsUsed);
         return level.optionCount > 1 && answers(level.optionCount - 2);
     };
-    for (std::uint64_t moves = BitPiece::verticalMoves(piece); moves != 0; moves &= moves - 1) {
+    for (std::uint64_t moves = Frame::verticalMoves(piece); moves != 0; moves &= moves - 1) {
         const std::uint64_t cell = moves & (~moves + 1);
-        if (add(cell | (cell << 8)))
+        if (add(Frame::verticalDomino(cell)))
             return true;
     }
-    for (std::uint64_t moves = BitPiece::horizontalMoves(piece); moves != 0; moves &= moves - 1) {
+    for (std::uint64_t moves = Frame::horizontalMoves(piece); moves != 0; moves &= moves - 1) {
         const std::uint64_t cell = moves & (~moves + 1);
-        if (add(cell | (cell << 1)))
+        if (add(Frame::horizontalDomino(cell)))
             return true;
     }
     if (level.optionCount > 0 && answers(level.optionCount - 1))
@@ -218,7 +228,8 @@ bool CramGrundySearch::expand(std::uint64_t piece, Level& level, unsigned sought
     return false;
 }
 
-bool CramGrundySearch::knownValue(const Level& level, Option& option) const
+template <typename Frame>
+bool CramGrundySearch<Frame>::knownValue(const Level& level, Option& option) const
 {
     if (option.value >= 0)
         return true;
@@ -235,7 +246,8 @@ bool CramGrundySearch::knownValue(const Level& level, Option& option) const
 
 // Every part but the largest is solved exactly; the largest is asked only whether its
 // nimber is the one that gives the value sought.
-bool CramGrundySearch::valueIs(Level& level, Option& option, unsigned value)
+template <typename Frame>
+bool CramGrundySearch<Frame>::valueIs(Level& level, Option& option, unsigned value)
 {
     if (option.value >= 0)
         return static_cast<unsigned>(option.value) == value;
@@ -262,7 +274,8 @@ bool CramGrundySearch::valueIs(Level& level, Option& option, unsigned value)
 
 // Known values are looked for first, among all the options; then the options are decided
 // in their order until one has the value.
-bool CramGrundySearch::hasOptionOfValue(Level& level, unsigned value)
+template <typename Frame>
+bool CramGrundySearch<Frame>::hasOptionOfValue(Level& level, unsigned value)
 {
     if (value < 64 && (level.knownValues >> value & 1) != 0)
         return true;
@@ -274,7 +287,8 @@ bool CramGrundySearch::hasOptionOfValue(Level& level, unsigned value)
     return searchOptionOfValue(level, value);
 }
 
-bool CramGrundySearch::searchOptionOfValue(Level& level, unsigned value)
+template <typename Frame>
+bool CramGrundySearch<Frame>::searchOptionOfValue(Level& level, unsigned value)
 {
     for (int i = 0; i < level.optionCount; ++i) {
         if (valueIs(level, level.options[level.order[i]], value))
@@ -286,7 +300,8 @@ bool CramGrundySearch::searchOptionOfValue(Level& level, unsigned value)
 }
 
 // The level for the options of a piece, or nullptr when the search stops.
-CramGrundySearch::Level* CramGrundySearch::nextLevel()
+template <typename Frame>
+typename CramGrundySearch<Frame>::Level* CramGrundySearch<Frame>::nextLevel()
 {
     if (++expanded % expansionsBetweenClockReads == 0) {
         poll();
@@ -297,13 +312,15 @@ CramGrundySearch::Level* CramGrundySearch::nextLevel()
 }
 
 // The values the table shows to be those of options, as a set of bits.
-std::uint64_t CramGrundySearch::refutedValues(int state)
+template <typename Frame>
+std::uint64_t CramGrundySearch<Frame>::refutedValues(int state)
 {
     return state == GrundyTable::noState ? 0 : static_cast<std::uint64_t>(state);
 }
 
 // Values from 0 up, until one is not the value of any option.
-unsigned CramGrundySearch::exactNimber(std::uint64_t piece)
+template <typename Frame>
+unsigned CramGrundySearch<Frame>::exactNimber(std::uint64_t piece)
 {
     const int state = table.find(piece);
     if (state != GrundyTable::noState && (state & GrundyTable::exactFlag))
@@ -325,7 +342,8 @@ unsigned CramGrundySearch::exactNimber(std::uint64_t piece)
 
 // The small values of options met tell what the nimber is not: kept for the next
 // question on the piece.
-void CramGrundySearch::rememberOptionValues(std::uint64_t piece, std::uint64_t values)
+template <typename Frame>
+void CramGrundySearch<Frame>::rememberOptionValues(std::uint64_t piece, std::uint64_t values)
 {
     const unsigned refuted = static_cast<unsigned>(values & ((1u << GrundyTable::refutableValues) - 1));
     if (refuted != 0)
@@ -334,7 +352,8 @@ void CramGrundySearch::rememberOptionValues(std::uint64_t piece, std::uint64_t v
 
 // An option of the value refutes it at once; otherwise every smaller value must be the
 // value of an option, and the first one that is not is the nimber.
-bool CramGrundySearch::nimberIs(std::uint64_t piece, unsigned value)
+template <typename Frame>
+bool CramGrundySearch<Frame>::nimberIs(std::uint64_t piece, unsigned value)
 {
     const int state = table.find(piece);
     if (state != GrundyTable::noState) {
@@ -367,4 +386,15 @@ bool CramGrundySearch::nimberIs(std::uint64_t piece, unsigned value)
         return false;
     decide(piece, smaller);
     return smaller == value;
+}
+
+template class CramGrundySearch<BitPiece>;
+template class CramGrundySearch<WideBitPiece>;
+
+BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsigned char& nimber)
+{
+    const BitBoardStatus status = CramGrundySearch<BitPiece>::ofThread(run).solve(position, nimber);
+    if (status != BitBoardStatus::NotApplicable)
+        return status;
+    return CramGrundySearch<WideBitPiece>::ofThread(run).solve(position, nimber);
 }

@@ -1,6 +1,7 @@
 #ifndef VINX_KINDS_CRAM_GRUNDY_SEARCH_H
 #define VINX_KINDS_CRAM_GRUNDY_SEARCH_H
 
+#include "games/boards/bit_piece.h"
 #include "kinds/grundy_table.h"
 
 #include <array>
@@ -10,7 +11,7 @@
 #include <vector>
 
 // The nimbers of Cram components on bit boards, by one recursion without texts and
-// without allocation per position. A component is a BitPiece; its nimber is the mex of
+// without allocation per position. A component is a piece of the frame; its nimber is the mex of
 // its options' values, found value by value: for 0, 1, 2, ... an option of that value is
 // looked for, and the first value without one is the nimber. The value of an option is
 // the nim-sum of its parts: every part but the largest is solved exactly, and of the
@@ -19,22 +20,24 @@
 // the value sought needs. Every exact nimber goes to the Nimber database under its
 // normal-form text; what refutes a value stays in the search's own table. Stop, pause and
 // the iteration count of the statistics are served while it runs.
+enum class BitBoardStatus { Solved, NotApplicable, Stopped };
+
+// Frame is BitPiece or WideBitPiece: the frame of the pieces the search works on.
+template <typename Frame>
 class CramGrundySearch {
 public:
-    enum class Status { Solved, NotApplicable, Stopped };
-
     // The search of this thread; its table lasts as long as the computation numbered run.
     static CramGrundySearch& ofThread(unsigned run);
 
     // The nimber of a Cram position whose normal components all fit the frame.
-    Status solve(const std::string& position, unsigned char& nimber);
-
-    std::uint64_t expansions() const { return expanded; }
-    const GrundyTable& knowledge() const { return table; }
+    BitBoardStatus solve(const std::string& position, unsigned char& nimber);
 
 private:
+    // A piece of 56 cells has at most 97 moves and lies at most 28 moves deep; what one move
+    // leaves has at most 27 parts.
     static constexpr int maxOptions = 112;
     static constexpr int maxParts = 4096;
+    static constexpr int maxDepth = 33;
     static constexpr unsigned noValue = ~0u;
 
     struct Option {
@@ -84,5 +87,8 @@ private:
     void poll();
     void publishIterations();
 };
+
+// Solves the position in the narrow frame when its components fit it, else in the wide one.
+BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsigned char& nimber);
 
 #endif

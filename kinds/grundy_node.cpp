@@ -67,7 +67,7 @@ int GrundyNode::nimberKnownAtOnce(BaseGame& game)
         return stored;
     if (!isCheck && useBitBoards && chosenGame == CramGame) {
         unsigned char value = 0;
-        if (CramGrundySearch::ofThread(computation).solve(position, value) == CramGrundySearch::Status::Solved) {
+        if (solveOnBitBoards(computation, position, value) == BitBoardStatus::Solved) {
             registry().storeByteValue(position, value, NimberNode::nimberBase, false, true);
             return value;
         }

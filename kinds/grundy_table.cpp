@@ -15,7 +15,6 @@ void GrundyTable::clear()
 {
     std::vector<std::uint64_t>().swap(words);
     count = 0;
-    exact = 0;
     resize(initialSlots);
 }
 
@@ -28,11 +27,7 @@ void GrundyTable::set(std::uint64_t key, unsigned state)
         slot = (slot + 1) & mask;
     if (words[slot] == 0)
         ++count;
-    else if ((words[slot] >> keyBits) & exactFlag)
-        --exact;
     words[slot] = key | (static_cast<std::uint64_t>(state) << keyBits);
-    if (state & exactFlag)
-        ++exact;
 }
 
 void GrundyTable::resize(std::size_t slotCount)

@@ -36,16 +36,12 @@ public:
     void setExact(std::uint64_t key, unsigned nimber) { set(key, nimber | exactFlag); }
     void setRefuted(std::uint64_t key, unsigned values) { set(key, values); }
 
-    std::size_t size() const { return count; }
-    std::size_t exactCount() const { return exact; }
-    std::uint64_t memoryBytes() const { return words.capacity() * sizeof(std::uint64_t); }
     void clear();
 
 private:
     std::vector<std::uint64_t> words;
     std::size_t mask = 0;
     std::size_t count = 0;
-    std::size_t exact = 0;
     int shift = 0;
 
     std::size_t slotOf(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ULL) >> shift; }

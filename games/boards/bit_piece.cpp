@@ -1,35 +1,10 @@
 #include "games/boards/bit_piece.h"
 
-namespace BitPiece {
-
 namespace {
 
-std::uint64_t upsideDown(std::uint64_t cells, int rows)
-{
-    return __builtin_bswap64(cells) >> (8 * (8 - rows));
-}
-
-std::uint64_t mirrored(std::uint64_t cells, int columns)
-{
-    cells = ((cells >> 1) & 0x5555555555555555ULL) | ((cells & 0x5555555555555555ULL) << 1);
-    cells = ((cells >> 2) & 0x3333333333333333ULL) | ((cells & 0x3333333333333333ULL) << 2);
-    cells = ((cells >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((cells & 0x0F0F0F0F0F0F0F0FULL) << 4);
-    return cells >> (8 - columns);
-}
-
-std::uint64_t transposed(std::uint64_t cells)
-{
-    std::uint64_t t = (cells ^ (cells >> 7)) & 0x00AA00AA00AA00AAULL;
-    cells ^= t ^ (t << 7);
-    t = (cells ^ (cells >> 14)) & 0x0000CCCC0000CCCCULL;
-    cells ^= t ^ (t << 14);
-    t = (cells ^ (cells >> 28)) & 0x00000000F0F0F0F0ULL;
-    cells ^= t ^ (t << 28);
-    return cells;
-}
-
 // True when a, read row-major, comes before b in byte order: at the first cell where they
-// differ, a holds the empty cell ("0" < "G"). Both have the same rows and columns.
+// differ, a holds the empty cell ("0" < "G"). Both have the same rows and columns and the
+// same stride, so their bit order is their reading order.
 bool comesBefore(std::uint64_t a, std::uint64_t b)
 {
     const std::uint64_t differing = a ^ b;
@@ -42,61 +17,133 @@ void keepSmaller(std::uint64_t& best, std::uint64_t candidate)
         best = candidate;
 }
 
+std::uint64_t reversedBits(std::uint64_t cells)
+{
+    cells = ((cells >> 1) & 0x5555555555555555ULL) | ((cells & 0x5555555555555555ULL) << 1);
+    cells = ((cells >> 2) & 0x3333333333333333ULL) | ((cells & 0x3333333333333333ULL) << 2);
+    cells = ((cells >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((cells & 0x0F0F0F0F0F0F0F0FULL) << 4);
+    return cells;
+}
+
+template <int Stride>
+std::uint64_t upsideDown(std::uint64_t cells, int rows)
+{
+    if constexpr (Stride == 8) {
+        return __builtin_bswap64(cells) >> (8 * (8 - rows));
+    } else {
+        std::uint64_t image = 0;
+        for (int row = 0; row < rows; ++row)
+            image |= ((cells >> (row * Stride)) & BitFrame<Stride>::rowMask) << ((rows - 1 - row) * Stride);
+        return image;
+    }
+}
+
+template <int Stride>
+std::uint64_t mirrored(std::uint64_t cells, int columns)
+{
+    if constexpr (Stride == 8) {
+        return reversedBits(cells) >> (8 - columns);
+    } else {
+        // Each row reversed as a whole word, its bits brought back to the front of the row.
+        std::uint64_t image = 0;
+        for (std::uint64_t rest = cells, row = 0; rest != 0; rest >>= Stride, ++row) {
+            const std::uint64_t bits = rest & BitFrame<Stride>::rowMask;
+            const std::uint64_t reversed = __builtin_bswap64(reversedBits(bits)) >> (64 - columns);
+            image |= reversed << (row * Stride);
+        }
+        return image;
+    }
+}
+
+template <int Stride>
+std::uint64_t transposed(std::uint64_t cells)
+{
+    if constexpr (Stride == 8) {
+        std::uint64_t t = (cells ^ (cells >> 7)) & 0x00AA00AA00AA00AAULL;
+        cells ^= t ^ (t << 7);
+        t = (cells ^ (cells >> 14)) & 0x0000CCCC0000CCCCULL;
+        cells ^= t ^ (t << 14);
+        t = (cells ^ (cells >> 28)) & 0x00000000F0F0F0F0ULL;
+        cells ^= t ^ (t << 28);
+        return cells;
+    } else {
+        std::uint64_t image = 0;
+        for (std::uint64_t rest = cells; rest != 0; rest &= rest - 1) {
+            const int cell = __builtin_ctzll(rest);
+            image |= std::uint64_t {1} << ((cell % Stride) * Stride + cell / Stride);
+        }
+        return image;
+    }
+}
+
 }
 
 // Images of the same shape only compete: with fewer rows than columns the four that keep
-// the shape, with more the four turned ones, with as many all eight.
-std::uint64_t canonical(std::uint64_t cells)
+// the shape, with more the four turned ones, with as many all eight. A turned image of a
+// wide frame is met only for pieces no taller than wide after the turn, which fit it.
+template <int Stride>
+std::uint64_t BitFrame<Stride>::canonical(std::uint64_t cells)
 {
     const int rows = rowsOf(cells);
     const int columns = columnsOf(cells);
     std::uint64_t best = ~0ULL;
     if (rows <= columns) {
-        const std::uint64_t flipped = upsideDown(cells, rows);
+        const std::uint64_t flipped = upsideDown<Stride>(cells, rows);
         best = cells;
         keepSmaller(best, flipped);
-        keepSmaller(best, mirrored(cells, columns));
-        keepSmaller(best, mirrored(flipped, columns));
+        keepSmaller(best, mirrored<Stride>(cells, columns));
+        keepSmaller(best, mirrored<Stride>(flipped, columns));
     }
     if (rows >= columns) {
-        const std::uint64_t turned = transposed(cells);
-        const std::uint64_t flipped = upsideDown(turned, columns);
+        const std::uint64_t turned = transposed<Stride>(cells);
+        const std::uint64_t flipped = upsideDown<Stride>(turned, columns);
         if (rows > columns)
             best = turned;
         else
             keepSmaller(best, turned);
         keepSmaller(best, flipped);
-        keepSmaller(best, mirrored(turned, rows));
-        keepSmaller(best, mirrored(flipped, rows));
+        keepSmaller(best, mirrored<Stride>(turned, rows));
+        keepSmaller(best, mirrored<Stride>(flipped, rows));
     }
     return best;
 }
 
-bool fromMask(const CellMask& mask, std::uint64_t& cells)
+template <int Stride>
+bool BitFrame<Stride>::fromMask(const CellMask& mask, std::uint64_t& cells)
 {
-    if (mask.rows > 8 || mask.columns > 8 || mask.empty == 0)
+    if (mask.empty == 0 || mask.columns > Stride || mask.rows > Stride)
         return false;
-    const std::uint64_t row = (1ULL << mask.columns) - 1;
+    // A tall table must fit the frame once turned.
+    if (mask.rows > rowCount && (mask.columns > rowCount || mask.rows > Stride))
+        return false;
+    const bool turned = mask.rows > rowCount;
     std::uint64_t frame = 0;
-    for (int r = 0; r < mask.rows; ++r)
-        frame |= ((mask.empty >> (r * mask.columns)) & row) << (8 * r);
+    for (std::uint64_t rest = mask.empty; rest != 0; rest &= rest - 1) {
+        const int cell = __builtin_ctzll(rest);
+        const int row = cell / mask.columns;
+        const int column = cell % mask.columns;
+        frame |= std::uint64_t {1} << (turned ? column * Stride + row : row * Stride + column);
+    }
     cells = cropped(frame);
     return true;
 }
 
-CellMask toMask(std::uint64_t cells)
+template <int Stride>
+CellMask BitFrame<Stride>::toMask(std::uint64_t cells)
 {
     CellMask mask;
     mask.rows = rowsOf(cells);
     mask.columns = columnsOf(cells);
     for (int r = 0; r < mask.rows; ++r)
-        mask.empty |= ((cells >> (8 * r)) & 0xFF) << (r * mask.columns);
+        mask.empty |= ((cells >> (Stride * r)) & rowMask) << (r * mask.columns);
     return mask;
 }
 
-void appendText(std::uint64_t cells, std::string& text)
+template <int Stride>
+void BitFrame<Stride>::appendText(std::uint64_t cells, std::string& text)
 {
     toMask(cells).appendText(text, true);
 }
 
-}
+template struct BitFrame<8>;
+template struct BitFrame<14>;

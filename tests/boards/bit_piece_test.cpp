@@ -13,12 +13,21 @@
 
 namespace {
 
-// A random table of at most 7 rows and 8 columns, with each cell covered with a chance of
-// its own, as its text.
+template <typename Frame>
+constexpr int frameColumns()
+{
+    return static_cast<int>(64 - __builtin_clzll(Frame::rowMask));
+}
+
+// A random table that the frame holds in one orientation or the other, with each cell
+// covered with a chance of its own, as its text.
+template <typename Frame>
 std::string randomBoardText(std::mt19937& random)
 {
-    const int rows = std::uniform_int_distribution<int>(1, 7)(random);
-    const int columns = std::uniform_int_distribution<int>(1, 8)(random);
+    int rows = std::uniform_int_distribution<int>(1, Frame::maxRows)(random);
+    int columns = std::uniform_int_distribution<int>(1, frameColumns<Frame>())(random);
+    if (random() % 2 == 0)
+        std::swap(rows, columns);
     std::bernoulli_distribution covered(std::uniform_real_distribution<double>(0.0, 0.5)(random));
     std::string text;
     for (int cell = 0; cell < rows * columns; ++cell) {
@@ -46,32 +55,35 @@ std::vector<std::string> componentsOf(const std::string& text)
     return components;
 }
 
+template <typename Frame>
 std::uint64_t pieceOf(const std::string& componentText)
 {
     CellMask mask;
     bool canonical = false;
     EXPECT_TRUE(CellMask::fromText(componentText, mask, canonical)) << componentText;
     std::uint64_t piece = 0;
-    EXPECT_TRUE(BitPiece::fromMask(mask, piece)) << componentText;
-    return BitPiece::canonical(piece);
+    EXPECT_TRUE(Frame::fromMask(mask, piece)) << componentText;
+    return Frame::canonical(piece);
 }
 
+template <typename Frame>
 std::string textOf(std::uint64_t piece)
 {
     std::string text;
-    BitPiece::appendText(piece, text);
+    Frame::appendText(piece, text);
     return text;
 }
 
 // The normal form of what each move of the piece leaves, made on bits: the parts' texts in
 // byte order, one after another.
+template <typename Frame>
 std::set<std::string> bitChildren(std::uint64_t piece)
 {
     std::set<std::string> children;
     const auto play = [&](std::uint64_t domino) {
         std::vector<std::string> parts;
-        BitPiece::forEachPartLeft(piece, domino, [&](std::uint64_t part) {
-            parts.push_back(textOf(BitPiece::canonical(BitPiece::cropped(part))));
+        Frame::forEachPartLeft(piece, domino, [&](std::uint64_t part) {
+            parts.push_back(textOf<Frame>(Frame::canonical(Frame::cropped(part))));
         });
         std::sort(parts.begin(), parts.end());
         std::string child;
@@ -79,10 +91,10 @@ std::set<std::string> bitChildren(std::uint64_t piece)
             child += part;
         children.insert(child);
     };
-    for (std::uint64_t moves = BitPiece::verticalMoves(piece); moves != 0; moves &= moves - 1)
-        play((moves & (~moves + 1)) * ((1ULL << 8) + 1));
-    for (std::uint64_t moves = BitPiece::horizontalMoves(piece); moves != 0; moves &= moves - 1)
-        play((moves & (~moves + 1)) * 3);
+    for (std::uint64_t moves = Frame::verticalMoves(piece); moves != 0; moves &= moves - 1)
+        play(Frame::verticalDomino(moves & (~moves + 1)));
+    for (std::uint64_t moves = Frame::horizontalMoves(piece); moves != 0; moves &= moves - 1)
+        play(Frame::horizontalDomino(moves & (~moves + 1)));
     return children;
 }
 
@@ -114,41 +126,49 @@ std::set<std::string> normalChildren(const std::string& componentText)
 
 }
 
-TEST(BitPiece, PiecesAndTheirChildrenAreWrittenAsTheNormalForm)
+template <typename Frame>
+class BitFrameTest : public testing::Test {};
+
+using Frames = testing::Types<BitPiece, WideBitPiece>;
+TYPED_TEST_SUITE(BitFrameTest, Frames);
+
+TYPED_TEST(BitFrameTest, PiecesAndTheirChildrenAreWrittenAsTheNormalForm)
 {
+    using Frame = TypeParam;
     std::mt19937 random(11);
     int pieces = 0;
     for (int board = 0; board < 1500; ++board) {
-        const std::string text = randomBoardText(random);
+        const std::string text = randomBoardText<Frame>(random);
         for (const std::string& component : componentsOf(normalForm(text))) {
-            const std::uint64_t piece = pieceOf(component);
-            ASSERT_EQ(textOf(piece), component) << text;
-            EXPECT_EQ(BitPiece::moveCount(piece), dominoesOn(component)) << component;
-            EXPECT_EQ(bitChildren(piece), normalChildren(component)) << component;
+            const std::uint64_t piece = pieceOf<Frame>(component);
+            ASSERT_EQ(textOf<Frame>(piece), component) << text;
+            EXPECT_EQ(Frame::moveCount(piece), dominoesOn(component)) << component;
+            EXPECT_EQ(bitChildren<Frame>(piece), normalChildren(component)) << component;
             ++pieces;
         }
     }
     EXPECT_GT(pieces, 1500);
 }
 
-TEST(BitPiece, EveryImageOfAPieceHasTheSameCanonicalImage)
+TYPED_TEST(BitFrameTest, EveryImageOfAPieceHasTheSameCanonicalImage)
 {
+    using Frame = TypeParam;
     std::mt19937 random(5);
     for (int round = 0; round < 2000; ++round) {
-        const std::vector<std::string> components = componentsOf(normalForm(randomBoardText(random)));
+        const std::vector<std::string> components = componentsOf(normalForm(randomBoardText<Frame>(random)));
         if (components.empty())
             continue;
         const std::string& component = components.front();
-        const std::uint64_t piece = pieceOf(component);
-        const CellMask mask = BitPiece::toMask(piece);
+        const std::uint64_t piece = pieceOf<Frame>(component);
+        const CellMask mask = Frame::toMask(piece);
         CellMask turned = mask;
         turned.empty = mask.halfTurned(mask.empty);
         CellMask flipped = mask;
         flipped.empty = mask.flippedRows(mask.empty);
         for (const CellMask& image : {turned, flipped}) {
             std::uint64_t cells = 0;
-            ASSERT_TRUE(BitPiece::fromMask(image, cells));
-            EXPECT_EQ(BitPiece::canonical(cells), piece) << component;
+            ASSERT_TRUE(Frame::fromMask(image, cells));
+            EXPECT_EQ(Frame::canonical(cells), piece) << component;
         }
     }
 }

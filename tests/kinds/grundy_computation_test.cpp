@@ -52,15 +52,16 @@ std::string nimberKind(const Board& board)
     return compute("Cram", "Nimber", "Alpha-beta", given(board, {{"computeOutcome", "false"}})).result;
 }
 
-// Boards of rows x columns with each cell covered with the given chance, every cell count
-// from 2 to maxCells.
+// Random boards of 2 to maxCells cells, each cell covered with a chance of the board's own.
 std::vector<Board> randomBoards(int count, int maxCells, unsigned seed)
 {
     std::mt19937 random(seed);
     std::vector<Board> boards;
     while (static_cast<int>(boards.size()) < count) {
-        const int rows = 1 + static_cast<int>(random() % 6);
-        const int columns = 1 + static_cast<int>(random() % 8);
+        // One board in four long and thin, for the wide frame of the bit-board search.
+        const bool thin = random() % 4 == 0;
+        const int rows = 1 + static_cast<int>(random() % (thin ? 2 : 6));
+        const int columns = thin ? 9 + static_cast<int>(random() % 6) : 1 + static_cast<int>(random() % 8);
         if (rows * columns > maxCells || rows * columns < 2)
             continue;
         const unsigned chance = random() % 40;

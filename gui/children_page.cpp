@@ -1,0 +1,210 @@
+#include "gui/children_page.h"
+
+#include "engine/base_node.h"
+#include "engine/computation_settings.h"
+#include "games/base_game.h"
+#include "games/start_position.h"
+#include "gui/display_game_widget.h"
+#include "gui/row_colors.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int rowHeight = 25;
+constexpr int drawingMargin = 5;
+// The parent table shows its one row and the header above it.
+constexpr int parentTableMargin = 30;
+constexpr int parentTableHeight = 55;
+
+DisplayGameWidget* drawingAt(QTableWidget* table, int row)
+{
+    return qobject_cast<DisplayGameWidget*>(table->cellWidget(row, ChildrenPage::drawingColumn));
+}
+
+void addEmptyRow(QTableWidget* table, int row)
+{
+    table->setRowHeight(row, rowHeight);
+    for (int column = 0; column < table->columnCount(); ++column)
+        table->setItem(row, column, new QTableWidgetItem());
+    auto* drawing = new DisplayGameWidget();
+    drawing->setActive(false);
+    table->setCellWidget(row, ChildrenPage::drawingColumn, drawing);
+}
+
+// What a kind knows of a position is its value and, optionally, the colour to draw it in.
+QColor infoColor(const std::vector<std::string>& info)
+{
+    return info.size() > 1 ? colorFromName(info[1]) : QColor(Qt::black);
+}
+
+void showInfo(QTableWidgetItem* item, const std::vector<std::string>& info)
+{
+    item->setText(info.empty() ? QString() : QString::fromStdString(info[0]));
+    item->setForeground(infoColor(info));
+}
+
+// Each distinct normalised child of the position once, in the order of their lines.
+std::vector<Line> distinctNormalChildren(const std::string& position)
+{
+    BaseGame parent(position);
+    parent.computeLineChildren();
+    std::vector<Line> lines;
+    lines.reserve(parent.getLineChildren().size());
+    BaseGame game(chosenGame);
+    Line child;
+    for (const auto packed : parent.getLineChildren()) {
+        child.assign(packed.begin(), packed.end());
+        game.setFromLine(child);
+        game.normalize();
+        lines.push_back(game.toLine());
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
+}
+
+ChildrenPage::ChildrenPage(QWidget* parent) : QWidget(parent)
+{
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Parent position :"), this), 0, 0);
+    parentPositionTable = buildTable(1);
+    parentPositionTable->setFixedHeight(parentTableHeight);
+    addEmptyRow(parentPositionTable, 0);
+    positionEdit = new QLineEdit();
+    positionEdit->setMinimumWidth(150);
+    parentPositionTable->setCellWidget(0, textColumn, positionEdit);
+    connect(positionEdit, &QLineEdit::returnPressed, this, &ChildrenPage::printChildren);
+    grid->addWidget(parentPositionTable, 0, 1);
+    previousButton = new QPushButton(QStringLiteral("Back to previous"), this);
+    previousButton->setFixedSize(previousButton->sizeHint());
+    connect(previousButton, &QPushButton::clicked, this, &ChildrenPage::previousChildren);
+    grid->addWidget(previousButton, 1, 0);
+    childPositionsTable = buildTable(0);
+    connect(childPositionsTable, &QTableWidget::cellPressed, this, &ChildrenPage::nextChildren);
+    grid->addWidget(childPositionsTable, 1, 1, 3, 3);
+}
+
+QTableWidget* ChildrenPage::buildTable(int rows)
+{
+    auto* table = new QTableWidget(rows, 3, this);
+    table->setMinimumWidth(700);
+    table->setHorizontalHeaderLabels(
+        {QStringLiteral("Graphic representation"), QStringLiteral("String representation"), QStringLiteral("Value")});
+    table->verticalHeader()->hide();
+    table->setColumnWidth(drawingColumn, 300);
+    table->setColumnWidth(textColumn, 300);
+    table->horizontalHeader()->setSectionResizeMode(valueColumn, QHeaderView::ResizeToContents);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return table;
+}
+
+void ChildrenPage::initChildrenTab()
+{
+    positionHistory.clear();
+    childPositionsTable->setRowCount(0);
+    emit moduleParametersNeeded();
+    const StartPosition& start = startPosition();
+    const BaseGame game = start.isString ? BaseGame(start.text) : BaseGame(start.line);
+    positionEdit->setText(QString::fromStdString(game.toString()));
+    printChildren();
+}
+
+// A typed text that is no position of the game is refused before the game reads it:
+// the game's reading assumes a well-formed text.
+void ChildrenPage::printChildren()
+{
+    const std::string fault = BaseGame(chosenGame).positionTextFault(positionEdit->text().toStdString());
+    if (!fault.empty()) {
+        showRefusedPosition(fault);
+        positionHistory.append(positionEdit->text());
+        return;
+    }
+    parentPositionInfo();
+    positionHistory.append(positionEdit->text());
+    emit moduleParametersNeeded();
+    const bool drawings = BaseGame(chosenGame).hasDrawing();
+    childPositionsTable->setColumnHidden(drawingColumn, !drawings);
+    const std::vector<Line> children = distinctNormalChildren(positionEdit->text().toStdString());
+    childPositionsTable->setRowCount(0);
+    childPositionsTable->setRowCount(static_cast<int>(children.size()));
+    BaseNode kind(chosenKind, 0);
+    for (int row = 0; row < static_cast<int>(children.size()); ++row) {
+        addEmptyRow(childPositionsTable, row);
+        const std::string text = BaseGame(children[row]).toString();
+        if (drawings) {
+            DisplayGameWidget* drawing = drawingAt(childPositionsTable, row);
+            drawing->setActive(true);
+            drawing->setPosition(text);
+            const int height = drawing->drawingHeight() + drawingMargin;
+            if (height > childPositionsTable->rowHeight(row))
+                childPositionsTable->setRowHeight(row, height);
+        }
+        const std::vector<std::string> info = kind.positionInfo(text);
+        QTableWidgetItem* textItem = childPositionsTable->item(row, textColumn);
+        textItem->setText(QString::fromStdString(text));
+        textItem->setForeground(infoColor(info));
+        showInfo(childPositionsTable->item(row, valueColumn), info);
+    }
+}
+
+void ChildrenPage::parentPositionInfo()
+{
+    const std::string text = positionEdit->text().toStdString();
+    DisplayGameWidget* drawing = drawingAt(parentPositionTable, 0);
+    if (BaseGame(chosenGame).hasDrawing()) {
+        parentPositionTable->setColumnHidden(drawingColumn, false);
+        drawing->setActive(true);
+        drawing->setPosition(text);
+        const int height = drawing->drawingHeight();
+        parentPositionTable->setRowHeight(0, height + drawingMargin);
+        parentPositionTable->setFixedHeight(height + parentTableMargin);
+    } else {
+        parentPositionTable->setColumnHidden(drawingColumn, true);
+        drawing->setActive(false);
+        parentPositionTable->setRowHeight(0, rowHeight);
+        parentPositionTable->setFixedHeight(parentTableHeight);
+    }
+    showInfo(parentPositionTable->item(0, valueColumn), BaseNode(chosenKind, 0).positionInfo(text));
+}
+
+void ChildrenPage::showRefusedPosition(const std::string& fault)
+{
+    parentPositionTable->setColumnHidden(drawingColumn, true);
+    drawingAt(parentPositionTable, 0)->setActive(false);
+    parentPositionTable->setRowHeight(0, rowHeight);
+    parentPositionTable->setFixedHeight(parentTableHeight);
+    QTableWidgetItem* value = parentPositionTable->item(0, valueColumn);
+    value->setText(QString::fromStdString(fault));
+    value->setForeground(colorFromName("red"));
+    childPositionsTable->setRowCount(0);
+}
+
+void ChildrenPage::nextChildren(int row, int column)
+{
+    if (QTableWidgetItem* item = childPositionsTable->item(row, column))
+        item->setSelected(false);
+    const QTableWidgetItem* textItem = childPositionsTable->item(row, textColumn);
+    if (!textItem || textItem->text().isEmpty())
+        return;
+    positionEdit->setText(textItem->text());
+    printChildren();
+}
+
+void ChildrenPage::previousChildren()
+{
+    if (positionHistory.size() < 2)
+        return;
+    positionHistory.removeLast();
+    positionEdit->setText(positionHistory.takeLast());
+    printChildren();
+}

@@ -1,0 +1,56 @@
+#ifndef VINX_GUI_CHILDREN_PAGE_H
+#define VINX_GUI_CHILDREN_PAGE_H
+
+#include <QStringList>
+#include <QWidget>
+
+#include <string>
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// The "Children" page: a parent position, typed or reached by a press on a child,
+// and each of its distinct normalised children with what the databases know of it,
+// so that following the losing (red) children plays a winning strategy.
+class ChildrenPage : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int drawingColumn = 0;
+    static constexpr int textColumn = 1;
+    static constexpr int valueColumn = 2;
+
+    explicit ChildrenPage(QWidget* parent = nullptr);
+
+    QLineEdit* positionField() const { return positionEdit; }
+    const QStringList& history() const { return positionHistory; }
+    QTableWidget* parentTable() const { return parentPositionTable; }
+    QTableWidget* childrenTable() const { return childPositionsTable; }
+    QPushButton* backButton() const { return previousButton; }
+
+signals:
+    // Asks the window to commit its parameter panels and publish the start position,
+    // before the tab reads the chosen game and kind.
+    void moduleParametersNeeded();
+
+public slots:
+    void initChildrenTab();
+    void printChildren();
+    void nextChildren(int row, int column);
+    void previousChildren();
+    void parentPositionInfo();
+
+private:
+    QLineEdit* positionEdit;
+    QStringList positionHistory;
+    QTableWidget* parentPositionTable;
+    QTableWidget* childPositionsTable;
+    QPushButton* previousButton;
+
+    QTableWidget* buildTable(int rows);
+    // Says why the typed text is no position, in the parent's value cell, and lists no child.
+    void showRefusedPosition(const std::string& fault);
+};
+
+#endif

@@ -1,0 +1,232 @@
+#include "gui/widget_children.h"
+
+#include "engine/base_node.h"
+#include "engine/computation_control.h"
+#include "engine/computation_settings.h"
+#include "engine/general_options.h"
+#include "engine/node_store.h"
+#include "games/base_game.h"
+#include "games/start_position.h"
+#include "gui/display_game_widget.h"
+#include "gui/row_colors.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+
+namespace {
+
+constexpr int rowHeight = 25;
+constexpr int drawingMargin = 8;
+// The current-node table shows its one row and the header above it.
+constexpr int currentTableMargin = 33;
+
+QString countText(int count) { return QStringLiteral("%1 ").arg(count); }
+
+void setCell(QTableWidgetItem* item, const QString& text, const QColor& background)
+{
+    item->setText(text);
+    item->setBackground(background);
+}
+
+DisplayGameWidget* drawingAt(QTableWidget* table, int row)
+{
+    return qobject_cast<DisplayGameWidget*>(table->cellWidget(row, WidgetChildren::positionColumn));
+}
+
+}
+
+WidgetChildren::WidgetChildren(QWidget* parent) : QWidget(parent)
+{
+    setMinimumWidth(750);
+    layout = new QGridLayout(this);
+    parentsTable = buildTable(100);
+    currentTable = buildTable(50);
+    childrenTable = buildTable(0);
+    layout->addWidget(new QLabel(QStringLiteral("Parent nodes :"), this), 1, 0, 1, 2);
+    layout->addWidget(parentsTable, 2, 0, 1, 4);
+    layout->addWidget(new QLabel(QStringLiteral("Current node :"), this), 3, 0, 1, 2);
+    layout->addWidget(currentTable, 4, 0, 1, 4);
+    layout->addWidget(new QLabel(QStringLiteral("Children nodes :"), this), 5, 0, 1, 2);
+    layout->addWidget(childrenTable, 6, 0, 1, 4);
+    connect(currentTable, &QTableWidget::cellPressed, this, &WidgetChildren::click_on_currentNode);
+    connect(childrenTable, &QTableWidget::cellPressed, this, &WidgetChildren::click_on_children);
+    connect(parentsTable, &QTableWidget::cellPressed, this, &WidgetChildren::click_on_parent);
+}
+
+QTableWidget* WidgetChildren::buildTable(int fixedHeight)
+{
+    auto* table = new QTableWidget(1, columnCount, this);
+    table->setHorizontalHeaderLabels({QStringLiteral("Cells"), QStringLiteral("Traversal"), QStringLiteral("Unknown"),
+                                      QStringLiteral("B.C.U."), QStringLiteral("StoreId"), QStringLiteral("Nimber"),
+                                      QStringLiteral("Position")});
+    if (fixedHeight > 0)
+        table->setFixedHeight(fixedHeight);
+    table->setRowHeight(0, rowHeight);
+    table->resizeColumnsToContents();
+    table->setColumnWidth(positionColumn, 500);
+    table->setColumnWidth(traversalColumn, 150);
+    table->setColumnHidden(traversalColumn, !NodeStore::instance().isPnActive());
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return table;
+}
+
+void WidgetChildren::showNode(int id)
+{
+    currentNode = id;
+    scrollToBest = true;
+}
+
+void WidgetChildren::initialize()
+{
+    gameHasDrawing = BaseGame(chosenGame).hasDrawing();
+    const QString sizeTitle = QString::fromStdString(BaseGame(chosenGame).sizeTitle());
+    const QString extraTitle = QString::fromStdString(BaseNode(chosenKind, rootPart).extraColumnTitle());
+    for (QTableWidget* table : {currentTable, childrenTable, parentsTable}) {
+        table->horizontalHeaderItem(cellsColumn)->setText(sizeTitle);
+        table->resizeColumnToContents(cellsColumn);
+        table->horizontalHeaderItem(nimberColumn)->setText(extraTitle);
+        table->setColumnHidden(nimberColumn, extraTitle.isEmpty());
+        if (!extraTitle.isEmpty())
+            table->resizeColumnToContents(nimberColumn);
+    }
+}
+
+void WidgetChildren::update_display()
+{
+    NodeStore& store = NodeStore::instance();
+    const std::vector<NodeRow> children = store.childrenRows(currentNode);
+    childUnknown.clear();
+    for (const NodeRow& row : children)
+        childUnknown.push_back(row.unknown);
+    fillTable(childrenTable, children, false);
+    fillTable(parentsTable, store.parentRows(currentNode), false);
+    fillTable(currentTable, store.nodeRows(currentNode), true);
+}
+
+void WidgetChildren::fillTable(QTableWidget* table, const std::vector<NodeRow>& rows, bool growTable)
+{
+    table->setColumnHidden(traversalColumn, !NodeStore::instance().isPnActive());
+    matchRowCount(table, static_cast<int>(rows.size()));
+    const bool drawings = traceWithGraphics && gameHasDrawing;
+    QTableWidgetItem* best = nullptr;
+    int bestCount = 0;
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        QTableWidgetItem* unknownItem = fillRow(table, row, rows[row], growTable, drawings);
+        const int count = rows[row].unknownCount;
+        if (count > 0 && (!best || count < bestCount)) {
+            best = unknownItem;
+            bestCount = count;
+        }
+    }
+    if (scrollToBest && best) {
+        table->setCurrentItem(best, QItemSelectionModel::NoUpdate);
+        table->scrollToItem(best, QAbstractItemView::PositionAtTop);
+        scrollToBest = false;
+    }
+}
+
+// Removes or inserts rows at the top, so that the rows below keep their drawings.
+void WidgetChildren::matchRowCount(QTableWidget* table, int count)
+{
+    while (table->rowCount() > count)
+        table->removeRow(0);
+    while (table->rowCount() < count) {
+        table->insertRow(0);
+        table->setRowHeight(0, rowHeight);
+    }
+    for (int row = 0; row < count; ++row)
+        for (int column = 0; column < columnCount; ++column) {
+            if (table->item(row, column))
+                continue;
+            table->setItem(row, column, new QTableWidgetItem());
+            if (column == positionColumn) {
+                auto* drawing = new DisplayGameWidget();
+                drawing->setActive(false);
+                table->setCellWidget(row, column, drawing);
+            }
+        }
+}
+
+// Fills one node's row and returns its unknown-count item.
+QTableWidgetItem* WidgetChildren::fillRow(QTableWidget* table, int row, const NodeRow& node, bool growTable,
+                                          bool drawings)
+{
+    const QColor transparent = colorFromName("transparent");
+    const QColor gray = colorFromName("gray");
+    const bool solved = !node.unknown;
+    auto background = [&](const QColor& color) { return solved ? gray : color; };
+
+    setCell(table->item(row, cellsColumn), QString::fromStdString(node.cell0), background(transparent));
+    setCell(table->item(row, traversalColumn), QString::fromStdString(node.traversalText), background(transparent));
+    QTableWidgetItem* unknownItem = table->item(row, unknownColumn);
+    setCell(unknownItem, countText(node.unknownCount), background(colorForCount(node.unknownCount)));
+    const int smallest = node.minChildUnknown;
+    setCell(table->item(row, bcuColumn), smallest < 1 ? QStringLiteral("?") : countText(smallest),
+            background(colorForCount(smallest)));
+    setCell(table->item(row, storeIdColumn), QString::fromStdString(node.storeIdText), background(transparent));
+    setCell(table->item(row, nimberColumn), QString::fromStdString(node.cell2), background(transparent));
+
+    DisplayGameWidget* drawing = drawingAt(table, row);
+    QTableWidgetItem* positionItem = table->item(row, positionColumn);
+    if (drawings && drawing) {
+        drawing->setActive(true);
+        drawing->setPosition(node.cell1);
+        const int height = drawing->drawingHeight();
+        if (height + drawingMargin > table->rowHeight(row))
+            table->setRowHeight(row, height + drawingMargin);
+        if (growTable && table->height() < height + currentTableMargin)
+            table->setFixedHeight(height + currentTableMargin);
+        setCell(positionItem, QString(), background(colorFromName(node.color)));
+    } else {
+        if (drawing)
+            drawing->setActive(false);
+        setCell(positionItem, QString::fromStdString(node.cell1), background(colorFromName(node.color)));
+    }
+    return unknownItem;
+}
+
+void WidgetChildren::click_on_currentNode(int row, int column)
+{
+    QTableWidgetItem* item = currentTable->item(row, column);
+    if (!item)
+        return;
+    item->setSelected(false);
+    if (column == bcuColumn)
+        scrollToBest = true;
+}
+
+void WidgetChildren::click_on_children(int row, int column)
+{
+    QTableWidgetItem* item = childrenTable->item(row, column);
+    if (!item)
+        return;
+    item->setSelected(false);
+    if (row >= static_cast<int>(childUnknown.size()) || !childUnknown[row])
+        return;
+    pressNode(childrenTable, row, column);
+}
+
+void WidgetChildren::click_on_parent(int row, int column)
+{
+    QTableWidgetItem* item = parentsTable->item(row, column);
+    if (!item)
+        return;
+    item->setSelected(false);
+    pressNode(parentsTable, row, column);
+}
+
+// A press on the store id asks the engine for that node; elsewhere it opens the node here.
+void WidgetChildren::pressNode(QTableWidget* table, int row, int column)
+{
+    const QTableWidgetItem* idItem = table->item(row, storeIdColumn);
+    bool isNumber = false;
+    const int id = idItem ? idItem->text().toInt(&isNumber) : 0;
+    if (!isNumber)
+        return;
+    if (column == storeIdColumn)
+        ComputationControl::instance().setRequestedNode(id);
+    else
+        showNode(id);
+}

@@ -1,0 +1,161 @@
+#include "gui/widget_trace.h"
+
+#include "engine/base_node.h"
+#include "engine/computation_control.h"
+#include "engine/computation_settings.h"
+#include "engine/general_options.h"
+#include "engine/node_store.h"
+#include "games/base_game.h"
+#include "games/start_position.h"
+#include "gui/display_game_widget.h"
+#include "gui/row_colors.h"
+#include "gui/widget_children.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int rowHeight = 25;
+constexpr int drawingMargin = 8;
+
+void setCell(QTableWidgetItem* item, const QString& text, const QColor& background)
+{
+    item->setText(text);
+    item->setBackground(background);
+}
+
+}
+
+WidgetTrace::WidgetTrace(QWidget* parent) : QWidget(parent)
+{
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    table = new QTableWidget(rowCount, columnCount, this);
+    table->setEnabled(false);
+    table->setHorizontalHeaderLabels({QStringLiteral("Index  "), QStringLiteral("Traversal"), QStringLiteral("Alive"),
+                                      QStringLiteral("Cells"), QStringLiteral("Nimber"), QStringLiteral("Position")});
+    table->resizeColumnsToContents();
+    table->setColumnWidth(positionColumn, 500);
+    for (int row = 0; row < rowCount; ++row) {
+        table->setRowHeight(row, rowHeight);
+        for (int column = 0; column < columnCount; ++column)
+            table->setItem(row, column, new QTableWidgetItem());
+        auto* drawing = new DisplayGameWidget();
+        drawing->setActive(false);
+        table->setCellWidget(row, positionColumn, drawing);
+    }
+    table->setColumnHidden(traversalColumn, !NodeStore::instance().isPnActive());
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    box->addWidget(table);
+    connect(table, &QTableWidget::cellPressed, this, &WidgetTrace::click_on_position);
+    searchView = new WidgetChildren(this);
+}
+
+DisplayGameWidget* WidgetTrace::drawingAt(int row) const
+{
+    return qobject_cast<DisplayGameWidget*>(table->cellWidget(row, positionColumn));
+}
+
+void WidgetTrace::initialize(bool locked)
+{
+    searchView->showNode(0);
+    searchView->initialize();
+    lockedComputation = locked;
+    gameHasDrawing = BaseGame(chosenGame).hasDrawing();
+    for (int row = 0; row < rowCount; ++row) {
+        table->setRowHeight(row, rowHeight);
+        drawingAt(row)->setActive(false);
+    }
+    table->horizontalHeaderItem(cellsColumn)->setText(QString::fromStdString(BaseGame(chosenGame).sizeTitle()));
+    table->resizeColumnToContents(cellsColumn);
+    const QString extraTitle = QString::fromStdString(BaseNode(chosenKind, rootPart).extraColumnTitle());
+    table->horizontalHeaderItem(extraColumn)->setText(extraTitle);
+    table->setColumnHidden(extraColumn, extraTitle.isEmpty());
+    table->resizeColumnToContents(extraColumn);
+}
+
+// Runs under controlMutex, so that the engine cannot move the branch between the
+// depth it reports and the rows read from the store (which take storeMutex inside).
+void WidgetTrace::update_display()
+{
+    QMutexLocker control(&ComputationControl::instance().controlMutex);
+    if (lockedComputation) {
+        table->setEnabled(false);
+        searchView->setEnabled(false);
+    }
+    if (searchView->isVisible())
+        searchView->update_display();
+    NodeStore& store = NodeStore::instance();
+    table->setColumnHidden(traversalColumn, !store.isPnActive());
+    if (!table->isVisible())
+        return;
+    const std::vector<NodeRow> rows = store.branchRows();
+    const bool drawings = traceWithGraphics && gameHasDrawing;
+    for (int row = 0; row < rowCount; ++row) {
+        if (row < static_cast<int>(rows.size()))
+            showLevel(row, rows[row], drawings);
+        else
+            clearLevel(row, drawings);
+    }
+}
+
+void WidgetTrace::showLevel(int row, const NodeRow& level, bool drawings)
+{
+    table->item(row, indexColumn)->setText(QString::fromStdString(level.levelText));
+    table->item(row, traversalColumn)->setText(QString::fromStdString(level.traversalText));
+    setCell(table->item(row, aliveColumn), QStringLiteral("%1 ").arg(level.unknownCount),
+            colorForCount(level.unknownCount));
+    table->item(row, cellsColumn)->setText(QString::fromStdString(level.cell0));
+    const QColor rowColor = colorFromName(level.color);
+    setCell(table->item(row, extraColumn), QString::fromStdString(level.cell2), rowColor);
+    QTableWidgetItem* positionItem = table->item(row, positionColumn);
+    if (drawings) {
+        DisplayGameWidget* drawing = drawingAt(row);
+        drawing->setActive(true);
+        drawing->setPosition(level.cell1);
+        const int height = drawing->drawingHeight() + drawingMargin;
+        if (height > table->rowHeight(row))
+            table->setRowHeight(row, height);
+        setCell(positionItem, QString(), rowColor);
+    } else {
+        setCell(positionItem, QString::fromStdString(level.cell1), rowColor);
+    }
+}
+
+void WidgetTrace::clearLevel(int row, bool drawings)
+{
+    const QColor transparent = colorFromName("transparent");
+    for (int column : {indexColumn, traversalColumn, cellsColumn})
+        table->item(row, column)->setText(QString());
+    for (int column : {aliveColumn, extraColumn, positionColumn})
+        setCell(table->item(row, column), QString(), transparent);
+    if (drawings)
+        drawingAt(row)->setActive(false);
+}
+
+void WidgetTrace::click_on_position(int row, int column)
+{
+    QTableWidgetItem* item = table->item(row, column);
+    if (!item)
+        return;
+    item->setSelected(false);
+    ComputationControl& control = ComputationControl::instance();
+    if (column <= aliveColumn) {
+        if (row >= 1)
+            control.requestZap(row, column == aliveColumn);
+        return;
+    }
+    bool opened = false;
+    {
+        QMutexLocker lock(&control.controlMutex);
+        if (row < control.depthUnlocked() - 1) {
+            searchView->showNode(NodeStore::instance().branchIdAt(row));
+            searchView->update_display();
+            opened = true;
+        }
+    }
+    if (opened)
+        emit requestExplorer();
+}

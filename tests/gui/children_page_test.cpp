@@ -1,0 +1,238 @@
+#include "computation_driver.h"
+#include "view_test_support.h"
+
+#include "games/base_game.h"
+#include "games/start_position.h"
+#include "gui/children_page.h"
+#include "gui/display_game_widget.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <set>
+
+Q_DECLARE_METATYPE(Settings)
+
+namespace {
+
+const QColor red(255, 0, 0);
+const QColor black(0, 0, 0);
+
+Settings cram(const std::string& board)
+{
+    return {{"isClassicPosition", "false"}, {"GivenPosition", board}};
+}
+
+// The tab of a window whose panels hold the driver's choice.
+struct ShownPage {
+    explicit ShownPage(ComputationDriver& driver)
+    {
+        QObject::connect(&tab, &ChildrenPage::moduleParametersNeeded, [&driver] { driver.commit(); });
+        tab.resize(900, 700);
+        tab.show();
+    }
+
+    ChildrenPage tab;
+};
+
+QStringList column(QTableWidget* table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row)
+        texts << cellText(table, row, column);
+    return texts;
+}
+
+QColor foreground(QTableWidget* table, int row, int column) { return table->item(row, column)->foreground().color(); }
+
+// The children of a board as texts, each normalised, by the string route of the games.
+std::set<QString> normalChildrenTexts(const std::string& position)
+{
+    BaseGame parent(position);
+    parent.computeStringChildren();
+    std::set<QString> texts;
+    for (const std::string_view child : parent.getStringChildren()) {
+        BaseGame game{std::string(child)};
+        game.normalize();
+        texts.insert(QString::fromStdString(game.toString()));
+    }
+    return texts;
+}
+
+}
+
+class ChildrenPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void movesToTheSamePositionShowOneRow();
+    void afterAWinLossComputationLosingChildrenAreRed();
+    void backToPreviousFollowsTheHistory();
+    void sproutsHasNoDrawingsAndReturnShowsTheTypedPosition();
+    void aTypedTextThatIsNoPositionIsRefused_data();
+    void aTypedTextThatIsNoPositionIsRefused();
+};
+
+// On a strip of four cells the two end moves leave the same strip of two; the middle
+// move leaves no move at all (the empty text), a loss for the player to move.
+void ChildrenPageTest::movesToTheSamePositionShowOneRow()
+{
+    ComputationDriver driver;
+    driver.choose("Cram", "WinLoss", "Alpha-beta", cram("0000*E"));
+    ShownPage shown(driver);
+    shown.tab.initChildrenTab();
+    QCOMPARE(shown.tab.positionField()->text(), QStringLiteral("0000*E"));
+    QTableWidget* children = shown.tab.childrenTable();
+    QCOMPARE(children->rowCount(), 2);
+    QCOMPARE(column(children, ChildrenPage::valueColumn).count(QStringLiteral("Loss")), 1);
+    const int losing = column(children, ChildrenPage::valueColumn).indexOf(QStringLiteral("Loss"));
+    QCOMPARE(foreground(children, losing, ChildrenPage::textColumn), red);
+    QCOMPARE(foreground(children, losing, ChildrenPage::valueColumn), red);
+    QCOMPARE(foreground(children, 1 - losing, ChildrenPage::textColumn), black);
+    QVERIFY(column(children, ChildrenPage::valueColumn)[1 - losing] != QStringLiteral("Loss"));
+    QVERIFY(!children->isColumnHidden(ChildrenPage::drawingColumn));
+    for (int row = 0; row < 2; ++row) {
+        auto* drawing = qobject_cast<DisplayGameWidget*>(children->cellWidget(row, ChildrenPage::drawingColumn));
+        QVERIFY(drawing && drawing->isActive());
+        QCOMPARE(QString::fromStdString(drawing->positionText()), cellText(children, row, ChildrenPage::textColumn));
+        QVERIFY(children->rowHeight(row) >= drawing->drawingHeight() + 5);
+    }
+
+    QCOMPARE(cellText(children, losing, ChildrenPage::textColumn), QString());
+
+    // A child without text cannot become the parent; a strip of two has one child.
+    pressCell(children, losing, ChildrenPage::valueColumn);
+    QCOMPARE(shown.tab.history().size(), 1);
+    pressCell(children, 1 - losing, ChildrenPage::textColumn);
+    QCOMPARE(children->rowCount(), 1);
+    QCOMPARE(cellText(children, 0, ChildrenPage::valueColumn), QStringLiteral("Loss"));
+
+    shown.tab.positionField()->setText(QStringLiteral("0*E"));
+    QTest::keyClick(shown.tab.positionField(), Qt::Key_Return);
+    QCOMPARE(children->rowCount(), 0);
+    QCOMPARE(shown.tab.history().size(), 3);
+}
+
+void ChildrenPageTest::afterAWinLossComputationLosingChildrenAreRed()
+{
+    ComputationDriver driver;
+    driver.choose("Cram", "WinLoss", "Alpha-beta", cram("000*000E"));
+    driver.start(false);
+    QVERIFY(driver.finish());
+    QCOMPARE(QString::fromStdString(driver.result()), QStringLiteral("outcome=Win"));
+    ShownPage shown(driver);
+    shown.tab.initChildrenTab();
+    // The databases keep losing positions only: a winning one is known when the game tells at once.
+    QVERIFY(cellText(shown.tab.parentTable(), 0, ChildrenPage::valueColumn) != QStringLiteral("Loss"));
+    QCOMPARE(foreground(shown.tab.parentTable(), 0, ChildrenPage::valueColumn), black);
+
+    QTableWidget* children = shown.tab.childrenTable();
+    const QStringList texts = column(children, ChildrenPage::textColumn);
+    QCOMPARE(std::set<QString>(texts.begin(), texts.end()), normalChildrenTexts("000*000E"));
+    QCOMPARE(static_cast<std::size_t>(texts.size()), normalChildrenTexts("000*000E").size());
+    int losing = 0;
+    for (int row = 0; row < children->rowCount(); ++row) {
+        const bool loss = cellText(children, row, ChildrenPage::valueColumn) == QStringLiteral("Loss");
+        losing += loss;
+        QCOMPARE(foreground(children, row, ChildrenPage::textColumn), loss ? red : black);
+        QCOMPARE(foreground(children, row, ChildrenPage::valueColumn), loss ? red : black);
+    }
+    // The first player wins by the middle domino, then answers by symmetry.
+    QVERIFY(losing >= 1);
+}
+
+void ChildrenPageTest::backToPreviousFollowsTheHistory()
+{
+    ComputationDriver driver;
+    driver.choose("Cram", "WinLoss", "Alpha-beta", cram("000*000E"));
+    ShownPage shown(driver);
+    shown.tab.initChildrenTab();
+    const QString start = shown.tab.positionField()->text();
+    QPushButton* back = shown.tab.backButton();
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(shown.tab.history(), QStringList{start});
+    QCOMPARE(shown.tab.positionField()->text(), start);
+
+    QTableWidget* children = shown.tab.childrenTable();
+    const QString first = cellText(children, 0, ChildrenPage::textColumn);
+    pressCell(children, 0, ChildrenPage::valueColumn);
+    QCOMPARE(shown.tab.positionField()->text(), first);
+    QVERIFY(children->rowCount() > 0);
+    const QString second = cellText(children, 0, ChildrenPage::textColumn);
+    pressCell(children, 0, ChildrenPage::textColumn);
+    QCOMPARE(shown.tab.history(), (QStringList{start, first, second}));
+
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(shown.tab.positionField()->text(), first);
+    QCOMPARE(shown.tab.history(), (QStringList{start, first}));
+    QCOMPARE(column(children, ChildrenPage::textColumn).first(), second);
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(shown.tab.positionField()->text(), start);
+    QCOMPARE(shown.tab.history(), QStringList{start});
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(shown.tab.history(), QStringList{start});
+}
+
+void ChildrenPageTest::sproutsHasNoDrawingsAndReturnShowsTheTypedPosition()
+{
+    ComputationDriver driver;
+    driver.choose("Sprouts", "WinLoss", "Alpha-beta", {{"StartingSpots", "2"}});
+    ShownPage shown(driver);
+    shown.tab.initChildrenTab();
+    QVERIFY(shown.tab.parentTable()->isColumnHidden(ChildrenPage::drawingColumn));
+    QVERIFY(shown.tab.childrenTable()->isColumnHidden(ChildrenPage::drawingColumn));
+    QCOMPARE(shown.tab.parentTable()->height(), 55);
+    QCOMPARE(column(shown.tab.childrenTable(), ChildrenPage::textColumn),
+             (QStringList{QStringLiteral("0.AB|AB"), QStringLiteral("1a1a")}));
+
+    QLineEdit* field = shown.tab.positionField();
+    field->setText(QStringLiteral("0*3"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(shown.tab.history(), (QStringList{QStringLiteral("0*2"), QStringLiteral("0*3")}));
+    const QStringList texts = column(shown.tab.childrenTable(), ChildrenPage::textColumn);
+    QCOMPARE(std::set<QString>(texts.begin(), texts.end()),
+             (std::set<QString>{QStringLiteral("0.1a1a"), QStringLiteral("0*2.AB|AB"), QStringLiteral("0.AB|0.AB")}));
+    QCOMPARE(texts.size(), 3);
+}
+
+void ChildrenPageTest::aTypedTextThatIsNoPositionIsRefused_data()
+{
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Sprouts letter seen once") << "Sprouts" << Settings{{"StartingSpots", "2"}} << "garbage";
+    QTest::newRow("Sprouts badly written letter") << "Sprouts" << Settings{{"StartingSpots", "2"}} << "0*3.ZZ";
+    QTest::newRow("Cram digit") << "Cram" << cram("000*000E") << "12345";
+}
+
+// The games read a text as they write it; another text would have them compute nonsense
+// or end the program, so the page names the fault instead.
+void ChildrenPageTest::aTypedTextThatIsNoPositionIsRefused()
+{
+    QFETCH(QString, game);
+    QFETCH(Settings, settings);
+    QFETCH(QString, text);
+    ComputationDriver driver;
+    driver.choose(game.toStdString(), "WinLoss", "Alpha-beta", settings);
+    ShownPage shown(driver);
+    shown.tab.initChildrenTab();
+    const QString start = shown.tab.positionField()->text();
+    QVERIFY(shown.tab.childrenTable()->rowCount() > 0);
+
+    shown.tab.positionField()->setText(text);
+    QTest::keyClick(shown.tab.positionField(), Qt::Key_Return);
+    QCOMPARE(shown.tab.childrenTable()->rowCount(), 0);
+    const QString fault = cellText(shown.tab.parentTable(), 0, ChildrenPage::valueColumn);
+    QCOMPARE(fault, QString::fromStdString(BaseGame(chosenGame).positionTextFault(text.toStdString())));
+    QVERIFY(!fault.isEmpty());
+    QCOMPARE(foreground(shown.tab.parentTable(), 0, ChildrenPage::valueColumn), red);
+
+    QTest::mouseClick(shown.tab.backButton(), Qt::LeftButton);
+    QCOMPARE(shown.tab.positionField()->text(), start);
+    QVERIFY(shown.tab.childrenTable()->rowCount() > 0);
+}
+
+QTEST_MAIN(ChildrenPageTest)
+#include "children_page_test.moc"

@@ -1,0 +1,124 @@
+#include "computation_driver.h"
+#include "view_test_support.h"
+
+#include "gui/widget_children.h"
+#include "gui/widget_trace.h"
+
+#include <QElapsedTimer>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <random>
+
+namespace {
+
+// The window's refresh period with the refresh time at its smallest value, 1.
+constexpr int refreshPeriodMs = 100;
+constexpr int steeringMs = 2000;
+
+// Presses a random cell of a table that has rows.
+void pressSomewhere(QTableWidget* table, std::mt19937& random)
+{
+    if (table->rowCount() == 0)
+        return;
+    const int row = std::uniform_int_distribution<int>(0, table->rowCount() - 1)(random);
+    const int column = std::uniform_int_distribution<int>(0, table->columnCount() - 1)(random);
+    if (!table->isColumnHidden(column))
+        pressCell(table, row, column);
+}
+
+// What a user does while watching: zaps and opens rows of the branch, walks and
+// requests nodes of the search tree, pauses and restarts.
+void steerOnce(ShownViews& views, ComputationDriver& driver, std::mt19937& random)
+{
+    QTableWidget* branch = views.trace->branchTable();
+    switch (std::uniform_int_distribution<int>(0, 7)(random)) {
+    case 0:
+    case 1: {
+        const int depth = static_cast<int>(ComputationDriver::branch().size());
+        const int row = std::uniform_int_distribution<int>(0, std::min(depth, WidgetTrace::rowCount - 1))(random);
+        pressCell(branch, row, std::uniform_int_distribution<int>(0, WidgetTrace::aliveColumn)(random));
+        break;
+    }
+    case 2:
+        pressSomewhere(branch, random);
+        break;
+    case 3:
+        pressSomewhere(views.search->childrenView(), random);
+        break;
+    case 4:
+        pressSomewhere(views.search->parentsView(), random);
+        break;
+    case 5:
+        pressSomewhere(views.search->currentView(), random);
+        break;
+    case 6:
+        if (driver.isPaused())
+            driver.resume();
+        else
+            driver.pause();
+        break;
+    default:
+        views.trace->update_display();
+        break;
+    }
+}
+
+}
+
+class SteeringStressTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void steeringNeverBlocksAndKeepsTheResult_data();
+    void steeringNeverBlocksAndKeepsTheResult();
+};
+
+void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult_data()
+{
+    QTest::addColumn<QString>("traversal");
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("expected");
+    // Even by odd: the first player takes the two middle cells, then answers by symmetry.
+    QTest::newRow("depth-first, 5x6") << "Alpha-beta" << "000000*000000000000000000000000E" << "outcome=Win";
+    // Even by even: the second player answers every move by its image through the centre.
+    QTest::newRow("proof numbers, 4x6") << "PN-Search" << "000000*000000000000000000E" << "outcome=Loss";
+    QTest::newRow("depth-first proof numbers, 4x6") << "DF-PN" << "000000*000000000000000000E" << "outcome=Loss";
+}
+
+void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult()
+{
+    QFETCH(QString, traversal);
+    QFETCH(QString, board);
+    QFETCH(QString, expected);
+    ShownViews views;
+    ComputationDriver driver;
+    driver.choose("Cram", "WinLoss", traversal.toStdString(),
+                  {{"isClassicPosition", "false"}, {"GivenPosition", board.toStdString()}});
+    driver.start(false);
+    views.trace->initialize(false);
+    views.trace->branchTable()->setEnabled(true);
+    QTimer refresh;
+    refresh.setInterval(refreshPeriodMs);
+    connect(&refresh, &QTimer::timeout, views.trace, &WidgetTrace::update_display);
+    refresh.start();
+
+    std::mt19937 random(15);
+    QElapsedTimer clock;
+    clock.start();
+    int steps = 0;
+    while (driver.isRunning() && clock.elapsed() < steeringMs) {
+        steerOnce(views, driver, random);
+        QTest::qWait(2);
+        ++steps;
+    }
+    refresh.stop();
+    QVERIFY(driver.finish(600000));
+    QCOMPARE(QString::fromStdString(driver.result()), expected);
+    qInfo() << traversal << steps << "steering steps in" << clock.elapsed() << "ms";
+    QVERIFY(steps > 50);
+}
+
+QTEST_MAIN(SteeringStressTest)
+#include "steering_stress_test.moc"
