@@ -157,10 +157,14 @@ private slots:
         chooseCramBoard(window, 2, 3);
         chooseKind(window, "WinLoss");
         const std::vector<Parameter>& cram = window.gamePanelList()[CramGame]->currentDescription().parameters;
-        for (std::size_t rank = 0; rank < cram.size(); ++rank)
+        // The Dots-and-Boxes tab has a GivenPosition of its own: the field is Cram's.
+        for (std::size_t rank = 0; rank < cram.size(); ++rank) {
+            QWidget* view = window.gamePanelList()[CramGame]->viewOf(static_cast<int>(rank));
             if (cram[rank].kind == Parameter::Radio && cram[rank].text == "Given start position")
-                static_cast<QRadioButton*>(window.gamePanelList()[CramGame]->viewOf(static_cast<int>(rank)))->click();
-        static_cast<QLineEdit*>(parameterView(window, "GivenPosition"))->setText("00*0x0E");
+                static_cast<QRadioButton*>(view)->click();
+            if (cram[rank].linkName == "GivenPosition")
+                static_cast<QLineEdit*>(view)->setText("00*0x0E");
+        }
         BoxAnswerer answerer;
         window.startButtonWidget()->click();
         QCOMPARE(answerer.boxesSeen, 1);

@@ -57,6 +57,7 @@ private slots:
     void zapClickMovesToAnotherUnknownSibling();
     void rootZapCellsAndDeepestPositionCellDoNothing();
     void positionCellOpensTheSearchTree();
+    void lockedComputationCannotBeSteered_data();
     void lockedComputationCannotBeSteered();
     void branchDeeperThanTheTableShowsItsFirstLevels();
     void rowsComeBackToTheirHeightAtTheNextStart();
@@ -289,11 +290,21 @@ void WidgetTraceTest::positionCellOpensTheSearchTree()
     QCOMPARE(explorer.count(), 2);
 }
 
+void WidgetTraceTest::lockedComputationCannotBeSteered_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Settings>("settings");
+    QTest::newRow("check computation") << "WinLoss" << cram("00000*00000000000000000000E", {{"isCheck", "true"}});
+    QTest::newRow("full tree") << "Full tree" << cram("0000*000000000000E");
+}
+
 void WidgetTraceTest::lockedComputationCannotBeSteered()
 {
+    QFETCH(QString, kind);
+    QFETCH(Settings, settings);
     ShownViews views;
     ComputationDriver driver;
-    driver.choose("Cram", "WinLoss", "Alpha-beta", cram("00000*00000000000000000000E", {{"isCheck", "true"}}));
+    driver.choose("Cram", kind.toStdString(), "Alpha-beta", settings);
     startPaused(driver, views.trace, 3);
     views.search->setEnabled(true);
     views.trace->update_display();
