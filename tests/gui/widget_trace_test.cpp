@@ -120,6 +120,9 @@ void WidgetTraceTest::rowsOfAPausedComputation_data()
                                         << "Cells " << "Nimber" << yellow;
     QTest::newRow("Sprouts, never drawn") << "Sprouts" << "WinLoss" << "Alpha-beta"
                                           << Settings{{"StartingSpots", "7"}} << true << "Lives" << "" << transparent;
+    QTest::newRow("Dots-and-Boxes score, drawn") << "Dots and Boxes" << "Score" << "Alpha-beta"
+                                                 << Settings{{"BoxRows", "3"}, {"BoxColumns", "3"}} << true
+                                                 << "Edges" << "Contract" << transparent;
     QTest::newRow("Sprouts, proof numbers") << "Sprouts" << "WinLoss" << "PN-Search"
                                             << Settings{{"StartingSpots", "7"}} << false << "Lives" << ""
                                             << transparent;
@@ -160,7 +163,7 @@ void WidgetTraceTest::rowsOfAPausedComputation()
     QCOMPARE(cellText(table, 0, WidgetTrace::aliveColumn), QStringLiteral("1 "));
     QCOMPARE(cellBackground(table, 0, WidgetTrace::aliveColumn), red);
     QCOMPARE(cellBackground(table, 0, WidgetTrace::positionColumn), rootColor);
-    const bool drawn = graphics && game == "Cram";
+    const bool drawn = graphics && game != "Sprouts";
     for (int row = 0; row < static_cast<int>(branch.size()); ++row) {
         const int id = branch[row];
         if (row > 0) {
