@@ -109,7 +109,7 @@ private:
 
     // The nodes live in slots of fixed chunks, which never move; a deleted node's slot,
     // with the room of its lists, is given to a later node, while its id is never given again.
-    static constexpr int chunkBits = 8;
+    static constexpr int chunkBits = 6;
     static constexpr int chunkSize = 1 << chunkBits;
     static constexpr std::size_t keptListCapacity = 16;
     std::vector<std::unique_ptr<Node[]>> chunks;

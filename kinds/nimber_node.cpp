@@ -144,7 +144,7 @@ NimberNode& NimberNode::addChild(std::vector<BaseNode>& children, int mode, unsi
     child.nimber = heap;
     // A node built in a recycled one may hold the room of a much longer text, which it would
     // keep for as long as it is stored.
-    if (child.position.capacity() > text.size() + text.size() / 2 + 16)
+    if (child.position.capacity() > text.size() + 16)
         std::string(text).swap(child.position);
     else
         child.position = text;

@@ -15,8 +15,10 @@ void pressCell(QTableWidget* table, int row, int column)
     QTableWidgetItem* item = table->item(row, column);
     QVERIFY(item);
     table->scrollToItem(item);
-    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(item).center());
-    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(item).center());
+    // The press may rebuild the table and delete the item: the release goes to the same point.
+    const QPoint point = table->visualItemRect(item).center();
+    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, point);
 }
 
 QString cellText(QTableWidget* table, int row, int column)
