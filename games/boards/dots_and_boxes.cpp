@@ -1,5 +1,6 @@
 #include "games/boards/dots_and_boxes.h"
 
+#include "games/boards/dots_cells.h"
 #include "games/boards/dots_compression.h"
 #include "games/start_position.h"
 #include "games/text_fault.h"
@@ -13,16 +14,12 @@ namespace {
 
 constexpr signed char unknownOutcome = -2;
 
-// The neighbours of a cell in the order the marking visits them: below, above, right, left.
-constexpr std::array<int, 4> rowStep = {1, -1, 0, 0};
-constexpr std::array<int, 4> columnStep = {0, 0, 1, -1};
-
-bool isCoin(char cell) { return cell == 'A' || cell == 'B' || cell == 'C'; }
-bool isCapturable(char cell) { return cell == 'U' || cell == 'V'; }
-
-int arrowsOf(char cell) { return cell == 'A' ? 2 : cell == 'B' ? 1 : 0; }
-
-bool isCoinPosition(int row, int column) { return row % 2 == 0 && column % 2 == 0; }
+using dots::arrowsOf;
+using dots::columnStep;
+using dots::isCapturable;
+using dots::isCoin;
+using dots::isCoinPosition;
+using dots::rowStep;
 
 // The table of a board of boxes: coins "C", dots "G", strings "L", then the arrows.
 BoardTable boxTable(int boxRows, int boxColumns)

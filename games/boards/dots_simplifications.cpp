@@ -1,18 +1,20 @@
 #include "games/boards/dots_and_boxes.h"
 
+#include "games/boards/dots_cells.h"
+
 #include <array>
 #include <string_view>
 
 // The simplifications of a split position: components in the shape of a chain become one
-// row, right angles are turned outwards, and components of known value leave the board,
-// their coins credited to the player to move. Strings here are "L" cells, never arrows.
+// row, right angles are turned outwards, and pairs of lone coins with two arrows leave the
+// board, one coin of each pair credited to the player to move. Strings here are "L" cells,
+// never arrows.
 
 namespace {
 
-constexpr std::array<int, 4> rowStep = {1, -1, 0, 0};
-constexpr std::array<int, 4> columnStep = {0, 0, 1, -1};
-
-bool isCoin(char cell) { return cell == 'A' || cell == 'B' || cell == 'C'; }
+using dots::columnStep;
+using dots::isCoin;
+using dots::rowStep;
 
 bool holds(const BoardTable& table, int row, int column, char letter)
 {

@@ -162,6 +162,9 @@ TEST(Batch, SaveTargetsAreCheckedBeforeTheComputation)
 
 TEST(Batch, AFailedSaveKeepsTheFormerFileAndEndsWithStatus2)
 {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "the thread sanitizer's runtime writes a file at start, which the file size limit forbids";
+#endif
     QTemporaryDir folder;
     const QString file = folder.filePath("nimber.spr");
     const std::string former = "[Positions+Nimber]\n00*F 1\n";

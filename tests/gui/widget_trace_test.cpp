@@ -127,6 +127,9 @@ void WidgetTraceTest::rowsOfAPausedComputation_data()
     QTest::newRow("Sprouts, proof numbers") << "Sprouts" << "WinLoss" << "PN-Search"
                                             << Settings{{"StartingSpots", "7"}} << false << "Lives" << ""
                                             << transparent;
+    QTest::newRow("Sprouts, depth-first proof numbers") << "Sprouts" << "WinLoss" << "DF-PN"
+                                                        << Settings{{"StartingSpots", "7"}} << false << "Lives" << ""
+                                                        << transparent;
 }
 
 // The rows show the root and the path below it: each node's index among its parent's
@@ -152,7 +155,7 @@ void WidgetTraceTest::rowsOfAPausedComputation()
     QCOMPARE(table->horizontalHeaderItem(WidgetTrace::cellsColumn)->text(), sizeTitle);
     QCOMPARE(table->horizontalHeaderItem(WidgetTrace::extraColumn)->text(), extraTitle);
     QCOMPARE(table->isColumnHidden(WidgetTrace::extraColumn), extraTitle.isEmpty());
-    const bool proofNumbers = traversal == "PN-Search";
+    const bool proofNumbers = traversal != "Alpha-beta";
     QCOMPARE(table->isColumnHidden(WidgetTrace::traversalColumn), !proofNumbers);
 
     const std::vector<int> branch = ComputationDriver::branch();
@@ -172,8 +175,9 @@ void WidgetTraceTest::rowsOfAPausedComputation()
             QCOMPARE(cellText(table, row, WidgetTrace::aliveColumn), QStringLiteral("%1 ").arg(parent.unknownChildren));
             QCOMPARE(cellBackground(table, row, WidgetTrace::aliveColumn), colorForCount(parent.unknownChildren));
         }
-        // Proof and disproof numbers, then the size of the developed subtree.
-        const QRegularExpression numbers(QStringLiteral("^\\(-?\\d+;-?\\d+\\) - \\d+$"));
+        // Proof and disproof numbers, then, for PN-Search, the size of the developed subtree.
+        const QRegularExpression numbers(traversal == "DF-PN" ? QStringLiteral("^\\((\\d+|inf);(\\d+|inf)\\)$")
+                                                              : QStringLiteral("^\\(-?\\d+;-?\\d+\\) - \\d+$"));
         QCOMPARE(numbers.match(cellText(table, row, WidgetTrace::traversalColumn)).hasMatch(), proofNumbers);
         const std::string position = positionTextOf(id);
         const QColor rowColor = colorFromName(displayColorOf(id));
