@@ -120,15 +120,15 @@ void WidgetTraceTest::rowsOfAPausedComputation_data()
                                         << cram("00000*00000000000000000000E", {{"computeOutcome", "false"}}) << true
                                         << "Cells " << "Nimber" << yellow;
     QTest::newRow("Sprouts, never drawn") << "Sprouts" << "WinLoss" << "Alpha-beta"
-                                          << Settings{{"StartingSpots", "7"}} << true << "Lives" << "" << transparent;
+                                          << Settings{{"StartingSpots", "9"}} << true << "Lives" << "" << transparent;
     QTest::newRow("Dots-and-Boxes score, drawn") << "Dots and Boxes" << "Score" << "Alpha-beta"
                                                  << Settings{{"BoxRows", "3"}, {"BoxColumns", "3"}} << true
                                                  << "Edges" << "Contract" << transparent;
     QTest::newRow("Sprouts, proof numbers") << "Sprouts" << "WinLoss" << "PN-Search"
-                                            << Settings{{"StartingSpots", "7"}} << false << "Lives" << ""
+                                            << Settings{{"StartingSpots", "9"}} << false << "Lives" << ""
                                             << transparent;
     QTest::newRow("Sprouts, depth-first proof numbers") << "Sprouts" << "WinLoss" << "DF-PN"
-                                                        << Settings{{"StartingSpots", "7"}} << false << "Lives" << ""
+                                                        << Settings{{"StartingSpots", "9"}} << false << "Lives" << ""
                                                         << transparent;
 }
 
@@ -303,7 +303,7 @@ void WidgetTraceTest::lockedComputationCannotBeSteered_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<Settings>("settings");
     QTest::newRow("check computation") << "WinLoss" << cram("00000*00000000000000000000E", {{"isCheck", "true"}});
-    QTest::newRow("full tree") << "Full tree" << cram("0000*000000000000E");
+    QTest::newRow("full tree") << "Full tree" << cram("00000*00000000000000000000E");
 }
 
 void WidgetTraceTest::lockedComputationCannotBeSteered()
@@ -364,7 +364,13 @@ void WidgetTraceTest::theTraversalColumnFollowsTheGrowingNumbers()
     startPaused(driver, views.trace, 2);
     QTableWidget* table = views.trace->branchTable();
     const int headerWidth = table->columnWidth(WidgetTrace::traversalColumn);
-    QVERIFY(driver.runTurns(3000));
+    // Until the root's numbers take more room than the header: "(12;345) - 678" and longer.
+    QVERIFY(driver.runUntil(
+        [] {
+            const std::vector<NodeRow> rows = NodeStore::instance().branchRows();
+            return !rows.empty() && rows[0].traversalText.size() >= 14;
+        },
+        120000));
     views.trace->update_display();
     const QString rootNumbers = cellText(table, 0, WidgetTrace::traversalColumn);
     QVERIFY(table->fontMetrics().horizontalAdvance(rootNumbers) > headerWidth);
