@@ -98,6 +98,17 @@ void WidgetTrace::update_display()
         else
             clearLevel(row, drawings);
     }
+    if (!table->isColumnHidden(traversalColumn))
+        widenToContents(traversalColumn);
+}
+
+// The proof numbers grow during a search: the column follows them, and never shrinks,
+// so that the table does not jump from one refresh to the next.
+void WidgetTrace::widenToContents(int column)
+{
+    const int wanted = static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(column);
+    if (wanted > table->columnWidth(column))
+        table->setColumnWidth(column, wanted);
 }
 
 void WidgetTrace::showLevel(int row, const NodeRow& level, bool drawings)

@@ -47,6 +47,7 @@ private:
 
     void showLevel(int row, const NodeRow& level, bool drawings);
     void clearLevel(int row, bool drawings);
+    void widenToContents(int column);
 };
 
 #endif

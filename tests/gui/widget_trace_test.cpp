@@ -61,6 +61,7 @@ private slots:
     void lockedComputationCannotBeSteered();
     void branchDeeperThanTheTableShowsItsFirstLevels();
     void rowsComeBackToTheirHeightAtTheNextStart();
+    void theTraversalColumnFollowsTheGrowingNumbers();
     void cleanup() { traceWithGraphics = true; }
 };
 
@@ -353,6 +354,21 @@ void WidgetTraceTest::rowsComeBackToTheirHeightAtTheNextStart()
         QCOMPARE(views.trace->branchTable()->rowHeight(row), 25);
         QVERIFY(!views.trace->drawingAt(row)->isActive());
     }
+}
+
+void WidgetTraceTest::theTraversalColumnFollowsTheGrowingNumbers()
+{
+    ShownViews views;
+    ComputationDriver driver;
+    driver.choose("Sprouts", "WinLoss", "PN-Search", {{"StartingSpots", "11"}});
+    startPaused(driver, views.trace, 2);
+    QTableWidget* table = views.trace->branchTable();
+    const int headerWidth = table->columnWidth(WidgetTrace::traversalColumn);
+    QVERIFY(driver.runTurns(3000));
+    views.trace->update_display();
+    const QString rootNumbers = cellText(table, 0, WidgetTrace::traversalColumn);
+    QVERIFY(table->fontMetrics().horizontalAdvance(rootNumbers) > headerWidth);
+    QVERIFY(table->columnWidth(WidgetTrace::traversalColumn) > table->fontMetrics().horizontalAdvance(rootNumbers));
 }
 
 QTEST_MAIN(WidgetTraceTest)
