@@ -108,6 +108,12 @@ ScoreRange ScoreNode::knownRange(const std::string& key, bool check, bool& known
 
 signed char ScoreNode::immediateResult(const DotsAndBoxes& game, bool check) const
 {
+    return immediateResultOf(game, position, contract, check);
+}
+
+signed char ScoreNode::immediateResultOf(const DotsAndBoxes& game, const std::string& position, int contract,
+                                         bool check)
+{
     if (contract == 0)
         return Outcome::Win;
     const int range = game.scoreRange(false);
@@ -169,8 +175,9 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
     game.computeStringChildren();
     DotsAndBoxes& child = reusedDots(Slot::Child);
     const int margin = coins - contract;
+    thread_local std::string text;
     for (const std::string_view childString : game.getStringChildren()) {
-        std::string text(childString);
+        text.assign(childString);
         int handed = takePrefix(text);
         // The normal form only hands over more coins: a child that hands over more than the
         // player can spare is won by the opponent, and dropped, already.
@@ -178,18 +185,15 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
             continue;
         child.setFromString(text);
         child.normalize();
-        text = child.toString();
-        handed += takePrefix(text);
-        ScoreNode node;
-        node.position = std::move(text);
+        std::string childPosition = child.toString();
+        handed += takePrefix(childPosition);
         const int childContract = margin < handed ? 0 : margin - handed + 1;
         if (childContract > maxContract) {
             reportError("Too big contract in ScoreNode::computeChildren", true);
             return true;
         }
-        node.contract = static_cast<unsigned char>(childContract);
-        child.freeCoins = 0;
-        const signed char outcome = node.contract == 0 ? Outcome::Win : node.immediateResult(child, isCheck);
+        const signed char outcome =
+            childContract == 0 ? Outcome::Win : immediateResultOf(child, childPosition, childContract, isCheck);
         if (outcome == Outcome::Loss) {
             result = Outcome::Win;
             storeWinBound(coins);
@@ -199,11 +203,12 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
         if (outcome == Outcome::Win)
             continue;
         ScoreNode& stored = static_cast<ScoreNode&>(*children.emplace_back(ScoreKind, GivenContract).concrete());
-        stored.position = std::move(node.position);
-        stored.contract = node.contract;
+        stored.contract = static_cast<unsigned char>(childContract);
+        stored.moveOrdering.param.reserve(5);
+        stored.moveOrdering.param.push_back(-childContract);
         child.fillMoveOrdering(stored.moveOrdering);
-        stored.moveOrdering.param.insert(stored.moveOrdering.param.begin(), -stored.contract);
-        stored.moveOrdering.pos = stored.position;
+        stored.moveOrdering.pos = childPosition;
+        stored.position = std::move(childPosition);
     }
     sortChildren(children, true);
     return false;

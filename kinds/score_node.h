@@ -82,6 +82,8 @@ public:
 private:
     // The immediate result of the couple of a built game and this contract.
     signed char immediateResult(const DotsAndBoxes& game, bool check) const;
+    static signed char immediateResultOf(const DotsAndBoxes& game, const std::string& position, int contract,
+                                         bool check);
     // Stores that the player to move reaches the contract from a position of that many coins.
     void storeWinBound(int coins);
     static void storeRange(const std::string& key, const ScoreRange& range, bool check);

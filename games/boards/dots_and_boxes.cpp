@@ -316,13 +316,10 @@ bool DotsAndBoxes::isOnTable(int row, int column) const
 
 int DotsAndBoxes::stringsOf(int row, int column) const
 {
-    int strings = 0;
-    for (int direction = 0; direction < 4; ++direction) {
-        const int r = row + rowStep[direction];
-        const int c = column + columnStep[direction];
-        strings += isOnTable(r, c) && current.cell(r, c) == 'L';
-    }
-    return strings;
+    const int columns = current.columns;
+    const char* const cell = current.cells.data() + row * columns + column;
+    return (row + 1 < current.rows && cell[columns] == 'L') + (row > 0 && cell[-columns] == 'L')
+        + (column + 1 < columns && cell[1] == 'L') + (column > 0 && cell[-1] == 'L');
 }
 
 bool DotsAndBoxes::markCapturable(int row, int column)
@@ -340,14 +337,16 @@ bool DotsAndBoxes::markCapturable(int row, int column)
     if (strings > 1)
         return false;
     cell = 'U';
-    for (int direction = 0; direction < 4 && strings == 1; ++direction) {
-        const int r = row + rowStep[direction];
-        const int c = column + columnStep[direction];
-        if (isOnTable(r, c) && current.cell(r, c) == 'L') {
-            current.cell(r, c) = 'M';
-            break;
-        }
-    }
+    if (strings == 0)
+        return true;
+    // The one string, in the order below, above, right, left.
+    const int columns = current.columns;
+    char* const at = &cell;
+    char* const string = row + 1 < current.rows && at[columns] == 'L' ? at + columns
+        : row > 0 && at[-columns] == 'L'                             ? at - columns
+        : column + 1 < columns && at[1] == 'L'                       ? at + 1
+                                                                      : at - 1;
+    *string = 'M';
     return true;
 }
 

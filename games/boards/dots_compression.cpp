@@ -1,6 +1,7 @@
 #include "games/boards/dots_compression.h"
 
 #include <array>
+#include <charconv>
 #include <cctype>
 #include <iostream>
 
@@ -30,38 +31,41 @@ char pairLetter(char first, char second)
 
 bool opensPair(char c) { return c == 'A' || c == 'B' || c == 'C' || c == 'L' || c == 'G'; }
 
+// The pairs of cells as letters, written into letters; never longer than the text.
 void pairPass(std::string_view text, std::string& letters)
 {
-    letters.clear();
+    letters.resize(text.size());
+    char* out = letters.data();
     std::size_t i = 0;
     while (i < text.size()) {
         const char first = text[i];
         if (!opensPair(first) || i + 1 >= text.size()) {
-            letters.push_back(first);
+            *out++ = first;
             ++i;
             continue;
         }
         const char second = text[i + 1];
         if (second == '*' && (first == 'A' || first == 'B')) {
             const bool closed = i + 2 < text.size() && text[i + 2] == 'F';
-            letters.push_back(first == 'A' ? (closed ? 't' : 'p') : (closed ? 'q' : 'r'));
+            *out++ = first == 'A' ? (closed ? 't' : 'p') : (closed ? 'q' : 'r');
             i += closed ? 3 : 2;
             continue;
         }
         if (second == '*' && first == 'C') {
-            letters.push_back('s');
+            *out++ = 's';
             i += 2;
             continue;
         }
         const char letter = pairLetter(first, second);
         if (letter != 0) {
-            letters.push_back(letter);
+            *out++ = letter;
         } else {
-            letters.push_back(first);
-            letters.push_back(second);
+            *out++ = first;
+            *out++ = second;
         }
         i += 2;
     }
+    letters.resize(static_cast<std::size_t>(out - letters.data()));
 }
 
 char doubleLetter(char c)
@@ -111,12 +115,13 @@ std::string_view expansion(char c)
 
 }
 
+// A run is written in no more characters than it has, so the text has room enough.
 std::string compressDots(std::string_view position)
 {
     thread_local std::string letters;
     pairPass(position, letters);
-    std::string compact;
-    compact.reserve(letters.size());
+    std::string compact(letters.size(), ' ');
+    char* out = compact.data();
     std::size_t i = 0;
     while (i < letters.size()) {
         const char c = letters[i];
@@ -127,16 +132,17 @@ std::string compressDots(std::string_view position)
         if (end == letters.size() && (c == 'E' || c == 'F'))
             break;
         if (run == 2 && doubleLetter(c) != 0) {
-            compact.push_back(doubleLetter(c));
+            *out++ = doubleLetter(c);
         } else {
-            compact.push_back(c);
+            *out++ = c;
             if (run == 2)
-                compact.push_back(c);
+                *out++ = c;
             else if (run > 2)
-                compact += std::to_string(run);
+                out = std::to_chars(out, compact.data() + compact.size(), run).ptr;
         }
         i = end;
     }
+    compact.resize(static_cast<std::size_t>(out - compact.data()));
     return compact;
 }
 
