@@ -75,8 +75,9 @@ void WidgetTrace::initialize(bool locked)
     table->resizeColumnToContents(extraColumn);
 }
 
-// Runs under controlMutex, so that the engine cannot move the branch between the
-// depth it reports and the rows read from the store (which take storeMutex inside).
+// Runs under controlMutex: the engine takes it to count every branch change, so the
+// branch holds still during the refresh but for a change already under way. The store's
+// queries take storeMutex inside, keeping the order control before store.
 void WidgetTrace::update_display()
 {
     QMutexLocker control(&ComputationControl::instance().controlMutex);
