@@ -15,8 +15,10 @@ void pressCell(QTableWidget* table, int row, int column)
     QTableWidgetItem* item = table->item(row, column);
     QVERIFY(item);
     table->scrollToItem(item);
-    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(item).center());
-    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(item).center());
+    // The press may fill the table anew and delete the item: its place is read before.
+    const QPoint center = table->visualItemRect(item).center();
+    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, center);
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, center);
 }
 
 QString cellText(QTableWidget* table, int row, int column)
