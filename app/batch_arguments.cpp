@@ -7,7 +7,7 @@
 const char* const batchUsage =
     "Usage: vinx-batch --game NAME --kind NAME [--traversal NAME] [--set KEY=VALUE ...]\n"
     "                  [--load BASEKEY=FILE ...] [--save BASEKEY=FILE ...]\n"
-    "                  [--checkpoint SECONDS] [--memory-limit MB] [--progress]\n"
+    "                  [--checkpoint SECONDS] [--memory-limit MB] [--progress] [--children]\n"
     "Computes a position with the engine of Vinx, without the window.\n"
     "  --game NAME          Cram, Sprouts, ... (the game tab's name)\n"
     "  --kind NAME          WinLoss, Nimber, ... (the computation tab's name)\n"
@@ -19,6 +19,8 @@ const char* const batchUsage =
     "  --checkpoint SECONDS also rewrites the --save files every SECONDS during the run\n"
     "  --memory-limit MB    stops the computation when the process holds more memory\n"
     "  --progress           reports progress on standard error even when it is not a terminal\n"
+    "  --children           after the result, lists each move of the start position with\n"
+    "                       what the databases give its child, best moves first\n"
     "SIGINT, SIGTERM and SIGHUP stop the computation and save as at its end.\n"
     "Exit status: 0 computed, 1 stopped before the end, 2 bad arguments or file, or a\n"
     "database not saved, 3 fatal error.\n";
@@ -69,6 +71,10 @@ std::string BatchArguments::parse(int argc, const char* const* argv)
         }
         if (option == "--progress") {
             progress = true;
+            continue;
+        }
+        if (option == "--children") {
+            children = true;
             continue;
         }
         if (!takesValue(option))

@@ -15,6 +15,7 @@ struct BatchArguments {
     std::vector<std::pair<std::string, std::string>> loads;
     std::vector<std::pair<std::string, std::string>> saves;
     bool progress = false;
+    bool children = false;
     int checkpointSeconds = 0;
     // 0: no limit.
     std::uint64_t memoryLimitMegabytes = 0;

@@ -4,6 +4,7 @@
 #include "app/process_memory.h"
 #include "bases/base_file.h"
 #include "bases/base_registry.h"
+#include "engine/base_node.h"
 #include "bases/file_replacement.h"
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
@@ -94,7 +95,9 @@ constexpr NeededSwitch neededSwitches[] = {
     {"Topology", "isGivenPosition", false},      {"GivenPosition", "isClassicPosition", false},
     {"BoardRows", "isClassicPosition", true},    {"BoardColumns", "isClassicPosition", true},
     {"startNimberPart", "computeOutcome", true}, {"RandomCheckCycles", "isCheck", true},
-    {"normalCheckLast", "isCheck", true},
+    {"normalCheckLast", "isCheck", true},        {"GivenPosition", "isAmerican", false},
+    {"GivenPosition", "isSwedish", false},       {"GivenPosition", "isIcelandic", false},
+    {"startContractPart", "computeOutcome", true}, {"winpurge", "usewinpurge", true},
 };
 
 // A parameter set where its switch makes it ignored would be accepted and do nothing.
@@ -329,6 +332,14 @@ int runBatch(const BatchArguments& arguments)
             std::cout << '\n';
         else if (kind == FullTreeKind)
             std::cout << treeLine() << '\n';
+        const std::string words = stopped ? std::string() : rootNode().resultInWords();
+        if (!words.empty())
+            std::cout << words << '\n';
+        if (arguments.children && !stopped) {
+            std::cout << "Children :\n";
+            for (const std::string& line : ComputationSetup::startChildrenLines())
+                std::cout << "  " << line << '\n';
+        }
     }
     std::cout << statisticsLine(seconds) << std::endl;
 

@@ -1,7 +1,5 @@
 #include "app/self_tests.h"
 
-#include "app/self_test_output.h"
-
 #include <array>
 #include <utility>
 
@@ -36,6 +34,3 @@ bool runSelfTestTarget(const std::string& name)
     }
     return false;
 }
-
-// Subjects still to be built print their title only.
-void testDotsBoxes() { testTitle("DotsBoxes"); }

@@ -256,6 +256,7 @@ LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger)
     std::int64_t lineNumber = 1;
     std::int64_t entriesRead = 0;
     std::string nextLine;
+    std::string key;
     bool more = reader.next(line);
     while (more) {
         ++lineNumber;
@@ -263,13 +264,18 @@ LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger)
         // Editors often end a file with one blank line.
         if (line.empty() && !more && !reader.failed() && !reader.tooLong())
             break;
-        const EntryLine entry = parseEntryLine(line, base->mapKind);
+        EntryLine entry = parseEntryLine(line, base->mapKind);
         std::string fault = entry.fault ? entry.fault : "";
         if (fault.empty() && merger)
             fault = merger->keyFault(base->nodeKind, entry.position);
         if (!fault.empty())
             return stopped(LoadOutcome::MalformedLine, malformedMessage(lineNumber, fault), lineNumber,
                            entriesRead);
+        // A kind may store its keys in another form than the file's (compressed or not).
+        if (merger && base->hasMergeRule()) {
+            key = merger->fileKey(base->nodeKind, std::string(entry.position));
+            entry.position = key;
+        }
         const PositionMap::Entry existing = base->entries.find(entry.position);
         if (existing == PositionMap::noEntry) {
             insertNew(*base, entry);

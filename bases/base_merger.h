@@ -21,6 +21,8 @@ public:
     // Why a key of a file is no key of a base of that kind, or an empty text; the kind's
     // bases are keyed by the position texts of the games it computes.
     virtual std::string keyFault(int nodeKind, std::string_view key) = 0;
+    // The key under which a position read from a file is stored.
+    virtual std::string fileKey(int, const std::string& position) { return position; }
 };
 
 #endif

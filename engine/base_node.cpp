@@ -317,6 +317,30 @@ bool BaseNode::mergeStringValue(const std::string& position, const std::string& 
     return stored == fromFile;
 }
 
+std::string BaseNode::fileKey(const std::string& position)
+{
+    return p_baseNode ? p_baseNode->fileKey(position) : position;
+}
+
+std::string BaseNode::resultInWords()
+{
+    return p_baseNode ? p_baseNode->resultInWords() : std::string();
+}
+
+// By default the kind's known data of the child: a child shown in red loses for the
+// player who moves in it, so the move that leads there wins.
+bool BaseNode::childValue(const std::string& child, const std::string& normalized, std::string& value, int& rank)
+{
+    if (p_baseNode)
+        return p_baseNode->childValue(child, normalized, value, rank);
+    const std::vector<std::string> info = positionInfo(normalized);
+    if (info.empty() || info[0].empty())
+        return false;
+    value = info[0];
+    rank = info.size() > 1 && info[1] == "red" ? 0 : 1;
+    return true;
+}
+
 bool BaseNode::keysArePositions()
 {
     return p_baseNode && p_baseNode->keysArePositions();

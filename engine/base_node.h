@@ -68,6 +68,14 @@ public:
                                 int baseNumber, bool checkFlag);
     virtual bool mergeStringValue(const std::string& position, const std::string& stored,
                                   const std::string& fromFile, int baseNumber, bool checkFlag);
+    // A key read from a file of one of the kind's databases, in the form the kind stores.
+    virtual std::string fileKey(const std::string& position);
+    // The root's result in words, after the result text; empty when the text says it all.
+    virtual std::string resultInWords();
+    // What the databases give a child of the start position (child as the game writes it,
+    // normalized its normal form): a value text and a rank, smaller for better moves.
+    // False when they know nothing of it.
+    virtual bool childValue(const std::string& child, const std::string& normalized, std::string& value, int& rank);
     // Whether the keys of the kind's databases are position texts of the games it
     // computes, so that a file's keys can be checked by the games.
     virtual bool keysArePositions();

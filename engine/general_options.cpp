@@ -15,7 +15,6 @@ struct Defaults {
 
 int refreshTime = Defaults().refreshTime;
 int positionsLimit = Defaults().positionsLimit;
-bool useCompression = Defaults().useCompression;
 bool traceWithGraphics = Defaults().traceWithGraphics;
 
 void resetGeneralOptions()

@@ -2,11 +2,11 @@
 #define VINX_ENGINE_GENERAL_OPTIONS_H
 
 #include "foundation/interface.h"
+#include "vocabulary/compression_setting.h"
 
 // Options of the whole program rather than of one module.
 extern int refreshTime;
 extern int positionsLimit;
-extern bool useCompression;
 extern bool traceWithGraphics;
 
 // Back to the values of a process that has not started a computation yet.

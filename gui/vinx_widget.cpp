@@ -292,8 +292,12 @@ void VinxWidget::selectPossibleNode(int category)
     const unsigned family = 1u << category;
     int nimberTab = -1;
     int firstEnabled = -1;
+    // Disabling the current tab moves the tab bar to another one: the choice is made here.
+    const int current = nodeTabs->currentIndex();
+    bool currentOffered = false;
     for (int kind = 0; kind < nodeTabs->count(); ++kind) {
         const bool offered = (BaseNode(kind, 0).possibleGames() & family) != 0;
+        currentOffered = currentOffered || (kind == current && offered);
         nodeTabs->setTabEnabled(kind, offered);
         if (offered && firstEnabled < 0)
             firstEnabled = kind;
@@ -302,7 +306,9 @@ void VinxWidget::selectPossibleNode(int category)
     }
     if (category == 0 && nimberTab >= 0)
         nodeTabs->setCurrentIndex(nimberTab);
-    else if (!nodeTabs->isTabEnabled(nodeTabs->currentIndex()) && firstEnabled >= 0)
+    else if (currentOffered)
+        nodeTabs->setCurrentIndex(current);
+    else if (firstEnabled >= 0)
         nodeTabs->setCurrentIndex(firstEnabled);
 }
 

@@ -11,7 +11,6 @@
 #include "gui/row_colors.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 

@@ -11,7 +11,6 @@
 #include "gui/row_colors.h"
 #include "gui/widget_children.h"
 
-#include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 

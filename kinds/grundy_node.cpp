@@ -156,7 +156,7 @@ GrundyNode& GrundyNode::addChild(std::vector<BaseNode>& children, int mode, std:
     return child;
 }
 
-// An option known at once to have the value sought decides the step: true.
+// An option not answered at once, asked for the value sought.
 void GrundyNode::addOption(std::vector<BaseNode>& children, BaseGame& optionGame, const std::string& text)
 {
     GrundyNode& child = addChild(children, Option, text, sought);

@@ -76,9 +76,9 @@ private:
     // bit-board search, or -1.
     int nimberKnownAtOnce(BaseGame& game);
     // Folds the known components of a Sum or Option node into its nim-sum; the unknown
-    // ones are left in unknown, the largest last. False for a position without components.
+    // ones are left in unknown, the largest last.
     void foldComponents(BaseGame& game, bool check, std::vector<std::string>& unknown);
-    // The Option node answers when at most one component is unknown and known.
+    // An Option node answers when every component is known; true then.
     bool answerOption(BaseGame& game, bool check);
     void decideNimber(unsigned value);
     void addOption(std::vector<BaseNode>& children, BaseGame& optionGame, const std::string& text);

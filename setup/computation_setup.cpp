@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace {
 
@@ -123,6 +124,11 @@ std::string ComputationSetup::setParameter(const std::string& key, const std::st
             } else if (parameter.kind == Parameter::Radio || parameter.kind == Parameter::CheckBox) {
                 if (!parseBool(value, parameter.boolValue))
                     return "invalid value '" + value + "' for " + describe(parameter);
+                // The radio buttons of a tab form one group, as in the window.
+                if (parameter.kind == Parameter::Radio && parameter.boolValue)
+                    for (Parameter& other : interface->parameters)
+                        if (other.kind == Parameter::Radio && &other != &parameter)
+                            other.boolValue = false;
             } else {
                 parameter.text = value;
             }
@@ -204,4 +210,39 @@ std::string ComputationSetup::resultBoxText(const std::string& gameName, bool st
         return "Computation stopped.";
     return "Game     : " + gameName + "\n" + "Position : " + BaseNode(chosenKind, 0).startPositionText() + "\n"
         + "Result    : " + resultText + "\n";
+}
+
+std::vector<std::string> ComputationSetup::startChildrenLines()
+{
+    const StartPosition& start = startPosition();
+    BaseGame game(chosenGame);
+    if (start.isString)
+        game.setFromString(start.text);
+    else
+        game.setFromLine(start.line);
+    game.computeStringChildren();
+    struct Row {
+        int rank;
+        std::string child;
+        std::string value;
+    };
+    std::vector<Row> rows;
+    BaseNode kind(chosenKind, 0);
+    for (const std::string_view text : game.getStringChildren()) {
+        const std::string child(text);
+        BaseGame normal(chosenGame);
+        normal.setFromString(child);
+        normal.normalize();
+        Row row{0, child, {}};
+        if (!kind.childValue(child, normal.toString(), row.value, row.rank)) {
+            row.value = "not in the databases";
+            row.rank = std::numeric_limits<int>::max();
+        }
+        rows.push_back(std::move(row));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.rank < b.rank; });
+    std::vector<std::string> lines;
+    for (const Row& row : rows)
+        lines.push_back(row.child + " : " + row.value);
+    return lines;
 }

@@ -47,6 +47,8 @@ public:
 
     // The text of the result box once a computation has ended.
     static std::string resultBoxText(const std::string& gameName, bool stopped);
+    // Each move of the start position with what the databases give its child, best first.
+    static std::vector<std::string> startChildrenLines();
 
 private:
     std::vector<Interface*> chosenInterfaces(int kind, int game, int traversal);

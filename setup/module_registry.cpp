@@ -13,6 +13,7 @@
 #include "kinds/full_tree_node.h"
 #include "kinds/grundy_node.h"
 #include "kinds/nimber_node.h"
+#include "kinds/score_node.h"
 #include "kinds/rct_misere_node.h"
 #include "kinds/unbuilt_kind.h"
 #include "kinds/win_loss_node.h"
@@ -34,7 +35,7 @@ void registerNodeKinds()
 {
     registerNodeKind(std::make_unique<RctMisereNode>());
     registerNodeKind(std::make_unique<FullTreeNode>());
-    registerNodeKind(std::make_unique<UnbuiltKind>("Score"));
+    registerNodeKind(std::make_unique<ScoreNode>());
     registerNodeKind(std::make_unique<NimberNode>());
     [[maybe_unused]] const int winLoss = registerNodeKind(std::make_unique<WinLossNode>());
     assert(winLoss == WinLossKind);

@@ -54,3 +54,8 @@ std::string NodeKindMerger::keyFault(int nodeKind, std::string_view key)
             + gamePrototype(game)->positionTextFault(key);
     return fault;
 }
+
+std::string NodeKindMerger::fileKey(int nodeKind, const std::string& position)
+{
+    return BaseNode(nodeKind, 0).fileKey(position);
+}

@@ -17,6 +17,7 @@ public:
     bool mergeStringValue(int nodeKind, const std::string& position, const std::string& stored,
                           const std::string& fromFile, int normalIndex, bool isCheck) override;
     std::string keyFault(int nodeKind, std::string_view key) override;
+    std::string fileKey(int nodeKind, const std::string& position) override;
 
 private:
     // The games each kind computes, found once per kind.

@@ -271,6 +271,12 @@ void SplitBoard::normalize()
             normalized.emplace_back(std::move(text));
             continue;
         }
+        // A canonical table reads back as written; the last one is parsed all the same, so
+        // that `current` holds it as the general path leaves it.
+        if (!isLast && text.size() > 2 && text.back() == 'F' && text.find('*') != std::string::npos) {
+            normalized.emplace_back(std::move(text));
+            continue;
+        }
         loadComponent(index);
         if (current.canonical) {
             current.writeString(normalized.emplace_back(std::move(text)));

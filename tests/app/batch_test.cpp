@@ -297,6 +297,16 @@ TEST(Batch, StopSignalsStopCleanlyAndCheckpointsSurvive)
 
 namespace {
 
+QStringList dots(QStringList more = {})
+{
+    return QStringList{"--game", "Dots and Boxes", "--kind", "Score"} + more;
+}
+
+int iterationsOf(const std::string& output)
+{
+    return std::stoi(output.substr(output.find("iterations ") + 11));
+}
+
 QStringList givenCram(const QString& position)
 {
     return {"--game", "Cram", "--kind", "Nimber", "--set", "computeOutcome=false", "--set", "isClassicPosition=false",
@@ -315,6 +325,121 @@ void writeFile(const QString& fileName, const std::string& text)
     ASSERT_EQ(file.write(text.data(), static_cast<qint64>(text.size())), static_cast<qint64>(text.size()));
 }
 
+}
+
+TEST(Batch, DotsAndBoxesScoreAndContractInWords)
+{
+    const BatchRun score = runBatch(dots({"--set", "computeOutcome=false"}));
+    EXPECT_EQ(score.exitCode, 0) << score.errors;
+    EXPECT_EQ(score.output.rfind("Game     : Dots and Boxes\nPosition : 3x3 boxes\nResult    : score= 3\n"
+                                 "First player secures 3 of 9 boxes: the second player wins 6-3.\nStatistics : ",
+                                 0),
+              0u)
+        << score.output;
+
+    const QStringList board = {"--set", "BoxRows=2", "--set", "BoxColumns=3"};
+    const BatchRun contract = runBatch(dots(board + QStringList{"--set", "startContractPart=4"}));
+    EXPECT_EQ(contract.exitCode, 0) << contract.errors;
+    EXPECT_EQ(contract.output.rfind("Game     : Dots and Boxes\nPosition : 2x3 boxes / contract=4\n"
+                                    "Result    : outcome=Loss\n"
+                                    "First player does not secure 4 of 6 boxes: the second player secures at least 3.\n",
+                                    0),
+              0u)
+        << contract.output;
+
+    // With every border line drawn, the first player's middle line leaves only losing moves.
+    const BatchRun swedish = runBatch(dots(board + QStringList{"--set", "startContractPart=6", "--set", "isSwedish=true"}));
+    EXPECT_EQ(swedish.exitCode, 0) << swedish.errors;
+    EXPECT_NE(swedish.output.find("Result    : outcome=Win\nFirst player secures at least 6 of 6 boxes.\n"),
+              std::string::npos)
+        << swedish.output;
+}
+
+TEST(Batch, ChildrenOfTheStartPositionBestFirst)
+{
+    const BatchRun run = runBatch(dots({"--set", "computeOutcome=false", "--set", "BoxRows=2", "--set", "BoxColumns=2",
+                                        "--children"}));
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::size_t list = run.output.find("Children :\n");
+    ASSERT_NE(list, std::string::npos) << run.output;
+    // The best move keeps the score of the start position. Of the 12 lines of the board, the
+    // two outer lines of a corner box make one child: arrows are counted, not placed.
+    EXPECT_EQ(run.output.find("  ", list), list + 11);
+    const std::string first = run.output.substr(list + 11, run.output.find('\n', list + 11) - list - 11);
+    EXPECT_NE(first.find(" : first player secures 3"), std::string::npos) << run.output;
+    int moves = 0;
+    for (std::size_t at = run.output.find("\n  ", list); at != std::string::npos; at = run.output.find("\n  ", at + 1))
+        ++moves;
+    EXPECT_EQ(moves, 8) << run.output;
+
+    const BatchRun cram = runBatch({"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=2", "--set",
+                                    "BoardColumns=3", "--children"});
+    EXPECT_EQ(cram.exitCode, 0) << cram.errors;
+    EXPECT_NE(cram.output.find("Children :\n  "), std::string::npos) << cram.output;
+    EXPECT_NE(cram.output.find(" : Loss\n"), std::string::npos) << "a winning move leads to a lost child: " << cram.output;
+}
+
+TEST(Batch, RefusesABadDotsAndBoxesPosition)
+{
+    const struct {
+        QStringList arguments;
+        std::string says;
+    } cases[] = {
+        {dots({"--set", "isAmerican=false", "--set", "GivenPosition=ALA*LXLALAE"}),
+         "GivenPosition: the table ALA*LXLALAE holds 'X'"},
+        {dots({"--set", "isAmerican=false", "--set", "GivenPosition=ALALGLALAE"}), "has no valid size"},
+        {dots({"--set", "isAmerican=false", "--set", "GivenPosition=JxKALA*LGLALAE"}), "the prefix of coins in hand"},
+        {dots({"--set", "isAmerican=false", "--set", "GivenPosition=BGA*GGLALAE"}), "can be captured now"},
+        {dots({"--set", "BoxRows=1"}), "invalid value '1' for BoxRows (integer 2..30)"},
+        {dots({"--set", "BoxColumns=31"}), "invalid value '31' for BoxColumns (integer 2..30)"},
+        {dots({"--set", "GivenPosition=ALA*LGLALAE"}), "GivenPosition is used only with isAmerican=false"},
+        {dots({"--set", "isSwedish=true", "--set", "GivenPosition=ALA*LGLALAE"}),
+         "GivenPosition is used only with isSwedish=false"},
+        {dots({"--set", "computeOutcome=false", "--set", "startContractPart=3"}),
+         "startContractPart is used only with computeOutcome=true"},
+    };
+    for (const auto& c : cases) {
+        const BatchRun run = runBatch(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.says;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_EQ(run.output, "");
+    }
+}
+
+// A file saved with compression off serves a run with it on, and the other way round.
+TEST(Batch, ScoreFilesServeEitherKeyForm)
+{
+    QTemporaryDir folder;
+    for (const bool savedCompressed : {false, true}) {
+        const QString loss = folder.filePath(savedCompressed ? "score-c.spr" : "score.spr");
+        const QString win = folder.filePath(savedCompressed ? "scorew-c.spr" : "scorew.spr");
+        const QString savedForm = QString("useCompression=%1").arg(savedCompressed ? "true" : "false");
+        const QString loadedForm = QString("useCompression=%1").arg(savedCompressed ? "false" : "true");
+        const QStringList board = {"--set", "computeOutcome=false", "--set", "BoxRows=2", "--set", "BoxColumns=3"};
+        const BatchRun first =
+            runBatch(dots(board + QStringList{"--set", savedForm, "--save", "ScoreBase=" + loss, "--save", "ScoreWBase=" + win}));
+        ASSERT_EQ(first.exitCode, 0) << first.errors;
+        QFile saved(loss);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readLine().toStdString(), "[Positions+Score]\n");
+        EXPECT_EQ(saved.readLine().contains('*'), !savedCompressed);
+
+        const BatchRun second =
+            runBatch(dots(board + QStringList{"--set", loadedForm, "--load", "ScoreBase=" + loss, "--load", "ScoreWBase=" + win}));
+        ASSERT_EQ(second.exitCode, 0) << second.errors;
+        EXPECT_EQ(first.output.substr(0, first.output.find("Statistics")),
+                  second.output.substr(0, second.output.find("Statistics")));
+        EXPECT_LT(iterationsOf(second.output), iterationsOf(first.output) / 4) << second.output;
+    }
+}
+
+// Contracts are bytes: a board of more than 250 boxes ends the run with a fatal error
+// instead of a contract that wraps round.
+TEST(Batch, BoardsBeyondTheContractRangeEndWithAFatalError)
+{
+    const BatchRun run = runBatch(dots({"--set", "BoxRows=17", "--set", "BoxColumns=17", "--set", "startContractPart=1"}));
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE((run.output + run.errors).find("Too big contract"), std::string::npos) << run.output << run.errors;
 }
 
 TEST(Batch, ABadGivenPositionIsRefusedInOneLineBeforeTheComputation)

@@ -84,7 +84,8 @@ TEST(CommandLine, WholeSuiteRunsTheTargetsInOrder)
     const ProcessRun run = runVinx({"-t"});
     EXPECT_EQ(run.exitCode, 0);
     std::size_t position = 0;
-    for (const char* target : {"StringConverter", "Sprouts", "Board", "Cram", "DotsBoxes", "Memory"}) {
+    // Each target prints its title; that of DotsBoxes is the game's name.
+    for (const char* target : {"StringConverter", "Sprouts", "Board", "Cram", "Dots and Boxes", "Memory"}) {
         const std::string title = std::string("====== ") + target + " ===================";
         const std::size_t found = run.output.find(title, position);
         ASSERT_NE(found, std::string::npos) << target;

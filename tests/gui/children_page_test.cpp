@@ -71,6 +71,7 @@ private slots:
     void afterAWinLossComputationLosingChildrenAreRed();
     void backToPreviousFollowsTheHistory();
     void sproutsHasNoDrawingsAndReturnShowsTheTypedPosition();
+    void dotsAndBoxesChildrenAreDrawnWithTheirScoreRanges();
     void aTypedTextThatIsNoPositionIsRefused_data();
     void aTypedTextThatIsNoPositionIsRefused();
 };
@@ -195,6 +196,34 @@ void ChildrenPageTest::sproutsHasNoDrawingsAndReturnShowsTheTypedPosition()
     QCOMPARE(std::set<QString>(texts.begin(), texts.end()),
              (std::set<QString>{QStringLiteral("0.1a1a"), QStringLiteral("0*2.AB|AB"), QStringLiteral("0.AB|0.AB")}));
     QCOMPARE(texts.size(), 3);
+}
+
+// The score kind names ranges of scores and no colour.
+void ChildrenPageTest::dotsAndBoxesChildrenAreDrawnWithTheirScoreRanges()
+{
+    ComputationDriver driver;
+    driver.choose("Dots and Boxes", "Score", "Alpha-beta", {{"BoxRows", "2"}, {"BoxColumns", "3"}});
+    driver.start(false);
+    QVERIFY(driver.finish());
+    QCOMPARE(QString::fromStdString(driver.result()), QStringLiteral("outcome=Loss"));
+    ShownPage shown(driver);
+    shown.tab.initChildrenTab();
+    QVERIFY(!shown.tab.parentTable()->isColumnHidden(ChildrenPage::drawingColumn));
+    QVERIFY(shown.tab.parentTable()->height() > 55);
+    QTableWidget* children = shown.tab.childrenTable();
+    QVERIFY(children->rowCount() > 0);
+    const QStringList texts = column(children, ChildrenPage::textColumn);
+    QCOMPARE(std::set<QString>(texts.begin(), texts.end()).size(), static_cast<std::size_t>(texts.size()));
+    int valued = 0;
+    for (int row = 0; row < children->rowCount(); ++row) {
+        auto* drawing = qobject_cast<DisplayGameWidget*>(children->cellWidget(row, ChildrenPage::drawingColumn));
+        QVERIFY(drawing && drawing->isActive());
+        QVERIFY(drawing->drawingHeight() > 0);
+        QVERIFY(children->rowHeight(row) >= drawing->drawingHeight() + 5);
+        valued += !cellText(children, row, ChildrenPage::valueColumn).isEmpty();
+        QCOMPARE(foreground(children, row, ChildrenPage::valueColumn), black);
+    }
+    QVERIFY(valued > 0);
 }
 
 void ChildrenPageTest::aTypedTextThatIsNoPositionIsRefused_data()

@@ -91,7 +91,7 @@ private slots:
         for (const auto& match : QRegularExpression("src=\"qrc(:/images/[^\"]+)\"").globalMatch(manual))
             QVERIFY2(QFile::exists(match.captured(1)), qPrintable(match.captured(1)));
         const QString about = resourceText(":/txt/about.html");
-        QVERIFY(about.contains("2.2"));
+        QVERIFY(about.contains("<h2>Vinx " VINX_PROJECT_VERSION "</h2>"));
     }
 };
 

@@ -15,10 +15,10 @@ void pressCell(QTableWidget* table, int row, int column)
     QTableWidgetItem* item = table->item(row, column);
     QVERIFY(item);
     table->scrollToItem(item);
-    // The press may fill the table anew and delete the item: its place is read before.
-    const QPoint center = table->visualItemRect(item).center();
-    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, center);
-    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, center);
+    // The press may rebuild the table and delete the item: the release goes to the same point.
+    const QPoint point = table->visualItemRect(item).center();
+    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, point);
 }
 
 QString cellText(QTableWidget* table, int row, int column)

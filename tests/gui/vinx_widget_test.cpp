@@ -136,6 +136,26 @@ private slots:
         QCOMPARE(result->text, std::string("outcome=Win"));
     }
 
+    void aDotsAndBoxesScoreRunEndsWithTheResultBox()
+    {
+        VinxWidget window;
+        window.gameChooser()->setCurrentIndex(window.gameChooser()->findText("Dots and Boxes"));
+        QCOMPARE(window.nodeTabWidget()->tabText(window.nodeTabWidget()->currentIndex()), QStringLiteral("Score"));
+        static_cast<QSpinBox*>(parameterView(window, "BoxRows"))->setValue(2);
+        static_cast<QSpinBox*>(parameterView(window, "BoxColumns"))->setValue(3);
+        InterfaceWidget* score = window.kindPanels()[ScoreKind];
+        const std::vector<Parameter>& parameters = score->currentDescription().parameters;
+        for (std::size_t rank = 0; rank < parameters.size(); ++rank)
+            if (parameters[rank].kind == Parameter::Radio && parameters[rank].text == "score")
+                static_cast<QRadioButton*>(score->viewOf(static_cast<int>(rank)))->click();
+        BoxAnswerer answerer;
+        window.startButtonWidget()->click();
+        QVERIFY(waitUntil([&] { return answerer.boxesSeen > 0; }));
+        QCOMPARE(answerer.lastTitle, QStringLiteral("Result"));
+        QCOMPARE(answerer.lastText,
+                 QStringLiteral("Game     : Dots and Boxes\nPosition : 2x3 boxes\nResult    : score= 2\n"));
+    }
+
     void theDatabaseButtonsFollowARunningComputation()
     {
         VinxWidget window;
@@ -157,10 +177,14 @@ private slots:
         chooseCramBoard(window, 2, 3);
         chooseKind(window, "WinLoss");
         const std::vector<Parameter>& cram = window.gamePanelList()[CramGame]->currentDescription().parameters;
-        for (std::size_t rank = 0; rank < cram.size(); ++rank)
+        // The Dots-and-Boxes tab has a GivenPosition of its own: the field is Cram's.
+        for (std::size_t rank = 0; rank < cram.size(); ++rank) {
+            QWidget* view = window.gamePanelList()[CramGame]->viewOf(static_cast<int>(rank));
             if (cram[rank].kind == Parameter::Radio && cram[rank].text == "Given start position")
-                static_cast<QRadioButton*>(window.gamePanelList()[CramGame]->viewOf(static_cast<int>(rank)))->click();
-        static_cast<QLineEdit*>(parameterView(window, "GivenPosition"))->setText("00*0x0E");
+                static_cast<QRadioButton*>(view)->click();
+            if (cram[rank].linkName == "GivenPosition")
+                static_cast<QLineEdit*>(view)->setText("00*0x0E");
+        }
         BoxAnswerer answerer;
         window.startButtonWidget()->click();
         QCOMPARE(answerer.boxesSeen, 1);

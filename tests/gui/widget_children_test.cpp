@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+Q_DECLARE_METATYPE(Settings)
+
 namespace {
 
 const QColor gray(127, 127, 127, 255);
@@ -23,9 +25,10 @@ const QColor lightGreen(127, 255, 127, 150);
 
 const Settings cram5x5{{"isClassicPosition", "false"}, {"GivenPosition", "00000*00000000000000000000E"}};
 
-void startPaused(ComputationDriver& driver, ShownViews& views, const std::string& traversal, std::size_t depth)
+void startPaused(ComputationDriver& driver, ShownViews& views, const std::string& traversal, std::size_t depth,
+                 const std::string& game = "Cram", const Settings& settings = cram5x5)
 {
-    driver.choose("Cram", "WinLoss", traversal, cram5x5);
+    driver.choose(game, "WinLoss", traversal, settings);
     driver.start(true);
     views.trace->initialize(false);
     QVERIFY(driver.runUntil([depth] { return ComputationDriver::branch().size() >= depth; }));
@@ -67,6 +70,7 @@ class WidgetChildrenTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void rowsOfANodeAndItsChildren_data();
     void rowsOfANodeAndItsChildren();
     void withoutAPromisingChildTheParentsAreScrolled();
     void storeIdPressRequestsTheChild_data();
@@ -76,11 +80,21 @@ private slots:
     void currentTableGrowsToItsDrawing();
 };
 
+void WidgetChildrenTest::rowsOfANodeAndItsChildren_data()
+{
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<Settings>("settings");
+    QTest::newRow("Cram") << "Cram" << cram5x5;
+    QTest::newRow("Sprouts") << "Sprouts" << Settings{{"StartingSpots", "8"}};
+}
+
 void WidgetChildrenTest::rowsOfANodeAndItsChildren()
 {
+    QFETCH(QString, game);
+    QFETCH(Settings, settings);
     ShownViews views;
     ComputationDriver driver;
-    startPaused(driver, views, "Alpha-beta", 4);
+    startPaused(driver, views, "Alpha-beta", 4, game.toStdString(), settings);
     const int root = NodeStore::instance().getRootId();
     const std::vector<int> branch = ComputationDriver::branch();
     views.search->showNode(root);
@@ -113,6 +127,10 @@ void WidgetChildrenTest::rowsOfANodeAndItsChildren()
         if (!data.known)
             QCOMPARE(cellBackground(children, row, WidgetChildren::positionColumn),
                      onBranch ? blue : colorFromName("transparent"));
+        auto* drawing = qobject_cast<DisplayGameWidget*>(children->cellWidget(row, WidgetChildren::positionColumn));
+        QCOMPARE(drawing->isActive(), game == "Cram");
+        const QString position = QString::fromStdString(positionTextOf(ids[row]));
+        QCOMPARE(cellText(children, row, WidgetChildren::positionColumn), game == "Cram" ? QString() : position);
     }
     // Only the child on the branch has been expanded: it is the most promising one.
     const int branchRow = rowOfId(children, branch[1]);

@@ -57,6 +57,7 @@ private slots:
     void zapClickMovesToAnotherUnknownSibling();
     void rootZapCellsAndDeepestPositionCellDoNothing();
     void positionCellOpensTheSearchTree();
+    void lockedComputationCannotBeSteered_data();
     void lockedComputationCannotBeSteered();
     void branchDeeperThanTheTableShowsItsFirstLevels();
     void rowsComeBackToTheirHeightAtTheNextStart();
@@ -119,9 +120,15 @@ void WidgetTraceTest::rowsOfAPausedComputation_data()
                                         << "Cells " << "Nimber" << yellow;
     QTest::newRow("Sprouts, never drawn") << "Sprouts" << "WinLoss" << "Alpha-beta"
                                           << Settings{{"StartingSpots", "7"}} << true << "Lives" << "" << transparent;
+    QTest::newRow("Dots-and-Boxes score, drawn") << "Dots and Boxes" << "Score" << "Alpha-beta"
+                                                 << Settings{{"BoxRows", "3"}, {"BoxColumns", "3"}} << true
+                                                 << "Edges" << "Contract" << transparent;
     QTest::newRow("Sprouts, proof numbers") << "Sprouts" << "WinLoss" << "PN-Search"
                                             << Settings{{"StartingSpots", "7"}} << false << "Lives" << ""
                                             << transparent;
+    QTest::newRow("Sprouts, depth-first proof numbers") << "Sprouts" << "WinLoss" << "DF-PN"
+                                                        << Settings{{"StartingSpots", "7"}} << false << "Lives" << ""
+                                                        << transparent;
 }
 
 // The rows show the root and the path below it: each node's index among its parent's
@@ -147,7 +154,7 @@ void WidgetTraceTest::rowsOfAPausedComputation()
     QCOMPARE(table->horizontalHeaderItem(WidgetTrace::cellsColumn)->text(), sizeTitle);
     QCOMPARE(table->horizontalHeaderItem(WidgetTrace::extraColumn)->text(), extraTitle);
     QCOMPARE(table->isColumnHidden(WidgetTrace::extraColumn), extraTitle.isEmpty());
-    const bool proofNumbers = traversal == "PN-Search";
+    const bool proofNumbers = traversal != "Alpha-beta";
     QCOMPARE(table->isColumnHidden(WidgetTrace::traversalColumn), !proofNumbers);
 
     const std::vector<int> branch = ComputationDriver::branch();
@@ -156,7 +163,7 @@ void WidgetTraceTest::rowsOfAPausedComputation()
     QCOMPARE(cellText(table, 0, WidgetTrace::aliveColumn), QStringLiteral("1 "));
     QCOMPARE(cellBackground(table, 0, WidgetTrace::aliveColumn), red);
     QCOMPARE(cellBackground(table, 0, WidgetTrace::positionColumn), rootColor);
-    const bool drawn = graphics && game == "Cram";
+    const bool drawn = graphics && game != "Sprouts";
     for (int row = 0; row < static_cast<int>(branch.size()); ++row) {
         const int id = branch[row];
         if (row > 0) {
@@ -167,8 +174,9 @@ void WidgetTraceTest::rowsOfAPausedComputation()
             QCOMPARE(cellText(table, row, WidgetTrace::aliveColumn), QStringLiteral("%1 ").arg(parent.unknownChildren));
             QCOMPARE(cellBackground(table, row, WidgetTrace::aliveColumn), colorForCount(parent.unknownChildren));
         }
-        // Proof and disproof numbers, then the size of the developed subtree.
-        const QRegularExpression numbers(QStringLiteral("^\\(-?\\d+;-?\\d+\\) - \\d+$"));
+        // Proof and disproof numbers, then, for PN-Search, the size of the developed subtree.
+        const QRegularExpression numbers(traversal == "DF-PN" ? QStringLiteral("^\\((\\d+|inf);(\\d+|inf)\\)$")
+                                                              : QStringLiteral("^\\(-?\\d+;-?\\d+\\) - \\d+$"));
         QCOMPARE(numbers.match(cellText(table, row, WidgetTrace::traversalColumn)).hasMatch(), proofNumbers);
         const std::string position = positionTextOf(id);
         const QColor rowColor = colorFromName(displayColorOf(id));
@@ -289,11 +297,21 @@ void WidgetTraceTest::positionCellOpensTheSearchTree()
     QCOMPARE(explorer.count(), 2);
 }
 
+void WidgetTraceTest::lockedComputationCannotBeSteered_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Settings>("settings");
+    QTest::newRow("check computation") << "WinLoss" << cram("00000*00000000000000000000E", {{"isCheck", "true"}});
+    QTest::newRow("full tree") << "Full tree" << cram("0000*000000000000E");
+}
+
 void WidgetTraceTest::lockedComputationCannotBeSteered()
 {
+    QFETCH(QString, kind);
+    QFETCH(Settings, settings);
     ShownViews views;
     ComputationDriver driver;
-    driver.choose("Cram", "WinLoss", "Alpha-beta", cram("00000*00000000000000000000E", {{"isCheck", "true"}}));
+    driver.choose("Cram", kind.toStdString(), "Alpha-beta", settings);
     startPaused(driver, views.trace, 3);
     views.search->setEnabled(true);
     views.trace->update_display();

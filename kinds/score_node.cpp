@@ -1,0 +1,457 @@
+#include "kinds/score_node.h"
+
+#include "bases/base_registry.h"
+#include "engine/computation_settings.h"
+#include "foundation/error_slot.h"
+#include "games/boards/dots_and_boxes.h"
+#include "games/boards/dots_compression.h"
+#include "games/start_position.h"
+#include "kinds/check_priority.h"
+#include "vocabulary/compression_setting.h"
+#include "vocabulary/outcome.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+bool ScoreNode::computeOutcome = true;
+int ScoreNode::startContractPart = 4;
+bool ScoreNode::lossOnly = false;
+bool ScoreNode::sepWL = true;
+bool ScoreNode::useWinPurge = true;
+int ScoreNode::winPurge = 300;
+int ScoreNode::scoreBase = -1;
+int ScoreNode::scoreAuxBase = -1;
+int ScoreNode::scoreWBase = -1;
+int ScoreNode::startCoins = 0;
+int ScoreNode::startBoxes = 0;
+
+namespace {
+
+constexpr int maxContract = 250;
+
+// The games of a node's position and of its children, one per thread, kept for reuse.
+enum class Slot { Position, Child, Probe };
+
+DotsAndBoxes& reusedDots(Slot slot)
+{
+    thread_local DotsAndBoxes games[3];
+    return games[static_cast<int>(slot)];
+}
+
+std::string twoDigits(int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%2d", value);
+    return text;
+}
+
+int maximumOf(int range) { return range >> 8; }
+int minimumOf(int range) { return range & 0xFF; }
+
+BaseRegistry& registry() { return BaseRegistry::instance(); }
+
+}
+
+ScoreNode::ScoreNode() : result(Outcome::Unknown) {}
+
+void ScoreNode::createBases()
+{
+    scoreBase = registry().createBasePair(0, "Score", "score", "[Positions+Score]", ScoreKind);
+    scoreAuxBase = registry().createBasePair(0, "Score Aux.", "scoreAux", "[Positions+Score]", ScoreKind);
+    scoreWBase = registry().createBasePair(1, "ScoreW", "scorew", "[Positions+ScoreW]", ScoreKind);
+}
+
+std::string ScoreNode::keyOf(const std::string& positionText)
+{
+    return useCompression ? compressDots(positionText) : positionText;
+}
+
+std::string ScoreNode::storedKey(const std::string& key)
+{
+    const bool compressed = isCompressedDots(key);
+    if (compressed == useCompression)
+        return key;
+    return compressed ? uncompressDots(key) : compressDots(key);
+}
+
+int ScoreNode::takePrefix(std::string& text)
+{
+    if (text.empty() || text[0] != 'J')
+        return 0;
+    const std::size_t end = text.find('K');
+    if (end == std::string::npos)
+        return 0;
+    const int coins = std::atoi(text.c_str() + 1);
+    text.erase(0, end + 1);
+    return coins;
+}
+
+ScoreRange ScoreNode::knownRange(const std::string& key, bool check, bool& known)
+{
+    ScoreRange range;
+    known = false;
+    if (!lossOnly) {
+        if (registry().findPosition(key, scoreWBase, check)) {
+            range.read(registry().currentStringValue());
+            known = true;
+        }
+        if (!sepWL)
+            return range;
+    }
+    if (registry().findPosition(key, scoreBase, check)) {
+        range.lowerMaximum(registry().currentByteValue());
+        known = true;
+    }
+    return range;
+}
+
+signed char ScoreNode::immediateResult(const DotsAndBoxes& game, bool check) const
+{
+    if (contract == 0)
+        return Outcome::Win;
+    const int range = game.scoreRange(false);
+    if (maximumOf(range) < contract)
+        return Outcome::Loss;
+    if (minimumOf(range) >= contract)
+        return Outcome::Win;
+    bool known = false;
+    const ScoreRange stored = knownRange(keyOf(position), check, known);
+    if (!known)
+        return Outcome::Unknown;
+    if (stored.minimum >= contract)
+        return Outcome::Win;
+    if (stored.maximum < contract)
+        return Outcome::Loss;
+    return Outcome::Unknown;
+}
+
+bool ScoreNode::tryImmediateResult()
+{
+    result = Outcome::Unknown;
+    if (contract == 0) {
+        result = Outcome::Win;
+        return true;
+    }
+    DotsAndBoxes& game = reusedDots(Slot::Probe);
+    game.setFromString(position);
+    result = immediateResult(game, isCheck);
+    return result != Outcome::Unknown;
+}
+
+void ScoreNode::storeRange(const std::string& key, const ScoreRange& range, bool check)
+{
+    const int index = check ? scoreWBase + 1 : scoreWBase;
+    if (useWinPurge && registry().baseSize(index) >= static_cast<std::int64_t>(winPurge) * 1000)
+        registry().purgeBase(index);
+    registry().storeStringValue(key, range.text(), scoreWBase, check, false);
+}
+
+void ScoreNode::storeWinBound(int coins)
+{
+    if (lossOnly)
+        return;
+    const std::string key = keyOf(position);
+    ScoreRange range;
+    if (registry().findPosition(key, scoreWBase, isCheck))
+        range.read(registry().currentStringValue());
+    else
+        range.lowerMaximum(coins);
+    range.raiseMinimum(contract);
+    storeRange(key, range, isCheck);
+}
+
+bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
+{
+    DotsAndBoxes& game = reusedDots(Slot::Position);
+    game.setFromString(position);
+    const int coins = game.coinCount();
+    game.computeStringChildren();
+    DotsAndBoxes& child = reusedDots(Slot::Child);
+    const int margin = coins - contract;
+    for (const std::string_view childString : game.getStringChildren()) {
+        std::string text(childString);
+        int handed = takePrefix(text);
+        // The normal form only hands over more coins: a child that hands over more than the
+        // player can spare is won by the opponent, and dropped, already.
+        if (margin < handed)
+            continue;
+        child.setFromString(text);
+        child.normalize();
+        text = child.toString();
+        handed += takePrefix(text);
+        ScoreNode node;
+        node.position = std::move(text);
+        const int childContract = margin < handed ? 0 : margin - handed + 1;
+        if (childContract > maxContract) {
+            reportError("Too big contract in ScoreNode::computeChildren", true);
+            return true;
+        }
+        node.contract = static_cast<unsigned char>(childContract);
+        child.freeCoins = 0;
+        const signed char outcome = node.contract == 0 ? Outcome::Win : node.immediateResult(child, isCheck);
+        if (outcome == Outcome::Loss) {
+            result = Outcome::Win;
+            storeWinBound(coins);
+            children.clear();
+            return true;
+        }
+        if (outcome == Outcome::Win)
+            continue;
+        ScoreNode& stored = static_cast<ScoreNode&>(*children.emplace_back(ScoreKind, GivenContract).concrete());
+        stored.position = std::move(node.position);
+        stored.contract = node.contract;
+        child.fillMoveOrdering(stored.moveOrdering);
+        stored.moveOrdering.param.insert(stored.moveOrdering.param.begin(), -stored.contract);
+        stored.moveOrdering.pos = stored.position;
+    }
+    sortChildren(children, true);
+    return false;
+}
+
+void ScoreNode::computeResultFromChildren(const std::vector<BaseNode>&)
+{
+    result = Outcome::Loss;
+    const std::string key = keyOf(position);
+    bool known = false;
+    ScoreRange range = knownRange(key, isCheck, known);
+    range.lowerMaximum(contract - 1);
+    if (!lossOnly && !sepWL) {
+        storeRange(key, range, isCheck);
+        return;
+    }
+    if (isCheck) {
+        if (registry().findPosition(key, scoreBase, false)) {
+            const int stored = registry().currentByteValue();
+            if (stored > range.maximum) {
+                registry().base(scoreBase + 1)->checkState = Base::NewPositions;
+                std::cout << "New score condition: " << key << " " << int(range.maximum) << "<" << stored << std::endl;
+            }
+        } else {
+            registry().base(scoreBase + 1)->checkState = Base::NewPositions;
+            std::cout << "New position: " << key << " " << int(range.maximum) << std::endl;
+        }
+    }
+    registry().storeByteValue(key, range.maximum, scoreBase, isCheck, false);
+}
+
+bool ScoreNode::updateWithChild(const BaseNode& child)
+{
+    const auto* node = static_cast<const ScoreNode*>(child.concrete());
+    if (!node || node->result != Outcome::Loss)
+        return false;
+    result = Outcome::Win;
+    DotsAndBoxes& game = reusedDots(Slot::Probe);
+    game.setFromString(position);
+    storeWinBound(game.coinCount());
+    return true;
+}
+
+bool ScoreNode::resultIsComplete()
+{
+    if (getPart() != FindScore || result != Outcome::Win)
+        return true;
+    if (contract >= maxContract) {
+        reportError("Too big contract in ScoreNode::resultIsComplete", true);
+        return true;
+    }
+    ++contract;
+    result = Outcome::Unknown;
+    return false;
+}
+
+void ScoreNode::computeMoveOrdering()
+{
+    const bool filled = !moveOrdering.pos.empty();
+    if (filled && !isCheck)
+        return;
+    DotsAndBoxes& game = reusedDots(Slot::Probe);
+    game.setFromString(position);
+    if (!filled) {
+        game.fillMoveOrdering(moveOrdering);
+        moveOrdering.param.insert(moveOrdering.param.begin(), -contract);
+        moveOrdering.pos = position;
+    }
+    if (!isCheck)
+        return;
+    const signed char known = immediateResult(game, false);
+    if (known != Outcome::Unknown)
+        moveOrdering.key = checkPriority(known);
+}
+
+Interface ScoreNode::getInterface()
+{
+    Interface interface;
+    interface.name = "Score";
+    interface.addDatabase(scoreBase, 0, 0);
+    interface.nameDatabase("ScoreBase");
+    interface.addDatabase(scoreBase + 1, 0, 1);
+    interface.nameDatabase("ScoreCheck");
+    interface.addDatabase(scoreWBase, 1, 0);
+    interface.nameDatabase("ScoreWBase");
+    interface.addDatabase(scoreWBase + 1, 1, 1);
+    interface.nameDatabase("ScoreWCheck");
+    interface.addLabel("Start Contract part :", 3, 0);
+    interface.addInteger(0, 99, 4, 3, 1);
+    interface.linkInt(startContractPart, "startContractPart");
+    interface.addCheckBox("Store Loss only", false, 0, 2);
+    interface.linkBool(lossOnly, "lossOnly");
+    interface.addCheckBox("Sep. W/L", true, 0, 3);
+    interface.setToolTip("Separate win and loss positions.");
+    interface.linkBool(sepWL, "sepWL");
+    interface.addCheckBox("Purge W (kpos):", true, 1, 2);
+    interface.linkBool(useWinPurge, "usewinpurge");
+    interface.addInteger(0, 9999, 300, 1, 3);
+    interface.linkInt(winPurge, "winpurge");
+    interface.addCheckBox("Activate check", false, 2, 2);
+    interface.linkBool(isCheck, "isCheck");
+    interface.addLabel("Random cycles:", 2, 3);
+    interface.addInteger(0, 99, 0, 2, 4);
+    interface.linkInt(randomCheckCycles, "RandomCheckCycles");
+    interface.addLabel("Compute :", 3, 2);
+    interface.addRadio("outcome", true, 3, 3);
+    interface.linkBool(computeOutcome, "computeOutcome");
+    interface.addRadio("score", false, 3, 4);
+    return interface;
+}
+
+void ScoreNode::initStartPosition()
+{
+    position = startPosition().text;
+    startCoins = takePrefix(position);
+    DotsAndBoxes game;
+    game.setFromString(position);
+    startBoxes = game.coinCount() + startCoins;
+    const int wanted = computeOutcome ? startContractPart - startCoins : 0;
+    contract = static_cast<unsigned char>(wanted < 0 ? 0 : wanted);
+    result = Outcome::Unknown;
+}
+
+std::string ScoreNode::resultString()
+{
+    if (computeOutcome)
+        return "outcome=" + outcomeName(result);
+    return "score=" + twoDigits(firstPlayerScore(contract - 1));
+}
+
+std::vector<std::string> ScoreNode::positionInfo(const std::string& positionText)
+{
+    std::string text = positionText;
+    takePrefix(text);
+    const std::string key = keyOf(text);
+    ScoreRange range;
+    bool found = false;
+    if (registry().findPosition(key, scoreBase, isCheck)) {
+        range.lowerMaximum(registry().currentByteValue());
+        found = true;
+    }
+    if (registry().findPosition(key, scoreAuxBase, isCheck)) {
+        range.lowerMaximum(registry().currentByteValue());
+        found = true;
+    }
+    if (registry().findPosition(key, scoreWBase, isCheck)) {
+        ScoreRange stored;
+        stored.read(registry().currentStringValue());
+        range.merge(stored);
+        found = true;
+    }
+    if (!found)
+        return {};
+    return {range.text()};
+}
+
+std::vector<std::string> ScoreNode::displayStrings()
+{
+    DotsAndBoxes game;
+    game.setFromString(position);
+    return {game.sizeText(), game.toString(), " " + twoDigits(contract)};
+}
+
+std::string ScoreNode::positionString()
+{
+    return position + " " + twoDigits(contract) + " ";
+}
+
+void ScoreNode::promoteCheckBases()
+{
+    const int shown = lossOnly || sepWL ? scoreBase : scoreWBase;
+    std::cout << registry().baseSize(shown) << " -> " << registry().baseSize(shown + 1) << std::endl;
+    registry().moveCheckToNormal(scoreBase + 1, scoreBase);
+    registry().moveCheckToNormal(scoreAuxBase + 1, scoreAuxBase);
+    registry().moveCheckToNormal(scoreWBase + 1, scoreWBase);
+}
+
+std::string ScoreNode::startPositionText()
+{
+    const std::string title = DotsAndBoxes().startPositionTitle();
+    if (!computeOutcome)
+        return title;
+    return title + " / contract=" + std::to_string(startContractPart);
+}
+
+bool ScoreNode::mergeByteValue(const std::string& positionText, unsigned char stored, unsigned char fromFile,
+                               int baseNumber, bool checkFlag)
+{
+    if (fromFile < stored)
+        registry().storeByteValue(positionText, fromFile, baseNumber, checkFlag, false);
+    return true;
+}
+
+bool ScoreNode::mergeStringValue(const std::string& positionText, const std::string& stored,
+                                 const std::string& fromFile, int baseNumber, bool checkFlag)
+{
+    ScoreRange range;
+    ScoreRange other;
+    if (!range.read(stored) || !other.read(fromFile))
+        return false;
+    range.merge(other);
+    if (range.minimum > range.maximum)
+        return false;
+    if (range.text() != stored)
+        registry().storeStringValue(positionText, range.text(), baseNumber, checkFlag, false);
+    return true;
+}
+
+std::string ScoreNode::resultInWords()
+{
+    const std::string boxes = " of " + std::to_string(startBoxes) + " boxes";
+    if (computeOutcome) {
+        if (result == Outcome::Win)
+            return "First player secures at least " + std::to_string(startContractPart) + boxes + ".";
+        if (result != Outcome::Loss)
+            return {};
+        return "First player does not secure " + std::to_string(startContractPart) + boxes
+            + ": the second player secures at least " + std::to_string(startBoxes - startContractPart + 1) + ".";
+    }
+    const int first = firstPlayerScore(contract - 1);
+    const int second = startBoxes - first;
+    const std::string secures = "First player secures " + std::to_string(first) + boxes + ": ";
+    if (first > second)
+        return secures + "the first player wins " + std::to_string(first) + "-" + std::to_string(second) + ".";
+    if (first < second)
+        return secures + "the second player wins " + std::to_string(second) + "-" + std::to_string(first) + ".";
+    return secures + "the game is a tie, " + std::to_string(first) + "-" + std::to_string(second) + ".";
+}
+
+// The bounds of the child's player on the child's board give those of the first player
+// after the move: the coins of the start position that the child's player does not take.
+bool ScoreNode::childValue(const std::string& child, const std::string& normalized, std::string& value, int& rank)
+{
+    std::string raw = child;
+    std::string board = normalized;
+    const int handed = takePrefix(raw) + takePrefix(board);
+    bool known = false;
+    const ScoreRange stored = knownRange(keyOf(board), false, known);
+    if (!known)
+        return false;
+    DotsAndBoxes game;
+    game.setFromString(board);
+    const int coins = game.coinCount();
+    const int rest = startBoxes - startCoins - handed;
+    const int low = startCoins + rest - std::min<int>(stored.maximum, coins);
+    const int high = startCoins + rest - stored.minimum;
+    value = low == high ? "first player secures " + std::to_string(low)
+                        : "first player secures " + std::to_string(low) + " to " + std::to_string(high);
+    rank = -(low * 1024 + high);
+    return true;
+}

@@ -1,0 +1,90 @@
+#ifndef VINX_KINDS_SCORE_NODE_H
+#define VINX_KINDS_SCORE_NODE_H
+
+#include "engine/base_node.h"
+#include "kinds/score_range.h"
+
+#include <string>
+
+class DotsAndBoxes;
+
+// Dots-and-Boxes by score: a node is a position with a contract c, a Win when the player
+// to move can make sure of at least c of the coins still on the board. The root of a
+// score search raises its contract after each Win; its score is the last contract reached.
+// Coins that a move hands to the opponent come in the child's prefix "J…K", and the
+// child's contract is set so that the child loses exactly when the parent reaches c.
+class ScoreNode : public BaseNode {
+public:
+    enum Part { GivenContract = 0, FindScore = 1 };
+
+    std::string position;
+    unsigned char contract = 0;
+    signed char result;
+
+    static bool computeOutcome;
+    static int startContractPart;
+    static bool lossOnly;
+    static bool sepWL;
+    static bool useWinPurge;
+    static int winPurge;
+    static int scoreBase;
+    static int scoreAuxBase;
+    static int scoreWBase;
+    // Coins of the start position's own prefix, which belong to the first player.
+    static int startCoins;
+    // Coins of the start position, its prefix included: the boxes of the whole game.
+    static int startBoxes;
+
+    ScoreNode();
+
+    BaseNode* clone() const override { return new ScoreNode(*this); }
+    int initialPart() override { return computeOutcome ? GivenContract : FindScore; }
+    unsigned possibleGames() override { return 1u << 4; }
+    void createBases() override;
+    bool tryImmediateResult() override;
+    bool computeChildren(std::vector<BaseNode>& children) override;
+    void computeResultFromChildren(const std::vector<BaseNode>& children) override;
+    bool updateWithChild(const BaseNode& child) override;
+    bool resultIsComplete() override;
+    void computeMoveOrdering() override;
+    Interface getInterface() override;
+    void initStartPosition() override;
+    std::string resultString() override;
+    std::vector<std::string> positionInfo(const std::string& positionText) override;
+    std::vector<std::string> displayStrings() override;
+    std::string displayColor() override { return "transparent"; }
+    std::string shortName() override { return getPart() == FindScore ? "FnS" : "GvC"; }
+    std::string positionString() override;
+    std::string resultLetter() override { return result == 0 ? "L" : "G"; }
+    void promoteCheckBases() override;
+    std::string startPositionText() override;
+    std::string extraColumnTitle() override { return "Contract"; }
+    bool mergeByteValue(const std::string& positionText, unsigned char stored, unsigned char fromFile,
+                        int baseNumber, bool checkFlag) override;
+    bool mergeStringValue(const std::string& positionText, const std::string& stored, const std::string& fromFile,
+                          int baseNumber, bool checkFlag) override;
+    std::string fileKey(const std::string& key) override { return storedKey(key); }
+    bool keysArePositions() override { return true; }
+    std::string resultInWords() override;
+    bool childValue(const std::string& child, const std::string& normalized, std::string& value, int& rank) override;
+
+    // The database key of a position: its compact text when compression is on.
+    static std::string keyOf(const std::string& positionText);
+    // A key read from a file, in the form that the compression setting asks for.
+    static std::string storedKey(const std::string& key);
+    // The bounds the databases hold for a key; known tells whether either holds it.
+    static ScoreRange knownRange(const std::string& key, bool check, bool& known);
+    // The number of a prefix "J…K" at the front of text, removed from it; 0 without one.
+    static int takePrefix(std::string& text);
+    // The score of the first player for a score found on the board of the start position.
+    static int firstPlayerScore(int boardScore) { return boardScore + startCoins; }
+
+private:
+    // The immediate result of the couple of a built game and this contract.
+    signed char immediateResult(const DotsAndBoxes& game, bool check) const;
+    // Stores that the player to move reaches the contract from a position of that many coins.
+    void storeWinBound(int coins);
+    static void storeRange(const std::string& key, const ScoreRange& range, bool check);
+};
+
+#endif

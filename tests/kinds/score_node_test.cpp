@@ -1,0 +1,167 @@
+#include "bases/base_registry.h"
+#include "computation_harness.h"
+#include "engine/computation_settings.h"
+#include "games/base_game.h"
+#include "games/start_position.h"
+#include "kinds/score_node.h"
+#include "kinds/score_range.h"
+#include "setup/computation_setup.h"
+#include "vocabulary/compression_setting.h"
+#include "vocabulary/outcome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScoreNodeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static bool minimalRecursion = false;
+        static ComputationSetup setup(minimalRecursion);
+        chosenGame = DotsAndBoxesGame;
+        isCheck = false;
+        useCompression = true;
+        ScoreNode::lossOnly = false;
+        ScoreNode::sepWL = true;
+        purgeAllBases();
+    }
+    void TearDown() override { useCompression = true; }
+
+    static ScoreNode couple(const std::string& position, int contract)
+    {
+        ScoreNode node;
+        node.position = position;
+        node.contract = static_cast<unsigned char>(contract);
+        return node;
+    }
+
+    static std::int64_t size(int base) { return BaseRegistry::instance().baseSize(base); }
+};
+
+}
+
+TEST(ScoreRange, Texts)
+{
+    ScoreRange range;
+    EXPECT_EQ(range.text(), "251");
+    range.lowerMaximum(52);
+    EXPECT_EQ(range.text(), "52");
+    ScoreRange read;
+    ASSERT_TRUE(read.read("52"));
+    EXPECT_EQ(read.minimum, 0);
+    EXPECT_EQ(read.maximum, 52);
+    range.raiseMinimum(5);
+    range.lowerMaximum(48);
+    EXPECT_EQ(range.text(), "5;48");
+    for (const char* text : {"5;48", "12;23", "251", "0"}) {
+        ScoreRange back;
+        ASSERT_TRUE(back.read(text)) << text;
+        EXPECT_EQ(back.text(), text);
+    }
+    ScoreRange kept;
+    for (const char* wrong : {"", ";", "x", "3;", "300", "1;2;3"})
+        EXPECT_FALSE(kept.read(wrong)) << wrong;
+    EXPECT_EQ(kept.text(), "251");
+}
+
+TEST(ScoreRange, MergeTakesTheTighterBounds)
+{
+    ScoreRange range;
+    range.read("3;9");
+    ScoreRange other;
+    other.read("5;12");
+    range.merge(other);
+    EXPECT_EQ(range.text(), "5;9");
+}
+
+TEST_F(ScoreNodeTest, ContractsDecidedWithoutSearch)
+{
+    ScoreNode zero = couple("ALA*LGLALAE", 0);
+    ASSERT_TRUE(zero.tryImmediateResult());
+    EXPECT_EQ(zero.result, Outcome::Win);
+    ScoreNode tooMany = couple("ALA*LGLALAE", 5);
+    ASSERT_TRUE(tooMany.tryImmediateResult());
+    EXPECT_EQ(tooMany.result, Outcome::Loss);
+    ScoreNode open = couple("ALA*LGLALAE", 2);
+    EXPECT_FALSE(open.tryImmediateResult());
+}
+
+TEST_F(ScoreNodeTest, ScoreIsTheLastContractReached)
+{
+    const ComputationResult run = compute("Dots and Boxes", "Score", "Alpha-beta",
+                                          {{"computeOutcome", "false"}, {"BoxRows", "2"}, {"BoxColumns", "3"}});
+    EXPECT_EQ(run.result, "score= 2");
+    EXPECT_EQ(rootNode().resultInWords(), "First player secures 2 of 6 boxes: the second player wins 4-2.");
+    EXPECT_EQ(static_cast<const ScoreNode*>(rootNode().concrete())->contract, 3);
+}
+
+TEST_F(ScoreNodeTest, LossOnlyStoresNoWinningPosition)
+{
+    compute("Dots and Boxes", "Score", "Alpha-beta",
+            {{"computeOutcome", "false"}, {"BoxRows", "2"}, {"BoxColumns", "3"}, {"lossOnly", "true"}});
+    EXPECT_EQ(size(ScoreNode::scoreWBase), 0);
+    EXPECT_GT(size(ScoreNode::scoreBase), 0);
+}
+
+TEST_F(ScoreNodeTest, WithoutSeparateBasesEverythingGoesToScoreW)
+{
+    const ComputationResult run = compute(
+        "Dots and Boxes", "Score", "Alpha-beta",
+        {{"computeOutcome", "false"}, {"BoxRows", "2"}, {"BoxColumns", "3"}, {"sepWL", "false"}});
+    EXPECT_EQ(run.result, "score= 2");
+    EXPECT_EQ(size(ScoreNode::scoreBase), 0);
+    EXPECT_GT(size(ScoreNode::scoreWBase), 0);
+}
+
+TEST_F(ScoreNodeTest, MergeRulesOfFileLoads)
+{
+    BaseRegistry& registry = BaseRegistry::instance();
+    ScoreNode node;
+    registry.storeByteValue("apjgg", 3, ScoreNode::scoreBase, false, false);
+    EXPECT_TRUE(node.mergeByteValue("apjgg", 3, 2, ScoreNode::scoreBase, false));
+    ASSERT_TRUE(registry.findPosition("apjgg", ScoreNode::scoreBase, false));
+    EXPECT_EQ(registry.currentByteValue(), 2);
+    EXPECT_TRUE(node.mergeByteValue("apjgg", 2, 4, ScoreNode::scoreBase, false));
+    ASSERT_TRUE(registry.findPosition("apjgg", ScoreNode::scoreBase, false));
+    EXPECT_EQ(registry.currentByteValue(), 2);
+
+    registry.storeStringValue("apjgg", "1;3", ScoreNode::scoreWBase, false, false);
+    EXPECT_TRUE(node.mergeStringValue("apjgg", "1;3", "2;4", ScoreNode::scoreWBase, false));
+    ASSERT_TRUE(registry.findPosition("apjgg", ScoreNode::scoreWBase, false));
+    EXPECT_EQ(registry.currentStringValue(), "2;3");
+    EXPECT_FALSE(node.mergeStringValue("apjgg", "2;3", "4;4", ScoreNode::scoreWBase, false))
+        << "a minimum above the maximum contradicts the stored range";
+}
+
+TEST_F(ScoreNodeTest, FileKeysTakeTheFormOfTheSetting)
+{
+    EXPECT_EQ(ScoreNode::storedKey("ALA*LGLALAF"), "apjgg");
+    EXPECT_EQ(ScoreNode::storedKey("apjgg"), "apjgg");
+    useCompression = false;
+    EXPECT_EQ(ScoreNode::storedKey("apjgg"), "ALA*LGLALAF");
+    EXPECT_EQ(ScoreNode::storedKey("ALA*LGLALAF"), "ALA*LGLALAF");
+}
+
+TEST_F(ScoreNodeTest, WinBoundsPurgedAtTheLimitLeaveTheScore)
+{
+    // A limit of 0 empties the win bounds before every store: one entry at most is left.
+    const ComputationResult run = compute(
+        "Dots and Boxes", "Score", "Alpha-beta",
+        {{"computeOutcome", "false"}, {"BoxRows", "2"}, {"BoxColumns", "3"}, {"winpurge", "0"}});
+    EXPECT_EQ(run.result, "score= 2");
+    EXPECT_LE(size(ScoreNode::scoreWBase), 1);
+    EXPECT_GT(size(ScoreNode::scoreBase), 0);
+}
+
+TEST_F(ScoreNodeTest, CheckComputationFindsTheScoreAgainInTheCheckBases)
+{
+    const Settings board = {{"computeOutcome", "false"}, {"BoxRows", "2"}, {"BoxColumns", "3"}};
+    EXPECT_EQ(compute("Dots and Boxes", "Score", "Alpha-beta", board).result, "score= 2");
+    const std::int64_t losses = size(ScoreNode::scoreBase);
+    Settings check = board;
+    check.emplace_back("isCheck", "true");
+    EXPECT_EQ(compute("Dots and Boxes", "Score", "Alpha-beta", check).result, "score= 2");
+    EXPECT_GT(size(ScoreNode::scoreBase + 1), 0);
+    EXPECT_EQ(size(ScoreNode::scoreBase), losses) << "a check computation stores in the check twins only";
+}

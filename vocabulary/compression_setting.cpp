@@ -1,0 +1,3 @@
+#include "vocabulary/compression_setting.h"
+
+bool useCompression = true;
