@@ -187,17 +187,21 @@ void NodeStore::createLinks(int parentId, const std::vector<int>& childIds)
     }
 }
 
-void NodeStore::updNode(int id, BaseNode node)
+Node* NodeStore::nodeToUpdate(int id, const BaseNode& node)
 {
-    QMutexLocker lock(&storeMutex);
     if (node.isEmpty())
         Diagnostic() << "Invalid pointer of BaseNode in NodeStore::updNode " << idMessage(id);
     Node* stored = findNode(id);
-    if (!stored) {
+    if (!stored)
         Diagnostic() << "NodeStore::updNode error : id doesn't exist";
-        return;
-    }
-    stored->baseNode = std::move(node);
+    return stored;
+}
+
+void NodeStore::updNode(int id, BaseNode node)
+{
+    QMutexLocker lock(&storeMutex);
+    if (Node* stored = nodeToUpdate(id, node))
+        stored->baseNode = std::move(node);
 }
 
 void NodeStore::setNodeData(int id, const NodeData& data)
@@ -230,14 +234,8 @@ bool NodeStore::copyBaseNode(int id, BaseNode& into)
 void NodeStore::storeBaseNode(int id, const BaseNode& node)
 {
     QMutexLocker lock(&storeMutex);
-    if (node.isEmpty())
-        Diagnostic() << "Invalid pointer of BaseNode in NodeStore::updNode " << idMessage(id);
-    Node* stored = findNode(id);
-    if (!stored) {
-        Diagnostic() << "NodeStore::updNode error : id doesn't exist";
-        return;
-    }
-    stored->baseNode.copyFrom(node);
+    if (Node* stored = nodeToUpdate(id, node))
+        stored->baseNode.copyFrom(node);
 }
 
 int NodeStore::childrenCountOf(int id)

@@ -124,6 +124,8 @@ private:
     Node& slot(int index) { return chunks[index >> chunkBits][index & (chunkSize - 1)]; }
     // The node of id, stored empty when there is none.
     Node& nodeOrEmpty(int id);
+    // The stored node that an update of id with node replaces, or nullptr; says what is wrong.
+    Node* nodeToUpdate(int id, const BaseNode& node);
     int takeSlot();
     void emptyList(std::vector<int>& list);
     void initNodeData(NodeData& data, const BaseNode& node);

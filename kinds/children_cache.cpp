@@ -7,6 +7,10 @@ namespace {
 // What a kept entry costs beyond its own buffers: the map node, the key and the vectors.
 constexpr std::size_t entryOverhead = 120;
 
+// The children a continued walk has found, and their texts for the test of a new one.
+thread_local ChildrenCache::Children found;
+thread_local std::unordered_set<std::string> seen;
+
 }
 
 std::string_view ChildrenCache::Children::text(std::size_t i) const
@@ -80,4 +84,31 @@ const ChildrenCache::Children& ChildrenCache::keep(const std::string& position, 
     }
     newerBytes += bytes;
     return newer.insert_or_assign(position, std::move(children)).first->second;
+}
+
+ChildrenCache::Continuation::Continuation(ChildrenCache& cache, const std::string& position, const Children* kept)
+    : cache(cache), position(position)
+{
+    if (kept)
+        found = *kept;
+    else
+        found.clear();
+    seen.clear();
+    for (std::size_t i = 0; i < found.size(); ++i)
+        seen.emplace(found.text(i));
+}
+
+bool ChildrenCache::Continuation::isNew(std::string_view text)
+{
+    if (!seen.emplace(text).second)
+        return false;
+    found.add(text);
+    return true;
+}
+
+void ChildrenCache::Continuation::keep(bool complete)
+{
+    if (complete)
+        found.markComplete();
+    cache.keep(position, found);
 }

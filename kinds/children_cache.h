@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // The distinct normal forms of the children of positions met lately, by the text of the
@@ -34,6 +35,24 @@ public:
         std::string texts;
         std::vector<std::uint32_t> textEnds;
         bool complete = false;
+    };
+
+    // Carries on the walk of a position's children after the ones an earlier walk kept: it
+    // tells which children are new, and at the end keeps all that were found, with the walk
+    // complete or ended by a losing child. Its lists are the thread's, which keep their room.
+    class Continuation {
+    public:
+        Continuation(ChildrenCache& cache, const std::string& position, const Children* kept);
+        Continuation(const Continuation&) = delete;
+        Continuation& operator=(const Continuation&) = delete;
+
+        // True, and the child noted, when no earlier walk nor this one has met it.
+        bool isNew(std::string_view text);
+        void keep(bool complete);
+
+    private:
+        ChildrenCache& cache;
+        const std::string& position;
     };
 
     static constexpr std::size_t defaultGenerationBytes = 12u << 20;

@@ -196,16 +196,23 @@ bool GrundyNode::computeChildren(std::vector<BaseNode>& children)
         [&](BaseGame& option, const std::string& text) { addOption(children, option, text); });
     if (hasSought) {
         children.clear();
-        if (part == Is) {
-            answer = false;
-            known = true;
-        } else {
-            foundSought = true;
-        }
+        noteOptionOfSoughtValue();
         return true;
     }
     sortChildren(children, true);
     return false;
+}
+
+// An option has the value sought: a Mex node has found it, and an Is node knows its answer,
+// no, since the component cannot have a value that one of its options has.
+void GrundyNode::noteOptionOfSoughtValue()
+{
+    if (part == Is) {
+        answer = false;
+        known = true;
+    } else {
+        foundSought = true;
+    }
 }
 
 void GrundyNode::computeResultFromChildren(const std::vector<BaseNode>&)
@@ -231,12 +238,7 @@ bool GrundyNode::updateWithChild(const BaseNode& child)
     if (part == Mex || part == Is) {
         if (!node->answer)
             return false;
-        if (part == Is) {
-            answer = false;
-            known = true;
-        } else {
-            foundSought = true;
-        }
+        noteOptionOfSoughtValue();
         return true;
     }
     if (part == Option && (node->part == Is || node->asked >= 0)) {

@@ -81,6 +81,7 @@ private:
     // An Option node answers when every component is known; true then.
     bool answerOption(BaseGame& game, bool check);
     void decideNimber(unsigned value);
+    void noteOptionOfSoughtValue();
     void addOption(std::vector<BaseNode>& children, BaseGame& optionGame, const std::string& text);
     GrundyNode& addChild(std::vector<BaseNode>& children, int mode, std::string text, int value) const;
     static std::string paddedNimber(int value);

@@ -16,7 +16,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <unordered_set>
 
 bool NimberNode::computeOutcome = true;
 int NimberNode::startNimberPart = 0;
@@ -217,29 +216,13 @@ bool NimberNode::computeKeptGameChildren(std::vector<BaseNode>& children, BaseGa
             return false;
         }
     }
-    // Built in a list of the thread, which keeps its capacity; the cache keeps a copy of it
-    // that is just as large as it needs.
-    thread_local ChildrenCache::Children found;
-    if (kept)
-        found = *kept;
-    else
-        found.clear();
-    thread_local std::unordered_set<std::string> seen;
-    seen.clear();
-    for (std::size_t i = 0; i < found.size(); ++i)
-        seen.emplace(found.text(i));
-    const auto isNew = [](const std::string& text) {
-        if (!seen.insert(text).second)
-            return false;
-        found.add(text);
-        return true;
-    };
+    ChildrenCache::Continuation walk(cache, position, kept);
+    const auto isNew = [&walk](const std::string& text) { return walk.isNew(text); };
     if (walkGameChildren(children, game, childGame, isNew)) {
-        cache.keep(position, found);
+        walk.keep(false);
         return true;
     }
-    found.markComplete();
-    cache.keep(position, found);
+    walk.keep(true);
     sortChildren(children, true);
     return false;
 }

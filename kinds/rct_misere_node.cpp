@@ -15,7 +15,7 @@
 #include "vocabulary/outcome.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <optional>
 
 bool RctMisereNode::computeOutcome = true;
 int RctMisereNode::misereBase = -1;
@@ -149,37 +149,25 @@ bool RctMisereNode::addLineChildren(std::vector<BaseNode>& children, const std::
         if (kept->isComplete())
             return false;
     }
-    thread_local ChildrenCache::Children found;
-    thread_local std::unordered_set<std::string> seen;
-    seen.clear();
-    if (kept)
-        found = *kept;
-    else
-        found.clear();
-    for (std::size_t i = 0; i < found.size(); ++i)
-        seen.emplace(found.text(i));
+    std::optional<ChildrenCache::Continuation> walk;
+    if (cache)
+        walk.emplace(*cache, lineText, kept);
     game.computeLineChildren();
     thread_local Line line;
     for (const std::span<const std::uint32_t> childLine : game.getLineChildren()) {
         line.assign(childLine.begin(), childLine.end());
         child.setFromLine(line);
         child.normalize();
-        if (cache) {
-            std::string text = child.toString();
-            if (!seen.insert(text).second)
-                continue;
-            found.add(text);
-        }
+        if (walk && !walk->isNew(child.toString()))
+            continue;
         if (addLineChild(children, child)) {
-            if (cache)
-                cache->keep(lineText, found);
+            if (walk)
+                walk->keep(false);
             return true;
         }
     }
-    if (cache) {
-        found.markComplete();
-        cache->keep(lineText, found);
-    }
+    if (walk)
+        walk->keep(true);
     return false;
 }
 

@@ -140,3 +140,26 @@ int bruteCramMisereGrundy(int rows, int columns, unsigned blocked)
 {
     return BruteCram{rows, columns, {}, {}, {}}.misereGrundy(blocked);
 }
+
+std::string boardText(const CramBoard& board)
+{
+    return cramBoard(board.rows, board.columns, board.blocked);
+}
+
+Settings cramSettings(const CramBoard& board, Settings more)
+{
+    more.emplace_back("isClassicPosition", "false");
+    more.emplace_back("GivenPosition", boardText(board));
+    return more;
+}
+
+Settings spots(int count, Settings more)
+{
+    if (count == 1) {
+        more.emplace_back("isGivenPosition", "true");
+        more.emplace_back("givenPosition", "0");
+    } else {
+        more.emplace_back("StartingSpots", std::to_string(count));
+    }
+    return more;
+}

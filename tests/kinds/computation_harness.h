@@ -23,6 +23,18 @@ void purgeAllBases();
 // A Cram board of rows x columns as the board text, with the cells of blocked (row-major bits) covered.
 std::string cramBoard(int rows, int columns, unsigned blocked = 0);
 
+// The same board as a value, for tables of boards.
+struct CramBoard {
+    int rows;
+    int columns;
+    unsigned blocked;
+};
+std::string boardText(const CramBoard& board);
+// The settings that make the board the given start position of a Cram computation.
+Settings cramSettings(const CramBoard& board, Settings more = {});
+// The settings of the Sprouts start position of count spots; one spot is given as "0".
+Settings spots(int count, Settings more = {});
+
 // The nimber of that board by a plain memoised search over bitmasks of covered cells.
 int bruteCramNimber(int rows, int columns, unsigned blocked);
 // Its outcome for the player to move, 1 win or 0 loss, in normal or misère play.

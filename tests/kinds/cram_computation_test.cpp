@@ -16,28 +16,15 @@
 
 namespace {
 
-struct Board {
-    int rows;
-    int columns;
-    unsigned blocked;
-};
-
-Settings cramSettings(const Board& board, Settings more = {})
-{
-    more.emplace_back("isClassicPosition", "false");
-    more.emplace_back("GivenPosition", cramBoard(board.rows, board.columns, board.blocked));
-    return more;
-}
-
 std::string outcomeText(int win, bool misere)
 {
     return std::string(misere ? "misere=" : "outcome=") + (win ? "Win" : "Loss");
 }
 
 // Every empty board of up to twelve cells, and a few partly filled ones.
-std::vector<Board> boardsUpTo(int cells)
+std::vector<CramBoard> boardsUpTo(int cells)
 {
-    std::vector<Board> boards;
+    std::vector<CramBoard> boards;
     for (int rows = 1; rows <= cells; ++rows)
         for (int columns = 1; rows * columns <= cells; ++columns)
             boards.push_back({rows, columns, 0});
@@ -57,7 +44,7 @@ protected:
 TEST_F(CramComputation, OutcomesAgreeWithBruteForceForEveryTraversal)
 {
     for (const bool misere : {false, true}) {
-        for (const Board& board : boardsUpTo(12)) {
+        for (const CramBoard& board : boardsUpTo(12)) {
             const std::string expected =
                 outcomeText(bruteCramOutcome(board.rows, board.columns, board.blocked, misere), misere);
             const Settings settings = cramSettings(board, {{"isMisere", misere ? "true" : "false"}});
@@ -76,21 +63,21 @@ TEST_F(CramComputation, SymmetryStrategiesDecideEvenBoards)
 {
     // Both sides even: the second player mirrors through the centre; one side even and
     // one odd: the first player takes the central domino, then mirrors.
-    for (const Board board : {Board{2, 2, 0}, Board{2, 4, 0}, Board{4, 4, 0}, Board{2, 6, 0}, Board{4, 6, 0}})
+    for (const CramBoard board : {CramBoard{2, 2, 0}, CramBoard{2, 4, 0}, CramBoard{4, 4, 0}, CramBoard{2, 6, 0}, CramBoard{4, 6, 0}})
         EXPECT_EQ(compute("Cram", "WinLoss", "Alpha-beta", cramSettings(board)).result, "outcome=Loss")
             << board.rows << "x" << board.columns;
-    for (const Board board : {Board{2, 3, 0}, Board{3, 4, 0}, Board{2, 5, 0}, Board{4, 5, 0}})
+    for (const CramBoard board : {CramBoard{2, 3, 0}, CramBoard{3, 4, 0}, CramBoard{2, 5, 0}, CramBoard{4, 5, 0}})
         EXPECT_EQ(compute("Cram", "WinLoss", "Alpha-beta", cramSettings(board)).result, "outcome=Win")
             << board.rows << "x" << board.columns;
 }
 
 TEST_F(CramComputation, NimbersAgreeWithBruteForceAndTheOutcomeKind)
 {
-    std::vector<Board> boards = boardsUpTo(15);
+    std::vector<CramBoard> boards = boardsUpTo(15);
     boards.push_back({3, 5, 0b000000100000000});
     boards.push_back({5, 3, 0b100000000000001});
     boards.push_back({2, 7, 0b00000010000000});
-    for (const Board& board : boards) {
+    for (const CramBoard& board : boards) {
         const std::string name = cramBoard(board.rows, board.columns, board.blocked);
         const int nimber = bruteCramNimber(board.rows, board.columns, board.blocked);
         EXPECT_EQ(compute("Cram", "Nimber", "Alpha-beta", cramSettings(board, {{"computeOutcome", "false"}})).result,
@@ -106,7 +93,7 @@ TEST_F(CramComputation, NimbersAgreeWithBruteForceAndTheOutcomeKind)
 
 TEST_F(CramComputation, StartNimberPartAddsANimHeap)
 {
-    const Board board{3, 4, 0};
+    const CramBoard board{3, 4, 0};
     const int nimber = bruteCramNimber(3, 4, 0);
     for (int heap = 0; heap < 4; ++heap) {
         purgeAllBases();
@@ -129,7 +116,7 @@ TEST_F(CramComputation, SecondNimberComputationReusesTheStoredComponents)
 
 TEST_F(CramComputation, CheckRunReprovesTheResultWithoutInconsistency)
 {
-    const Board board{3, 4, 0};
+    const CramBoard board{3, 4, 0};
     const std::string normal = compute("Cram", "WinLoss", "Alpha-beta", cramSettings(board)).result;
     for (const int cycles : {0, 1, 3}) {
         DiagnosticCapture capture;
@@ -194,14 +181,14 @@ TEST_F(CramComputation, AResetProcessRunsAComputationAsAFreshOneDoes)
 
 TEST_F(CramComputation, AGivenPositionOfSeveralBoardsHasTheNimSumOfTheirNimbers)
 {
-    const std::vector<std::vector<Board>> sums = {
+    const std::vector<std::vector<CramBoard>> sums = {
         {{1, 2, 0}, {2, 1, 0}},         {{2, 2, 0}, {1, 2, 0}},          {{1, 2, 0}, {1, 3, 0}, {2, 3, 0}},
         {{2, 3, 0}, {3, 3, 0b000010000}}, {{1, 4, 0}, {2, 2, 0}, {1, 2, 0}}, {{2, 4, 0}, {1, 5, 0}},
     };
-    for (const std::vector<Board>& boards : sums) {
+    for (const std::vector<CramBoard>& boards : sums) {
         std::string text;
         int nimber = 0;
-        for (const Board& board : boards) {
+        for (const CramBoard& board : boards) {
             text += cramBoard(board.rows, board.columns, board.blocked);
             nimber ^= bruteCramNimber(board.rows, board.columns, board.blocked);
         }

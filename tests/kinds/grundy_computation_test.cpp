@@ -22,41 +22,26 @@
 
 namespace {
 
-struct Board {
-    int rows;
-    int columns;
-    unsigned blocked;
-};
-
-std::string name(const Board& board) { return cramBoard(board.rows, board.columns, board.blocked); }
-
-Settings given(const Board& board, Settings more = {})
-{
-    more.emplace_back("isClassicPosition", "false");
-    more.emplace_back("GivenPosition", name(board));
-    return more;
-}
-
 std::string nimberText(int nimber) { return "nimber=" + std::to_string(nimber); }
 
-std::string grundy(const Board& board, bool bitBoards = true, Settings more = {})
+std::string grundy(const CramBoard& board, bool bitBoards = true, Settings more = {})
 {
     GrundyNode::useBitBoards = bitBoards;
-    const std::string result = compute("Cram", "Grundy", "Alpha-beta", given(board, std::move(more))).result;
+    const std::string result = compute("Cram", "Grundy", "Alpha-beta", cramSettings(board, std::move(more))).result;
     GrundyNode::useBitBoards = true;
     return result;
 }
 
-std::string nimberKind(const Board& board)
+std::string nimberKind(const CramBoard& board)
 {
-    return compute("Cram", "Nimber", "Alpha-beta", given(board, {{"computeOutcome", "false"}})).result;
+    return compute("Cram", "Nimber", "Alpha-beta", cramSettings(board, {{"computeOutcome", "false"}})).result;
 }
 
 // Random boards of 2 to maxCells cells, each cell covered with a chance of the board's own.
-std::vector<Board> randomBoards(int count, int maxCells, unsigned seed)
+std::vector<CramBoard> randomBoards(int count, int maxCells, unsigned seed)
 {
     std::mt19937 random(seed);
-    std::vector<Board> boards;
+    std::vector<CramBoard> boards;
     while (static_cast<int>(boards.size()) < count) {
         // One board in four long and thin, for the wide frame of the bit-board search.
         const bool thin = random() % 4 == 0;
@@ -84,16 +69,16 @@ protected:
 
 TEST_F(GrundyComputation, EmptyBoardsUpTo20CellsAgreeWithBruteForceOnBothPaths)
 {
-    std::vector<Board> boards;
+    std::vector<CramBoard> boards;
     for (int rows = 1; rows <= 5; ++rows)
         for (int columns = rows; rows * columns <= 20; ++columns)
             boards.push_back({rows, columns, 0});
-    for (const Board& board : boards) {
+    for (const CramBoard& board : boards) {
         const std::string expected = nimberText(bruteCramNimber(board.rows, board.columns, board.blocked));
         purgeAllBases();
-        EXPECT_EQ(grundy(board), expected) << name(board);
+        EXPECT_EQ(grundy(board), expected) << boardText(board);
         purgeAllBases();
-        EXPECT_EQ(grundy(board, false), expected) << name(board) << " generic";
+        EXPECT_EQ(grundy(board, false), expected) << boardText(board) << " generic";
     }
 }
 
@@ -103,11 +88,11 @@ TEST_F(GrundyComputation, RectangularBoardsUpTo28CellsAgreeWithTheNimberKind)
         for (int columns = rows; rows * columns <= 28; ++columns) {
             if (rows * columns <= 20 && rows > 1)
                 continue;
-            const Board board {rows, columns, 0};
+            const CramBoard board {rows, columns, 0};
             purgeAllBases();
             const std::string expected = nimberKind(board);
             purgeAllBases();
-            EXPECT_EQ(grundy(board), expected) << name(board);
+            EXPECT_EQ(grundy(board), expected) << boardText(board);
         }
     }
 }
@@ -115,27 +100,27 @@ TEST_F(GrundyComputation, RectangularBoardsUpTo28CellsAgreeWithTheNimberKind)
 TEST_F(GrundyComputation, RandomBoardsAgreeAcrossTheKindsAndThePaths)
 {
     int sample = 0;
-    for (const Board& board : randomBoards(3000, 20, 5)) {
+    for (const CramBoard& board : randomBoards(3000, 20, 5)) {
         const std::string expected = nimberText(bruteCramNimber(board.rows, board.columns, board.blocked));
         purgeAllBases();
-        EXPECT_EQ(grundy(board), expected) << name(board);
+        EXPECT_EQ(grundy(board), expected) << boardText(board);
         purgeAllBases();
-        EXPECT_EQ(grundy(board, false), expected) << name(board) << " generic";
+        EXPECT_EQ(grundy(board, false), expected) << boardText(board) << " generic";
         if (++sample % 10 != 0)
             continue;
         purgeAllBases();
-        EXPECT_EQ(nimberKind(board), expected) << name(board) << " Nimber kind";
+        EXPECT_EQ(nimberKind(board), expected) << boardText(board) << " Nimber kind";
     }
 }
 
 TEST_F(GrundyComputation, StoredKeysAreNormalFormsHoldingTheirNimbers)
 {
     chosenGame = CramGame;
-    for (const Board& board : randomBoards(40, 30, 3)) {
+    for (const CramBoard& board : randomBoards(40, 30, 3)) {
         purgeAllBases();
         grundy(board);
         BaseRegistry& registry = BaseRegistry::instance();
-        const std::string root = name(board);
+        const std::string root = boardText(board);
         std::vector<std::pair<std::string, int>> entries;
         registry.forEachKey(NimberNode::nimberBase, [&](std::string_view key) { entries.emplace_back(key, 0); });
         for (auto& [key, value] : entries) {
@@ -187,7 +172,7 @@ TEST_F(GrundyComputation, AFileOfEitherKindDecidesTheOtherKindsRootAtOnce)
     QTemporaryDir folder;
     const QString file = folder.filePath("nimber.spr");
     BaseRegistry& registry = BaseRegistry::instance();
-    for (const Board& board : {Board {4, 5, 0}, Board {3, 6, 0b000000100000000001}}) {
+    for (const CramBoard& board : {CramBoard {4, 5, 0}, CramBoard {3, 6, 0b000000100000000001}}) {
         for (const bool grundyFirst : {true, false}) {
             purgeAllBases();
             const std::string first = grundyFirst ? grundy(board) : nimberKind(board);
@@ -197,8 +182,8 @@ TEST_F(GrundyComputation, AFileOfEitherKindDecidesTheOtherKindsRootAtOnce)
             ASSERT_EQ(loadBaseFile(file, base, nullptr).status, LoadOutcome::Loaded);
             const std::int64_t loaded = registry.baseSize(base);
             const std::string second = grundyFirst ? nimberKind(board) : grundy(board);
-            EXPECT_EQ(second, first) << name(board);
-            EXPECT_EQ(NodeStore::instance().iterations, 1) << name(board) << (grundyFirst ? " into Nimber" : " into Grundy");
+            EXPECT_EQ(second, first) << boardText(board);
+            EXPECT_EQ(NodeStore::instance().iterations, 1) << boardText(board) << (grundyFirst ? " into Nimber" : " into Grundy");
             EXPECT_EQ(registry.baseSize(base), loaded);
         }
     }
@@ -206,8 +191,8 @@ TEST_F(GrundyComputation, AFileOfEitherKindDecidesTheOtherKindsRootAtOnce)
 
 TEST_F(GrundyComputation, TheBitBoardSearchUsesTheNimbersStoredBeforeTheRun)
 {
-    const Board smaller {4, 5, 0};
-    const Board larger {4, 6, 0};
+    const CramBoard smaller {4, 5, 0};
+    const CramBoard larger {4, 6, 0};
     const std::string alone = grundy(larger);
     const int aloneIterations = NodeStore::instance().iterations;
     purgeAllBases();
@@ -220,7 +205,7 @@ TEST_F(GrundyComputation, TheBitBoardSearchUsesTheNimbersStoredBeforeTheRun)
 
 TEST_F(GrundyComputation, CheckRunsReproveTheStoredNimbers)
 {
-    const Board board {4, 5, 0};
+    const CramBoard board {4, 5, 0};
     const std::string normal = grundy(board);
     for (const int cycles : {0, 2}) {
         DiagnosticCapture capture;

@@ -16,17 +16,6 @@ namespace {
 // Normal-play outcomes of the n-spot start positions on the plane.
 const char* const knownOutcomes[] = {"", "Loss", "Loss", "Win", "Win", "Win", "Loss"};
 
-Settings spots(int count, Settings more = {})
-{
-    if (count == 1) {
-        more.emplace_back("isGivenPosition", "true");
-        more.emplace_back("givenPosition", "0");
-    } else {
-        more.emplace_back("StartingSpots", std::to_string(count));
-    }
-    return more;
-}
-
 class SproutsComputation : public testing::Test {
 protected:
     void SetUp() override { purgeAllBases(); }

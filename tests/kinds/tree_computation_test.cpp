@@ -22,32 +22,6 @@
 
 namespace {
 
-struct Board {
-    int rows;
-    int columns;
-    unsigned blocked;
-};
-
-std::string name(const Board& board) { return cramBoard(board.rows, board.columns, board.blocked); }
-
-Settings cramSettings(const Board& board, Settings more = {})
-{
-    more.emplace_back("isClassicPosition", "false");
-    more.emplace_back("GivenPosition", name(board));
-    return more;
-}
-
-Settings spots(int count, Settings more = {})
-{
-    if (count == 1) {
-        more.emplace_back("isGivenPosition", "true");
-        more.emplace_back("givenPosition", "0");
-    } else {
-        more.emplace_back("StartingSpots", std::to_string(count));
-    }
-    return more;
-}
-
 std::string misereText(bool win) { return std::string("misere=") + (win ? "Win" : "Loss"); }
 
 const Settings withInfo = {{"withFullTreeInfo", "true"}};
@@ -65,19 +39,19 @@ FullTreeInfo rootInfo()
     return root ? root->info : FullTreeInfo();
 }
 
-std::vector<Board> rectanglesUpTo(int cells)
+std::vector<CramBoard> rectanglesUpTo(int cells)
 {
-    std::vector<Board> boards;
+    std::vector<CramBoard> boards;
     for (int rows = 1; rows <= cells; ++rows)
         for (int columns = 1; rows * columns <= cells; ++columns)
             boards.push_back({rows, columns, 0});
     return boards;
 }
 
-std::vector<Board> randomPartlyFilled(int count)
+std::vector<CramBoard> randomPartlyFilled(int count)
 {
     std::mt19937 random(20261221);
-    std::vector<Board> boards;
+    std::vector<CramBoard> boards;
     while (static_cast<int>(boards.size()) < count) {
         const int rows = 1 + static_cast<int>(random() % 4);
         const int columns = 2 + static_cast<int>(random() % 4);
@@ -120,29 +94,29 @@ protected:
 
 // Checks every result the two tree kinds give for one Cram board against the brute force,
 // without trees and with the board's trees computed first; returns the board's information.
-FullTreeInfo expectCramTreesAgree(const Board& board)
+FullTreeInfo expectCramTreesAgree(const CramBoard& board)
 {
     const int nimber = bruteCramNimber(board.rows, board.columns, board.blocked);
     const bool misereWin = bruteCramOutcome(board.rows, board.columns, board.blocked, true) != 0;
     const int misereGrundy = bruteCramMisereGrundy(board.rows, board.columns, board.blocked);
     const Settings settings = cramSettings(board);
     purgeAllBases();
-    EXPECT_EQ(compute("Cram", "Rct Misere", "Alpha-beta", settings).result, misereText(misereWin)) << name(board);
+    EXPECT_EQ(compute("Cram", "Rct Misere", "Alpha-beta", settings).result, misereText(misereWin)) << boardText(board);
     EXPECT_EQ(compute("Cram", "Rct Misere", "Alpha-beta", joined(settings, grundyValue)).result,
               "mis. Grundy=" + std::to_string(misereGrundy))
-        << name(board);
+        << boardText(board);
 
     purgeAllBases();
     compute("Cram", "Full tree", "Alpha-beta", joined(settings, withInfo));
     const FullTreeInfo info = rootInfo();
-    EXPECT_EQ(info.nimber, nimber) << name(board);
-    EXPECT_EQ(info.normalWin, nimber != 0) << name(board);
-    EXPECT_EQ(info.misereWin, misereWin) << name(board);
-    EXPECT_EQ(info.misereGrundy, misereGrundy) << name(board);
-    EXPECT_EQ(compute("Cram", "Rct Misere", "Alpha-beta", settings).result, misereText(misereWin)) << name(board);
+    EXPECT_EQ(info.nimber, nimber) << boardText(board);
+    EXPECT_EQ(info.normalWin, nimber != 0) << boardText(board);
+    EXPECT_EQ(info.misereWin, misereWin) << boardText(board);
+    EXPECT_EQ(info.misereGrundy, misereGrundy) << boardText(board);
+    EXPECT_EQ(compute("Cram", "Rct Misere", "Alpha-beta", settings).result, misereText(misereWin)) << boardText(board);
     EXPECT_EQ(compute("Cram", "Rct Misere", "Alpha-beta", joined(settings, grundyValue)).result,
               "mis. Grundy=" + std::to_string(misereGrundy))
-        << name(board);
+        << boardText(board);
     return info;
 }
 
@@ -183,16 +157,16 @@ TEST(FullTreeInfoText, TextsAndChildrenTabLinesFollowTheChildren)
 
 TEST_F(TreeComputation, FullTreeOfTheSmallestPositions)
 {
-    const Board covered {1, 2, 0b11};
+    const CramBoard covered {1, 2, 0b11};
     const ComputationResult empty = compute("Cram", "Full tree", "Alpha-beta", cramSettings(covered, withInfo));
     EXPECT_EQ(empty.result, "Nim-heap 0");
     EXPECT_EQ(empty.iterations, 1);
 
-    const Board domino {1, 2, 0};
+    const CramBoard domino {1, 2, 0};
     EXPECT_EQ(compute("Cram", "Full tree", "Alpha-beta", cramSettings(domino, withInfo)).result, "Nim-heap 1");
     EXPECT_EQ(rootNode().resultLetter(), "1");
     EXPECT_EQ(rootInfo().text(), "1-0-1-1-1-1-1-1.-1.");
-    BaseGame game(name(domino));
+    BaseGame game(boardText(domino));
     game.normalize();
     EXPECT_EQ(rootNode().positionInfo(game.toString()), std::vector<std::string> {"W/L perfect: 1/ 1 min-max: 1/ 1"});
     EXPECT_EQ(rootNode().positionInfo("nothing"), std::vector<std::string> {""});
@@ -207,24 +181,24 @@ TEST_F(TreeComputation, FullTreeOfTheSmallestPositions)
 
 TEST_F(TreeComputation, EveryRectangleUpToTwelveCellsAgreesWithBruteForceAndTheOtherKinds)
 {
-    for (const Board& board : rectanglesUpTo(12)) {
+    for (const CramBoard& board : rectanglesUpTo(12)) {
         const FullTreeInfo info = expectCramTreesAgree(board);
         purgeAllBases();
         EXPECT_EQ(compute("Cram", "Nimber", "Alpha-beta", cramSettings(board, grundyValue)).result,
                   "nimber=" + std::to_string(info.nimber))
-            << name(board);
+            << boardText(board);
         EXPECT_EQ(compute("Cram", "WinLoss", "Alpha-beta", cramSettings(board)).result,
                   std::string("outcome=") + (info.normalWin ? "Win" : "Loss"))
-            << name(board);
+            << boardText(board);
         EXPECT_EQ(compute("Cram", "WinLoss", "Alpha-beta", cramSettings(board, {{"isMisere", "true"}})).result,
                   misereText(info.misereWin))
-            << name(board);
+            << boardText(board);
     }
 }
 
 TEST_F(TreeComputation, RandomPartlyFilledBoardsAgreeWithBruteForce)
 {
-    for (const Board& board : randomPartlyFilled(300))
+    for (const CramBoard& board : randomPartlyFilled(300))
         expectCramTreesAgree(board);
 }
 
@@ -232,16 +206,16 @@ TEST_F(TreeComputation, TreesOfALargerBoardServeTheSmallerOnes)
 {
     compute("Cram", "Full tree", "Alpha-beta", cramSettings({3, 4, 0}));
     ASSERT_GT(BaseRegistry::instance().baseSize(RctStore::posRctBase), 20);
-    for (const Board& board : rectanglesUpTo(12)) {
+    for (const CramBoard& board : rectanglesUpTo(12)) {
         const bool misereWin = bruteCramOutcome(board.rows, board.columns, board.blocked, true) != 0;
         EXPECT_EQ(compute("Cram", "Rct Misere", "Alpha-beta", cramSettings(board)).result, misereText(misereWin))
-            << name(board);
+            << boardText(board);
         for (const char* traversal : {"PN-Search", "DF-PN"})
             EXPECT_EQ(compute("Cram", "Rct Misere", traversal, cramSettings(board, grundyValue)).result,
                       "mis. Grundy=" + std::to_string(bruteCramMisereGrundy(board.rows, board.columns, board.blocked)))
-                << name(board) << " " << traversal;
+                << boardText(board) << " " << traversal;
         EXPECT_EQ(compute("Cram", "Rct Misere", "DF-PN", cramSettings(board)).result, misereText(misereWin))
-            << name(board);
+            << boardText(board);
     }
 }
 
@@ -280,7 +254,7 @@ TEST_F(TreeComputation, SproutsTreesAgreeWithTheOtherKinds)
 TEST_F(TreeComputation, GrundyValueSearchTriesTheHeapsInTurn)
 {
     struct Case {
-        Board board;
+        CramBoard board;
         const char* result;
     };
     // A covered board has no moves; a domino is *1, a misère loss; a row of four is *2.
@@ -288,20 +262,20 @@ TEST_F(TreeComputation, GrundyValueSearchTriesTheHeapsInTurn)
     for (const Case& c : cases) {
         purgeAllBases();
         EXPECT_EQ(compute("Cram", "Rct Misere", "Alpha-beta", cramSettings(c.board, grundyValue)).result, c.result)
-            << name(c.board);
+            << boardText(c.board);
         EXPECT_EQ(compute("Cram", "Rct Misere", "Alpha-beta", cramSettings(c.board, grundyValue), true).result,
                   c.result)
-            << name(c.board);
+            << boardText(c.board);
     }
 }
 
 TEST_F(TreeComputation, NormalisationReplacesKnownComponentsByTheirTrees)
 {
     // Two rows of four split by a covered row: both components are the tree *2.
-    const Board rows {3, 4, 0b000011110000};
+    const CramBoard rows {3, 4, 0b000011110000};
     compute("Cram", "Full tree", "Alpha-beta", cramSettings({1, 4, 0}));
     chosenGame = CramGame;
-    BaseGame game(name(rows));
+    BaseGame game(boardText(rows));
     game.normalize();
     BaseNode node(RctMisereKind, 0);
     auto& misere = *static_cast<RctMisereNode*>(node.concrete());
@@ -313,7 +287,7 @@ TEST_F(TreeComputation, NormalisationReplacesKnownComponentsByTheirTrees)
     EXPECT_EQ(node.positionString(), BaseGame(misere.position.line).toString() + " 0 2 2");
 
     // *1 beside a position with moves leaves the trees as parity; *0 disappears.
-    BaseGame domino(name({1, 3, 0}));
+    BaseGame domino(boardText({1, 3, 0}));
     domino.normalize();
     misere.position = {domino.toLine(), false, {Rct::nimHeap(0), Rct::nimHeap(1), Rct::nimHeap(2)}};
     EXPECT_FALSE(node.tryImmediateResult());
@@ -321,7 +295,7 @@ TEST_F(TreeComputation, NormalisationReplacesKnownComponentsByTheirTrees)
     EXPECT_EQ(childrenText(misere.position.rcts, true), "2") << node.positionString();
 
     // Without moves and without trees, the sum is won unless the nim-heap of size 1 is left.
-    BaseGame covered(name({1, 2, 0b11}));
+    BaseGame covered(boardText({1, 2, 0b11}));
     covered.normalize();
     const Line nothing = covered.toLine();
     for (const bool parity : {false, true}) {
@@ -444,16 +418,16 @@ TEST_F(TreeComputation, CheckRunReprovesTheMisereComplexes)
 
 TEST_F(TreeComputation, ChildrenTabShowsWhatTheDatabasesDecide)
 {
-    const Board domino {1, 2, 0};
-    const Board covered {1, 2, 0b11};
+    const CramBoard domino {1, 2, 0};
+    const CramBoard covered {1, 2, 0b11};
     compute("Cram", "Rct Misere", "Alpha-beta", cramSettings({2, 3, 0}));
     BaseNode node(RctMisereKind, 0);
-    EXPECT_EQ(node.positionInfo(name(covered)), (std::vector<std::string> {"Win"}));
+    EXPECT_EQ(node.positionInfo(boardText(covered)), (std::vector<std::string> {"Win"}));
     compute("Cram", "Full tree", "Alpha-beta", cramSettings(domino));
-    BaseGame game(name(domino));
+    BaseGame game(boardText(domino));
     game.normalize();
     EXPECT_EQ(node.positionInfo(game.toString()), (std::vector<std::string> {"Loss", "red"}));
-    EXPECT_EQ(node.positionInfo(name({4, 4, 0})), std::vector<std::string> {});
+    EXPECT_EQ(node.positionInfo(boardText({4, 4, 0})), std::vector<std::string> {});
 }
 
 TEST_F(TreeComputation, EveryTraversalFindsTheSameTrees)
