@@ -239,8 +239,8 @@ int runBatch(const BatchArguments& arguments)
         return badInput("unknown kind '" + arguments.kind + "'; kinds: " + names(setup.kindInterfaces));
     if (!setup.kindIsOfferedFor(kind, game))
         return badInput("the kind " + arguments.kind + " cannot compute " + arguments.game);
-    const int traversal = setup.findTraversal(arguments.traversal);
-    if (traversal < 0)
+    const int namedTraversal = setup.findTraversal(arguments.traversal);
+    if (namedTraversal < 0)
         return badInput("unknown traversal '" + arguments.traversal
                         + "'; traversals: " + names(setup.traversalInterfaces));
 
@@ -251,10 +251,11 @@ int runBatch(const BatchArguments& arguments)
             return badInput("traceWithGraphics only changes the window's views");
         if (key == "useCompression" && game != DotsAndBoxesGame)
             return badInput("useCompression is for Dots-and-Boxes only");
-        const std::string error = setup.setParameter(key, value, kind, game, traversal);
+        const std::string error = setup.setParameter(key, value, kind, game, namedTraversal);
         if (!error.empty())
             return badInput(error);
     }
+    const int traversal = setup.traversalToRun(kind, game, namedTraversal);
     std::string error = ignoredSetting(setup, arguments.settings, kind, game, traversal);
     if (!error.empty())
         return badInput(error);
@@ -267,9 +268,11 @@ int runBatch(const BatchArguments& arguments)
     if (!error.empty())
         return badInput(error);
 
-    error = setup.commit(kind, game, traversal);
+    error = setup.commit(kind, game, namedTraversal);
     if (!error.empty())
         return badInput(error);
+    if (const std::string hint = setup.fasterKindHint(kind, game); !hint.empty())
+        std::cerr << "vinx-batch: " << hint << std::endl;
 
     NodeKindMerger merger;
     for (const BaseFile& load : loads) {
@@ -332,9 +335,7 @@ int runBatch(const BatchArguments& arguments)
             std::cout << '\n';
         else if (kind == FullTreeKind)
             std::cout << treeLine() << '\n';
-        const std::string words = stopped ? std::string() : rootNode().resultInWords();
-        if (!words.empty())
-            std::cout << words << '\n';
+        std::cout << ComputationSetup::resultDetailLines(stopped);
         if (arguments.children && !stopped) {
             std::cout << "Children :\n";
             for (const std::string& line : ComputationSetup::startChildrenLines())

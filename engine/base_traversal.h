@@ -47,7 +47,7 @@ private:
 int registerTraversal(std::unique_ptr<BaseTraversal> prototype);
 int traversalCount();
 
-enum TraversalNumber { PnSearchTraversal = 0, AlphaBetaTraversal = 1, DepthFirstPnTraversal = 2 };
+enum TraversalNumber { PnSearchTraversal = 0, AlphaBetaTraversal = 1, DepthFirstPnTraversal = 2, AutomaticChoice = 3 };
 
 // The number of the depth-first traversal, which check computations always use.
 extern int alphaBetaNumber;

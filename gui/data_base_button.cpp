@@ -170,13 +170,20 @@ void DataBaseButton::tellUser(const QString& text)
         mainWindow->statusBar()->showMessage(text, 15000);
 }
 
-void DataBaseButton::fileOpen()
+bool DataBaseButton::acceptsAFile()
 {
     const Base* base = BaseRegistry::instance().base(baseIndex);
     if (base && base->size() > 0 && !base->hasMergeRule()) {
         warn(QStringLiteral("This database doesn't support merge.\nPurge is needed before adding a new file."));
-        return;
+        return false;
     }
+    return true;
+}
+
+void DataBaseButton::fileOpen()
+{
+    if (!acceptsAFile())
+        return;
     const QString fileName = QFileDialog::getOpenFileName(this, QStringLiteral("Add a database"),
                                                           VinxSettings().lastFolder(), fileFilter);
     if (!fileName.isEmpty())

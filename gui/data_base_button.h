@@ -16,6 +16,9 @@ public:
     DataBaseButton(QWidget* parent, int baseIndex);
 
     QPushButton* pushButton() const { return button; }
+    int base() const { return baseIndex; }
+    // False, after a warning, when the base holds entries and cannot merge a file into them.
+    bool acceptsAFile();
     // Puts the entries of the base's menu into menu.
     void fillMenu(QMenu& menu);
     // Merges a file into the base, showing what stopped the load.

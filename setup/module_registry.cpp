@@ -1,6 +1,7 @@
 #include "setup/module_registry.h"
 
 #include "engine/base_node.h"
+#include "engine/automatic_traversal.h"
 #include "engine/base_traversal.h"
 #include "engine/classic_pn.h"
 #include "engine/depth_first_pn.h"
@@ -48,7 +49,9 @@ void registerTraversals()
     [[maybe_unused]] const int pn = registerTraversal(std::make_unique<ClassicPN>());
     [[maybe_unused]] const int alphaBeta = registerTraversal(std::make_unique<NoTraversal>());
     [[maybe_unused]] const int depthFirstPn = registerTraversal(std::make_unique<DepthFirstPN>());
-    assert(pn == PnSearchTraversal && alphaBeta == AlphaBetaTraversal && depthFirstPn == DepthFirstPnTraversal);
+    [[maybe_unused]] const int automatic = registerTraversal(std::make_unique<AutomaticTraversal>());
+    assert(pn == PnSearchTraversal && alphaBeta == AlphaBetaTraversal && depthFirstPn == DepthFirstPnTraversal
+           && automatic == AutomaticChoice);
 }
 
 std::string chosenGameTitle()
