@@ -87,6 +87,8 @@ private:
     // Stores that the player to move reaches the contract from a position of that many coins.
     void storeWinBound(int coins);
     static void storeRange(const std::string& key, const ScoreRange& range, bool check);
+    // Reports, during a check computation, how a re-proved range of a key meets the normal bases.
+    static void compareWithNormalBases(const std::string& key, const ScoreRange& proved, bool provedLoss);
 };
 
 #endif

@@ -355,6 +355,39 @@ TEST(Batch, DotsAndBoxesScoreAndContractInWords)
         << swedish.output;
 }
 
+// A check of a score base whose every value is 0 reports what it re-proves otherwise on standard
+// error, so that standard output holds the result lines alone.
+TEST(Batch, ScoreCheckReportsOnStandardErrorOnly)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("s.spr");
+    const QStringList board = {"--set", "computeOutcome=false", "--set", "BoxRows=2", "--set", "BoxColumns=3"};
+    ASSERT_EQ(runBatch(dots(board + QStringList{"--save", "ScoreBase=" + file})).exitCode, 0);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    std::string zeros = saved.readLine().toStdString();
+    while (!saved.atEnd()) {
+        const std::string line = saved.readLine().toStdString();
+        zeros += line.substr(0, line.find(' ')) + " 0\n";
+    }
+    saved.close();
+    writeFile(file, zeros);
+
+    const std::string results = "Game     : Dots and Boxes\nPosition : 2x3 boxes\nResult    : score= 2\n"
+                                "First player secures 2 of 6 boxes: the second player wins 4-2.\nStatistics : ";
+    const std::pair<QStringList, std::string> checks[] = {
+        {{"--load", "ScoreBase=" + file}, "Inconsistent: "},
+        {{}, "New position: "},
+    };
+    for (const auto& [load, reported] : checks) {
+        const BatchRun run = runBatch(dots(board + QStringList{"--set", "isCheck=true"} + load));
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.output.rfind(results, 0), 0u) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 5) << run.output;
+        EXPECT_NE(run.errors.find(reported), std::string::npos) << run.errors;
+    }
+}
+
 TEST(Batch, ChildrenOfTheStartPositionBestFirst)
 {
     const BatchRun run = runBatch(dots({"--set", "computeOutcome=false", "--set", "BoxRows=2", "--set", "BoxColumns=2",
