@@ -267,7 +267,7 @@ LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger)
         EntryLine entry = parseEntryLine(line, base->mapKind);
         std::string fault = entry.fault ? entry.fault : "";
         if (fault.empty() && merger)
-            fault = merger->keyFault(base->nodeKind, entry.position);
+            fault = merger->keyFault(base->keyKind, entry.position);
         if (!fault.empty())
             return stopped(LoadOutcome::MalformedLine, malformedMessage(lineNumber, fault), lineNumber,
                            entriesRead);

@@ -34,6 +34,15 @@ int BaseRegistry::createBasePair(int mapKind, const std::string& name, const std
     return normalIndex;
 }
 
+void BaseRegistry::setKeyKind(int normalIndex, int nodeKind)
+{
+    QMutexLocker lock(&registryMutex);
+    if (Base* normal = addressed(normalIndex, false, "setKeyKind")) {
+        normal->keyKind = nodeKind;
+        bases[normalIndex + 1].keyKind = nodeKind;
+    }
+}
+
 int BaseRegistry::baseCount() const
 {
     return static_cast<int>(bases.size());
@@ -260,7 +269,7 @@ bool BaseRegistry::checkInvariants() const
         if (base.isCheck) {
             const Base& normal = bases[i - 1];
             if (base.mapKind != normal.mapKind || base.fileHeader != normal.fileHeader
-                || base.nodeKind != normal.nodeKind || base.name != normal.name + " Check"
+                || base.nodeKind != normal.nodeKind || base.keyKind != normal.keyKind || base.name != normal.name + " Check"
                 || base.shortName != normal.shortName + " check")
                 return fail("the check base is not the twin of its normal base", i);
         }

@@ -29,6 +29,9 @@ public:
     // Appends a normal base and its check twin; returns the normal base's index.
     int createBasePair(int mapKind, const std::string& name, const std::string& shortName,
                        const std::string& fileHeader, int nodeKind);
+    // Has a file load check the keys of both bases of a pair as position texts of the
+    // games of that computation kind (-1: no check), whatever kind merges them.
+    void setKeyKind(int normalIndex, int nodeKind);
     int baseCount() const;
     // The base of that index, or nullptr after a diagnostic when there is none.
     Base* base(int index);

@@ -41,6 +41,8 @@ public:
     std::string positionString() override;
     std::string resultLetter() override;
     bool isLockedComputation() override { return true; }
+    // The tree databases that key by position (Pos/Rct, Pos/CT, Pos/FTI) say so through it.
+    bool keysArePositions() override { return true; }
 
     // The tree of the last computed root in the usual notation, options in braces and
     // nim-heaps as *n, or an empty text when it takes more than maxLength characters.

@@ -564,6 +564,38 @@ TEST(Batch, FilesWithoutHeaderOrWithBadKeysAreRefused)
     EXPECT_EQ(run.exitCode, 0) << run.errors;
 }
 
+// The tree databases that key by position take only position texts of the games the tree
+// kinds compute, as the outcome and nimber databases do.
+TEST(Batch, TreeFilesWithKeysThatAreNoPositionsAreRefused)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("trees.spr");
+    const QStringList fullTree = {"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=2"};
+    const QStringList misere = {"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=2"};
+    struct Case {
+        QStringList run;
+        QString key;
+        std::string text;
+    };
+    const Case cases[] = {
+        {fullTree, "FT_PosRctBase", "[Position+Rct]\nZZZ 0\n"},
+        {fullTree, "FT_PosRctBase", "[Position+Rct]\n0*2 1\n!@#$%^&*() 0\n"},
+        {misere, "Rct_PosRctBase", "[Position+Rct]\na\tb 1\n"},
+        {fullTree + QStringList{"--set", "computeRct=false"}, "FT_CtBase", "[Position+CT]\nZZZ 0\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile(file, c.text);
+        const BatchRun run = runBatch(c.run + QStringList{"--load", c.key + "=" + file});
+        EXPECT_EQ(run.exitCode, 2) << c.text << run.output;
+        EXPECT_NE(run.errors.find("of the file is not a valid entry: not a position of "), std::string::npos)
+            << c.text << run.errors;
+        EXPECT_EQ(run.output, "");
+    }
+    writeFile(file, "[Position+Rct]\n0*2 1\n00*00F 1\n");
+    const BatchRun valid = runBatch(fullTree + QStringList{"--load", "FT_PosRctBase=" + file});
+    EXPECT_EQ(valid.exitCode, 0) << valid.errors;
+}
+
 TEST(Batch, LimitsStopTheRunAndTheFilesAreSaved)
 {
     QTemporaryDir folder;
