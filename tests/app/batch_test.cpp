@@ -145,6 +145,7 @@ TEST(Batch, SaveTargetsAreCheckedBeforeTheComputation)
         {folder.filePath("sub"), "is not a regular file"},
         {fifo, "is not a regular file"},
         {"/dev/null", "is not a regular file"},
+        {folder.filePath(QString(256, 'n')), "File name too long"},
     };
     for (const Case& c : cases) {
         // A long computation: the refusal must come before it.

@@ -386,6 +386,24 @@ TEST_F(BaseFileTest, AFailedSaveLeavesTheFormerFileAndTheMark)
     }
 }
 
+// The file written beside the target fits the file system's limit on names whatever the
+// target's own name, which may take the whole limit.
+TEST_F(BaseFileTest, NamesOfTheLongestLengthAreSaved)
+{
+    const int set = registry().createBasePair(PositionMap::PositionSet, "S", "s", "[Set]", -1);
+    registry().storePosition("A", set, false, false);
+    for (const int length : {250, 255}) {
+        const QString fileName = folder.filePath(QString(length - 4, 'n') + ".spr");
+        EXPECT_EQ(FileReplacement::targetFault(QFile::encodeName(fileName).toStdString()), "");
+        ASSERT_EQ(writeBaseFile(fileName, set), "") << length;
+        EXPECT_EQ(readText(fileName), "[Set]\nA\n");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file is left";
+        QFile::remove(fileName);
+    }
+    const std::string tooLong = QFile::encodeName(folder.filePath(QString(256, 'n'))).toStdString();
+    EXPECT_NE(FileReplacement::targetFault(tooLong).find("File name too long"), std::string::npos);
+}
+
 TEST_F(BaseFileTest, ATargetThatIsNotARegularFileIsLeftAsItWas)
 {
     const int set = registry().createBasePair(PositionMap::PositionSet, "S", "s", "[Set]", -1);
