@@ -164,6 +164,13 @@ bool saveAll(std::vector<BaseFile>& saves)
     return ok;
 }
 
+// Says on standard error what a load that went through left out (an incomplete last line).
+void warnOfLoad(const BaseFile& load, const std::string& notice)
+{
+    if (!notice.empty())
+        std::cerr << "vinx-batch: " << load.fileName << " loaded into " << load.key << ": " << notice << std::endl;
+}
+
 // A --save target must be writable before hours are spent on the computation.
 std::string saveTargetFault(const std::vector<BaseFile>& saves)
 {
@@ -274,15 +281,18 @@ int runBatch(const BatchArguments& arguments)
     NodeKindMerger merger;
     for (const BaseFile& load : loads) {
         if (load.index == BaseFile::tableIndex) {
-            const std::string tableError = DepthFirstPN::loadTable(QString::fromStdString(load.fileName));
+            std::string notice;
+            const std::string tableError = DepthFirstPN::loadTable(QString::fromStdString(load.fileName), notice);
             if (!tableError.empty())
                 return badInput("cannot load " + load.fileName + " into " + load.key + ": " + tableError);
+            warnOfLoad(load, notice);
             continue;
         }
         const LoadOutcome outcome = loadDatabaseFile(QString::fromStdString(load.fileName), load.index, &merger);
         if (outcome.status != LoadOutcome::Loaded)
             return badInput("cannot load " + load.fileName + " into " + load.key + ": "
                             + (outcome.message.empty() ? std::string("the file cannot be read") : outcome.message));
+        warnOfLoad(load, outcome.message);
     }
     if (const std::string mismatch = treeBasesMismatch(); !mismatch.empty())
         return badInput(mismatch);

@@ -563,6 +563,14 @@ TEST(Batch, FilesWithoutHeaderOrWithBadKeysAreRefused)
     writeFile(both, "[Positions+Nimber]\n0*2 0\n00*F 1\n\n");
     const BatchRun run = runBatch(givenSprouts("0*2") + QStringList{"--load", "NimberBase=" + both});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
+
+    // A file cut in its last line, here a key cut to a shorter valid one, loads without it.
+    writeFile(both, "[Positions+Nimber]\n0*2 0\n00*F");
+    const BatchRun cut = runBatch(givenSprouts("0*2") + QStringList{"--load", "NimberBase=" + both});
+    EXPECT_EQ(cut.exitCode, 0) << cut.errors;
+    EXPECT_NE(cut.errors.find(both.toStdString() + " loaded into NimberBase: The last line of the file is incomplete"),
+              std::string::npos)
+        << cut.errors;
 }
 
 // The tree databases that key by position take only position texts of the games the tree
