@@ -333,7 +333,7 @@ double compute(ComputationRun& run, const BatchArguments& arguments, std::vector
             std::cerr << "[" << now / 1000 << " s] " << progressText() << std::endl;
             lastProgress = now;
         }
-        if (arguments.checkpointSeconds > 0 && now - lastCheckpoint >= arguments.checkpointSeconds * 1000) {
+        if (arguments.checkpointSeconds > 0 && now - lastCheckpoint >= qint64{arguments.checkpointSeconds} * 1000) {
             saveAll(saves);
             lastCheckpoint = now;
         }

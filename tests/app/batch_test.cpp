@@ -296,6 +296,26 @@ TEST(Batch, StopSignalsStopCleanlyAndCheckpointsSurvive)
     }
 }
 
+// A checkpoint of more than 24 days counts its milliseconds without overflow: nothing is
+// written before it, and the stop still saves.
+TEST(Batch, AFarCheckpointWritesNothingDuringTheRun)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("nimber.spr");
+    QProcess process;
+    process.start(QStringLiteral(VINX_BATCH_EXECUTABLE),
+                  {"--game", "Cram", "--kind", "Nimber", "--set", "computeOutcome=false", "--set", "BoardRows=6",
+                   "--set", "BoardColumns=7", "--save", "NimberBase=" + file, "--checkpoint", "2147484"});
+    ASSERT_TRUE(process.waitForStarted());
+    process.waitForFinished(1000);
+    ASSERT_EQ(process.state(), QProcess::Running) << "the computation ended before it could be interrupted";
+    EXPECT_FALSE(QFile::exists(file));
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(QFile::exists(file));
+}
+
 namespace {
 
 QStringList dots(QStringList more = {})
