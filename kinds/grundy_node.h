@@ -83,7 +83,6 @@ private:
     void noteOptionOfSoughtValue();
     void addOption(std::vector<BaseNode>& children, BaseGame& optionGame, const std::string& text);
     GrundyNode& addChild(std::vector<BaseNode>& children, int mode, std::string text, int value) const;
-    static std::string paddedNimber(int value);
 };
 
 #endif

@@ -92,7 +92,6 @@ private:
     // A losing child makes this node a Win: its other children are of no use.
     void decideByLosingChild(std::vector<BaseNode>& children);
     NimberNode& addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, const std::string& text) const;
-    static std::string paddedNimber(int value);
 };
 
 #endif
