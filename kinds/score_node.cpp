@@ -7,12 +7,13 @@
 #include "games/boards/dots_and_boxes.h"
 #include "games/boards/dots_compression.h"
 #include "games/start_position.h"
+#include "kinds/check_pair.h"
 #include "kinds/check_priority.h"
+#include "kinds/padded_number.h"
 #include "vocabulary/compression_setting.h"
 #include "vocabulary/outcome.h"
 
 #include <algorithm>
-#include <cstdio>
 
 bool ScoreNode::computeOutcome = true;
 int ScoreNode::startContractPart = 4;
@@ -37,13 +38,6 @@ DotsAndBoxes& reusedDots(Slot slot)
 {
     thread_local DotsAndBoxes games[3];
     return games[static_cast<int>(slot)];
-}
-
-std::string twoDigits(int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%2d", value);
-    return text;
 }
 
 int maximumOf(int range) { return range >> 8; }
@@ -316,14 +310,8 @@ Interface ScoreNode::getInterface()
 {
     Interface interface;
     interface.name = "Score";
-    interface.addDatabase(scoreBase, 0, 0);
-    interface.nameDatabase("ScoreBase");
-    interface.addDatabase(scoreBase + 1, 0, 1);
-    interface.nameDatabase("ScoreCheck");
-    interface.addDatabase(scoreWBase, 1, 0);
-    interface.nameDatabase("ScoreWBase");
-    interface.addDatabase(scoreWBase + 1, 1, 1);
-    interface.nameDatabase("ScoreWCheck");
+    addDatabasePair(interface, scoreBase, 0, "Score");
+    addDatabasePair(interface, scoreWBase, 1, "ScoreW");
     interface.addLabel("Start Contract part :", 3, 0);
     interface.addInteger(0, 99, 4, 3, 1);
     interface.linkInt(startContractPart, "startContractPart");
@@ -364,7 +352,7 @@ std::string ScoreNode::resultString()
 {
     if (computeOutcome)
         return "outcome=" + outcomeName(result);
-    return "score=" + twoDigits(firstPlayerScore(contract - 1));
+    return "score=" + paddedNumber(firstPlayerScore(contract - 1));
 }
 
 std::vector<std::string> ScoreNode::positionInfo(const std::string& positionText)
@@ -397,12 +385,12 @@ std::vector<std::string> ScoreNode::displayStrings()
 {
     DotsAndBoxes game;
     game.setFromString(position);
-    return {game.sizeText(), game.toString(), " " + twoDigits(contract)};
+    return {game.sizeText(), game.toString(), " " + paddedNumber(contract)};
 }
 
 std::string ScoreNode::positionString()
 {
-    return position + " " + twoDigits(contract) + " ";
+    return position + " " + paddedNumber(contract) + " ";
 }
 
 void ScoreNode::promoteCheckBases()
