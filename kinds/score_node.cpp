@@ -9,6 +9,7 @@
 #include "games/start_position.h"
 #include "kinds/check_pair.h"
 #include "kinds/check_priority.h"
+#include "kinds/child_walk.h"
 #include "kinds/padded_number.h"
 #include "vocabulary/compression_setting.h"
 #include "vocabulary/outcome.h"
@@ -205,43 +206,44 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
     DotsAndBoxes& game = reusedDots(Slot::Position);
     game.setFromString(position);
     const int coins = game.coinCount();
-    game.computeStringChildren();
-    DotsAndBoxes& child = reusedDots(Slot::Child);
     const int margin = coins - contract;
-    thread_local std::string text;
-    for (const std::string_view childString : game.getStringChildren()) {
-        text.assign(childString);
-        int handed = takePrefix(text);
-        // The normal form only hands over more coins: a child that hands over more than the
-        // player can spare is won by the opponent, and dropped, already.
-        if (margin < handed)
-            continue;
-        child.setFromString(text);
-        child.normalize();
-        std::string childPosition = child.toString();
-        handed += takePrefix(childPosition);
-        const int childContract = margin < handed ? 0 : margin - handed + 1;
+    int handed = 0;
+    int childContract = 0;
+    bool failed = false;
+    // The normal form only hands over more coins: a child that hands over more than the
+    // player can spare is won by the opponent, and dropped, already.
+    const auto admit = [&](std::string& text) {
+        handed = takePrefix(text);
+        return margin >= handed;
+    };
+    const auto judge = [&](BaseGame& childGame, std::string& text) {
+        handed += takePrefix(text);
+        childContract = margin < handed ? 0 : margin - handed + 1;
         if (childContract > maxContract) {
             reportError("Too big contract in ScoreNode::computeChildren", true);
-            return true;
+            failed = true;
+            return ChildVerdict::Decides;
         }
-        const signed char outcome =
-            childContract == 0 ? Outcome::Win : immediateResultOf(child, childPosition, childContract, isCheck);
-        if (outcome == Outcome::Loss) {
-            result = Outcome::Win;
-            storeWinBound(coins);
-            children.clear();
-            return true;
-        }
-        if (outcome == Outcome::Win)
-            continue;
+        if (childContract == 0)
+            return ChildVerdict::Skip;
+        return verdictOf(immediateResultOf(static_cast<DotsAndBoxes&>(childGame), text, childContract, isCheck));
+    };
+    const auto keep = [&](BaseGame& childGame, const std::string& text) {
         ScoreNode& stored = static_cast<ScoreNode&>(*children.emplace_back(ScoreKind, GivenContract).concrete());
         stored.contract = static_cast<unsigned char>(childContract);
         stored.moveOrdering.param.reserve(5);
         stored.moveOrdering.param.push_back(-childContract);
-        child.fillMoveOrdering(stored.moveOrdering);
-        stored.moveOrdering.pos = childPosition;
-        stored.position = std::move(childPosition);
+        childGame.fillMoveOrdering(stored.moveOrdering);
+        stored.moveOrdering.pos = text;
+        stored.position = text;
+    };
+    if (walkNormalTextChildren(game, reusedDots(Slot::Child), admit, judge, keep)) {
+        if (failed)
+            return true;
+        result = Outcome::Win;
+        storeWinBound(coins);
+        children.clear();
+        return true;
     }
     sortChildren(children, true);
     return false;
