@@ -87,7 +87,7 @@ QString elapsedText(qint64 milliseconds)
 }
 
 VinxWidget::VinxWidget(QWidget* parent)
-    : QMainWindow(parent), setup(computationThread.minimalRecursion), refreshTimer(new QTimer(this))
+    : QMainWindow(parent), setup(run.minimalRecursion()), refreshTimer(new QTimer(this))
 {
     setWindowIcon(QIcon(QStringLiteral(":/images/vinx-24x32.png")));
     setWindowTitle(QStringLiteral("VINX ") + QLatin1String(vinxVersion));
@@ -140,11 +140,11 @@ VinxWidget::VinxWidget(QWidget* parent)
 // the thread never outlives the objects it reports to.
 VinxWidget::~VinxWidget()
 {
-    if (!computationThread.isRunning())
+    if (!computing)
         return;
-    ComputationControl::instance().setStopRequested(true);
+    run.requestStop();
     releasePause();
-    computationThread.wait();
+    run.finish();
 }
 
 void VinxWidget::buildUpperPart(QGridLayout* grid)
@@ -396,15 +396,7 @@ void VinxWidget::startComputation()
     }
     saveSettings();
     showFasterKindHint();
-    ComputationControl& control = ComputationControl::instance();
-    control.resetControl();
     traceView->initialize(BaseNode(chosenKind, rootPart).isLockedComputation());
-    control.setStopRequested(false);
-    {
-        QMutexLocker lock(&computationThread.mutex);
-        computationThread.running = true;
-        computationThread.endedByFatalError = false;
-    }
     computing = true;
     runClock.start();
     iterationsAtLastTick = 0;
@@ -412,7 +404,7 @@ void VinxWidget::startComputation()
     iterationRate = 0;
     statusRefresh();
     emit isComputing(true);
-    computationThread.start(QThread::NormalPriority);
+    run.start();
 }
 
 void VinxWidget::pause_computing()
@@ -433,7 +425,7 @@ void VinxWidget::pause_computing()
 
 void VinxWidget::stop_computing()
 {
-    ComputationControl::instance().setStopRequested(true);
+    run.requestStop();
     releasePause();
 }
 
@@ -481,11 +473,11 @@ void VinxWidget::initChildrenAfterComputation(bool compute)
 // writes it under its mutex: a busy thread keeps the former values for one more tick.
 void VinxWidget::refreshKindPanels()
 {
-    if (!computationThread.mutex.tryLock())
+    if (!run.resultMutex().tryLock())
         return;
     for (InterfaceWidget* panel : nodePanels)
         panel->refreshValues();
-    computationThread.mutex.unlock();
+    run.resultMutex().unlock();
 }
 
 void VinxWidget::nodeStore_refresh()
@@ -495,18 +487,8 @@ void VinxWidget::nodeStore_refresh()
 
 void VinxWidget::wait_result()
 {
-    if (!computing || !computationThread.mutex.tryLock())
+    if (!computing || !run.poll())
         return;
-    // A thread ended by a fatal error never clears its running flag: it has ended
-    // all the same, and the window must go back to idle.
-    const bool ended = !computationThread.running || computationThread.endedByFatalError;
-    computationThread.mutex.unlock();
-    if (!ended) {
-        const std::int64_t limit = static_cast<std::int64_t>(positionsLimit) * 1000000;
-        if (positionsLimit > 0 && BaseRegistry::instance().totalPositions() >= limit)
-            ComputationControl::instance().setStopRequested(true);
-        return;
-    }
     finishComputation();
     if (quitWhenStopped) {
         QApplication::exit(0);
@@ -515,11 +497,10 @@ void VinxWidget::wait_result()
     showResult();
 }
 
-// The thread clears its flag as its very last step, so waiting for it is immediate;
-// it must have finished before it can be started again.
+// The run must have finished before it can be started again.
 void VinxWidget::finishComputation()
 {
-    computationThread.wait();
+    run.finish();
     releasePause();
     statusRefresh();
     computing = false;
@@ -533,11 +514,10 @@ void VinxWidget::finishComputation()
 // After a fatal error the user has read its box: there is no result to show.
 void VinxWidget::showResult()
 {
-    if (computationThread.endedByFatalError)
+    if (run.endedByFatalError())
         return;
-    const bool stopped = ComputationControl::instance().isStopRequested();
-    const std::string text = ComputationSetup::resultBoxText(gameCombo->currentText().toStdString(), stopped)
-        + ComputationSetup::resultDetailLines(stopped);
+    const std::string text = run.resultBoxText(gameCombo->currentText().toStdString())
+        + ComputationSetup::resultDetailLines(ComputationRun::wasStopped());
     QMessageBox box(QMessageBox::Information, QStringLiteral("Result"), QString::fromStdString(text), QMessageBox::Ok,
                     this);
     // The result lines are laid out in columns.
