@@ -1,6 +1,6 @@
 #include "gui/vinx_settings.h"
 
-#include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -12,7 +12,13 @@ const QChar recentSeparator = QLatin1Char('\t');
 
 }
 
-VinxSettings::VinxSettings() : QSettings(QStringLiteral("Vinx"), QStringLiteral("vinx")) {}
+// The program names itself "vinx"; every test program gets a file of its own name, so
+// that tests run side by side never read each other's settings.
+VinxSettings::VinxSettings()
+    : QSettings(QStringLiteral("Vinx"),
+                QCoreApplication::applicationName().isEmpty() ? QStringLiteral("vinx") : QCoreApplication::applicationName())
+{
+}
 
 QString VinxSettings::lastFolder()
 {
