@@ -97,7 +97,6 @@ ChildrenPage::ChildrenPage(QWidget* parent) : QWidget(parent)
 QTableWidget* ChildrenPage::buildTable(int rows)
 {
     auto* table = new QTableWidget(rows, 3, this);
-    table->setMinimumWidth(700);
     table->setHorizontalHeaderLabels(
         {QStringLiteral("Graphic representation"), QStringLiteral("String representation"), QStringLiteral("Value")});
     table->verticalHeader()->hide();

@@ -10,6 +10,7 @@
 #include "games/start_position.h"
 #include "gui/children_page.h"
 #include "gui/data_base_button.h"
+#include "gui/display_game_widget.h"
 #include "gui/interface_widget.h"
 #include "gui/version.h"
 #include "gui/vinx_settings.h"
@@ -33,6 +34,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -42,7 +44,7 @@
 namespace {
 
 // Sizes the store summary once, for its widest text, so the upper part never moves.
-const QString storeLabelSizer = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAA\nA\nA\nA\n");
+const QString storeLabelSizer = QStringLiteral("TR nodes   : 0000000000\nA\nA\nA\nA");
 
 QPushButton* fixedButton(const QString& text, QWidget* parent)
 {
@@ -109,7 +111,12 @@ VinxWidget::VinxWidget(QWidget* parent)
 
     buildUpperPart(upperPart);
     parametersPage = buildParametersPage();
-    mainTabs->addTab(parametersPage, QStringLiteral("Parameters"));
+    // The panels of a game and the options may be wider or taller than a small window.
+    auto* parametersScroll = new QScrollArea(mainTabs);
+    parametersScroll->setWidget(parametersPage);
+    parametersScroll->setWidgetResizable(true);
+    parametersScroll->setFrameShape(QFrame::NoFrame);
+    mainTabs->addTab(parametersScroll, QStringLiteral("Parameters"));
     traceView = new WidgetTrace(this);
     connect(traceView, &WidgetTrace::requestExplorer, this, &VinxWidget::displayExplorer);
     mainTabs->addTab(buildViewPage(traceView), QStringLiteral("Computing branch"));
@@ -147,18 +154,28 @@ VinxWidget::~VinxWidget()
     run.finish();
 }
 
+// The logo and the statistics share the first column, and the three buttons take the
+// width of their widest text ("Resume" included), so that the upper part fits 800 pixels.
 void VinxWidget::buildUpperPart(QGridLayout* grid)
 {
     logoLabel = pictureLabel(QStringLiteral(":/images/vinx-100x46.png"), 100, 46, this);
-    grid->addWidget(logoLabel, 0, 0, 3, 1);
+    grid->addWidget(logoLabel, 0, 0, Qt::AlignTop);
 
     nodeTabs = new QTabWidget(this);
+    nodeTabs->setUsesScrollButtons(false);
     addKindTabs();
     grid->addWidget(nodeTabs, 0, 1, 3, 1);
 
-    startButton = fixedButton(QStringLiteral("Start"), this);
-    pauseButton = fixedButton(QStringLiteral("Pause"), this);
-    stopButton = fixedButton(QStringLiteral("Stop"), this);
+    startButton = new QPushButton(QStringLiteral("Start"), this);
+    pauseButton = new QPushButton(QStringLiteral("Pause"), this);
+    stopButton = new QPushButton(QStringLiteral("Stop"), this);
+    int width = 0;
+    for (const char* text : {"Start", "Pause", "Resume", "Stop"}) {
+        const QPushButton sizer{QString::fromLatin1(text)};
+        width = std::max(width, sizer.sizeHint().width());
+    }
+    for (QPushButton* button : {startButton, pauseButton, stopButton})
+        button->setFixedSize(width, button->sizeHint().height());
     pauseButton->setEnabled(false);
     stopButton->setEnabled(false);
     grid->addWidget(startButton, 0, 2);
@@ -169,8 +186,9 @@ void VinxWidget::buildUpperPart(QGridLayout* grid)
     connect(stopButton, &QPushButton::clicked, this, &VinxWidget::stop_computing);
 
     nodeStoreLabel = new QLabel(storeLabelSizer, this);
-    nodeStoreLabel->setFixedSize(nodeStoreLabel->sizeHint());
-    grid->addWidget(nodeStoreLabel, 0, 3, 3, 1);
+    nodeStoreLabel->setMinimumSize(nodeStoreLabel->sizeHint());
+    nodeStoreLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(nodeStoreLabel, 1, 0, 2, 1);
     connect(refreshTimer, &QTimer::timeout, this, &VinxWidget::nodeStore_refresh);
 }
 
@@ -480,9 +498,14 @@ void VinxWidget::refreshKindPanels()
     run.resultMutex().unlock();
 }
 
+// The summary's lines are indented for the console; in the window's narrow column they
+// start at its edge.
 void VinxWidget::nodeStore_refresh()
 {
-    nodeStoreLabel->setText(QString::fromStdString(NodeStore::instance().statisticsText()));
+    QStringList lines = QString::fromStdString(NodeStore::instance().statisticsText()).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = line.trimmed();
+    nodeStoreLabel->setText(lines.join(QLatin1Char('\n')));
 }
 
 void VinxWidget::wait_result()
@@ -862,4 +885,15 @@ void VinxWidget::statusRefresh()
     runStatus->setText(QStringLiteral("Elapsed %1  |  %2 iterations/s  |  %3 positions stored")
                            .arg(elapsedText(elapsed), locale.toString(static_cast<qlonglong>(iterationRate)),
                                 locale.toString(static_cast<qlonglong>(BaseRegistry::instance().totalPositions()))));
+}
+
+// The pictures grow with the window: 10 pixels a cell at 600 pixels high, more above.
+void VinxWidget::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    const int cellSize = std::clamp(height() / 60, 10, 24);
+    if (cellSize != DisplayGameWidget::sharedCellSize()) {
+        DisplayGameWidget::setSharedCellSize(cellSize);
+        update();
+    }
 }
