@@ -21,10 +21,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -420,7 +422,7 @@ void VinxWidget::startComputation()
     iterationsAtLastTick = 0;
     msAtLastTick = 0;
     iterationRate = 0;
-    statusRefresh();
+    runStatus->setText(QStringLiteral("Elapsed %1").arg(elapsedText(0)));
     emit isComputing(true);
     run.start();
 }
@@ -525,7 +527,7 @@ void VinxWidget::finishComputation()
 {
     run.finish();
     releasePause();
-    statusRefresh();
+    showRunStatus(true);
     computing = false;
     emit isComputing(false);
     if (!upperPartVisible)
@@ -545,7 +547,11 @@ void VinxWidget::showResult()
                     this);
     // The result lines are laid out in columns.
     box.setStyleSheet(QStringLiteral("QLabel { font-family: monospace; }"));
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPushButton* copy = box.addButton(QStringLiteral("Copy"), QMessageBox::ActionRole);
     box.exec();
+    if (box.clickedButton() == copy)
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 void VinxWidget::keyPressEvent(QKeyEvent* event)
@@ -868,22 +874,30 @@ void VinxWidget::showFasterKindHint()
     statusBar()->showMessage(QString::fromStdString(hint), 30000);
 }
 
-// The rate is measured over about a second, so that it does not flicker at every tick.
+// The rate is measured over about a second, so that it does not flicker at every tick;
+// at the end it is the mean of the whole run.
 void VinxWidget::statusRefresh()
 {
-    if (!computing)
-        return;
+    if (computing)
+        showRunStatus(false);
+}
+
+void VinxWidget::showRunStatus(bool ended)
+{
     const qint64 elapsed = runClock.elapsed();
     const std::int64_t iterations = NodeStore::instance().statistics().iterations;
-    if (msAtLastTick == 0 || elapsed - msAtLastTick >= 1000) {
-        iterationRate =
-            elapsed > msAtLastTick ? (iterations - iterationsAtLastTick) * 1000 / (elapsed - msAtLastTick) : 0;
+    if (ended && elapsed > 0) {
+        iterationRate = iterations * 1000 / elapsed;
+    } else if (elapsed - msAtLastTick >= 1000 || (msAtLastTick == 0 && elapsed > 0)) {
+        // The store counts from the run's start: a count below the last one is a new run's.
+        iterationRate = std::max<std::int64_t>(0, iterations - iterationsAtLastTick) * 1000 / (elapsed - msAtLastTick);
         iterationsAtLastTick = iterations;
         msAtLastTick = elapsed;
     }
     const QLocale locale;
-    runStatus->setText(QStringLiteral("Elapsed %1  |  %2 iterations/s  |  %3 positions stored")
-                           .arg(elapsedText(elapsed), locale.toString(static_cast<qlonglong>(iterationRate)),
+    runStatus->setText(QStringLiteral("%1 %2  |  %3 iterations/s  |  %4 positions stored")
+                           .arg(ended ? QStringLiteral("Ran") : QStringLiteral("Elapsed"), elapsedText(elapsed),
+                                locale.toString(static_cast<qlonglong>(iterationRate)),
                                 locale.toString(static_cast<qlonglong>(BaseRegistry::instance().totalPositions()))));
 }
 
