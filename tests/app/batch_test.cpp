@@ -433,6 +433,17 @@ TEST(Batch, ChildrenOfTheStartPositionBestFirst)
     EXPECT_NE(cram.output.find(" : Loss\n"), std::string::npos) << "a winning move leads to a lost child: " << cram.output;
 }
 
+// The Sprouts children carry the letters of the move: read as they are written, each is looked
+// up as itself. Three spots are a misère loss, so no child may be shown lost.
+TEST(Batch, ChildrenOfALostSproutsPositionAreNeverShownLost)
+{
+    const BatchRun run = runBatch({"--game", "Sprouts", "--kind", "WinLoss", "--set", "StartingSpots=3", "--set",
+                                   "isMisere=true", "--children"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("Result    : misere=Loss\nChildren :\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(" : Loss\n"), std::string::npos) << run.output;
+}
+
 TEST(Batch, RefusesABadDotsAndBoxesPosition)
 {
     const struct {
