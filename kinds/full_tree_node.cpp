@@ -148,6 +148,23 @@ std::vector<std::string> FullTreeNode::positionInfo(const std::string& positionT
     return {stored.summary()};
 }
 
+// The child's tree, and its information when the kind keeps it; a child lost in misère
+// play comes first, since the move to it wins there.
+bool FullTreeNode::childValue(const std::string&, const std::string& normalized, std::string& value, int& rank)
+{
+    RctStore& store = RctStore::instance();
+    Rct tree;
+    const bool known = store.findPositionTree(normalized, tree);
+    const std::string information = positionInfo(normalized).front();
+    if (!known && information.empty())
+        return false;
+    value = known ? treeDescription(tree, store.isRctMode()) : std::string();
+    if (!information.empty())
+        value += (value.empty() ? "" : ", ") + information;
+    rank = known && store.isRctMode() && misereLoses(tree) ? 0 : 1;
+    return true;
+}
+
 std::vector<std::string> FullTreeNode::displayStrings()
 {
     const BaseGame game(position);

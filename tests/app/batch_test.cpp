@@ -444,6 +444,43 @@ TEST(Batch, ChildrenOfALostSproutsPositionAreNeverShownLost)
     EXPECT_EQ(run.output.find(" : Loss\n"), std::string::npos) << run.output;
 }
 
+// After the tree kinds, the children show what the tree databases hold of them. Three spots
+// are a misère loss: every child is a misère win.
+TEST(Batch, ChildrenAfterTheTreeKindsShowTheirTrees)
+{
+    QTemporaryDir folder;
+    const QString positions = folder.filePath("positions.spr");
+    const QString children = folder.filePath("children.spr");
+    const QStringList spots = {"--set", "StartingSpots=3", "--children"};
+    const QStringList fullTree = QStringList{"--game", "Sprouts", "--kind", "Full tree"} + spots;
+    struct Case {
+        QStringList arguments;
+        std::string everyChildSays;
+    };
+    const Case cases[] = {
+        {fullTree + QStringList{"--save", "FT_PosRctBase=" + positions, "--save", "FT_RctChildrenBase=" + children},
+         " : tree ", },
+        {fullTree + QStringList{"--set", "computeRct=false", "--set", "withFullTreeInfo=true"}, " perfect:"},
+        {QStringList{"--game", "Sprouts", "--kind", "Rct Misere", "--load", "Rct_PosRctBase=" + positions, "--load",
+                     "Rct_RctChildrenBase=" + children}
+             + spots,
+         "Win"},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = runBatch(c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        const std::size_t list = run.output.find("Children :\n");
+        ASSERT_NE(list, std::string::npos) << run.output;
+        const std::string lines = run.output.substr(list, run.output.find("Statistics") - list);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 5) << lines;
+        EXPECT_EQ(lines.find("not in the databases"), std::string::npos) << lines;
+        EXPECT_EQ(lines.find("Loss"), std::string::npos) << lines;
+        for (std::size_t line = lines.find("\n  "); line != std::string::npos; line = lines.find("\n  ", line + 1))
+            EXPECT_NE(lines.substr(line, lines.find('\n', line + 1) - line).find(c.everyChildSays), std::string::npos)
+                << lines;
+    }
+}
+
 TEST(Batch, RefusesABadDotsAndBoxesPosition)
 {
     const struct {
