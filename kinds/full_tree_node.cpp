@@ -110,8 +110,9 @@ Interface FullTreeNode::getInterface()
     interface.addDatabase(RctStore::posCtBase, 0, 2);
     interface.nameDatabase("FT_CtBase");
     interface.addDatabase(RctStore::ctChildrenBase, 0, 3);
-    interface.nameDatabase("FT_CtChildrentBase");
+    interface.nameDatabase("FT_CtChildrenBase");
     interface.addDatabase(infoBase, 1, 0);
+    interface.nameDatabase("FT_PosFtiBase");
     interface.addRadio("Rct", true, 2, 0);
     interface.linkBool(computeRct, "computeRct");
     interface.addRadio("Ct", false, 2, 1);

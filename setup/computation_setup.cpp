@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -150,10 +152,28 @@ const Parameter* ComputationSetup::findParameter(const std::string& key, int kin
     return nullptr;
 }
 
+namespace {
+
+// Database keys that were once misspelled, with their names now: scripts may use either.
+const std::pair<std::string_view, std::string_view> formerDatabaseKeys[] = {
+    {"FT_CtChildrentBase", "FT_CtChildrenBase"},
+};
+
+std::string_view currentDatabaseKey(std::string_view key)
+{
+    for (const auto& [former, current] : formerDatabaseKeys)
+        if (key == former)
+            return current;
+    return key;
+}
+
+}
+
 int ComputationSetup::databaseIndex(int kind, const std::string& key) const
 {
+    const std::string_view name = currentDatabaseKey(key);
     for (const Parameter& parameter : kindInterfaces[kind].parameters)
-        if (parameter.kind == Parameter::Database && parameter.linkName == key)
+        if (parameter.kind == Parameter::Database && !parameter.linkName.empty() && parameter.linkName == name)
             return parameter.intValue;
     return -1;
 }
@@ -162,7 +182,7 @@ std::vector<std::string> ComputationSetup::databaseKeys(int kind) const
 {
     std::vector<std::string> keys;
     for (const Parameter& parameter : kindInterfaces[kind].parameters)
-        if (parameter.kind == Parameter::Database)
+        if (parameter.kind == Parameter::Database && !parameter.linkName.empty())
             keys.push_back(parameter.linkName);
     return keys;
 }

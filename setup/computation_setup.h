@@ -30,7 +30,7 @@ public:
     std::string setParameter(const std::string& key, const std::string& value, int kind, int game, int traversal);
     // The settable parameter of the chosen modules linked as key, or null.
     const Parameter* findParameter(const std::string& key, int kind, int game, int traversal);
-    // Index of the database named key in the kind's tab, or -1.
+    // Index of the database named key (or a former spelling of it) in the kind's tab, or -1.
     int databaseIndex(int kind, const std::string& key) const;
     std::vector<std::string> databaseKeys(int kind) const;
 

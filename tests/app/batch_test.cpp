@@ -433,6 +433,17 @@ TEST(Batch, ChildrenOfTheStartPositionBestFirst)
     EXPECT_NE(cram.output.find(" : Loss\n"), std::string::npos) << "a winning move leads to a lost child: " << cram.output;
 }
 
+// The Sprouts children carry the letters of the move: read as they are written, each is looked
+// up as itself. Three spots are a misère loss, so no child may be shown lost.
+TEST(Batch, ChildrenOfALostSproutsPositionAreNeverShownLost)
+{
+    const BatchRun run = runBatch({"--game", "Sprouts", "--kind", "WinLoss", "--set", "StartingSpots=3", "--set",
+                                   "isMisere=true", "--children"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("Result    : misere=Loss\nChildren :\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(" : Loss\n"), std::string::npos) << run.output;
+}
+
 TEST(Batch, RefusesABadDotsAndBoxesPosition)
 {
     const struct {
@@ -623,6 +634,35 @@ TEST(Batch, TreeFilesWithKeysThatAreNoPositionsAreRefused)
     writeFile(file, "[Position+Rct]\n0*2 1\n00*00F 1\n");
     const BatchRun valid = runBatch(fullTree + QStringList{"--load", "FT_PosRctBase=" + file});
     EXPECT_EQ(valid.exitCode, 0) << valid.errors;
+}
+
+// Every database of the Full tree tab has a key, and the former misspelled key of the
+// canonical trees' children still names them.
+TEST(Batch, EveryFullTreeDatabaseCanBeSavedAndLoaded)
+{
+    QTemporaryDir folder;
+    const QString info = folder.filePath("info.spr");
+    const QString children = folder.filePath("children.spr");
+    const QStringList fullTree = {"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=2",
+                                  "--set", "withFullTreeInfo=true", "--set", "computeRct=false"};
+    const BatchRun saved = runBatch(fullTree + QStringList{"--save", "FT_PosFtiBase=" + info, "--save",
+                                                           "FT_CtChildrenBase=" + children});
+    ASSERT_EQ(saved.exitCode, 0) << saved.errors;
+    QFile file(info);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readLine().toStdString(), "[Position+FTI]\n");
+    EXPECT_FALSE(file.readLine().isEmpty());
+    const BatchRun loaded = runBatch(fullTree + QStringList{"--load", "FT_PosFtiBase=" + info});
+    EXPECT_EQ(loaded.exitCode, 0) << loaded.errors;
+    const BatchRun former = runBatch(fullTree + QStringList{"--save", "FT_CtChildrentBase=" + children});
+    EXPECT_EQ(former.exitCode, 0) << former.errors;
+
+    const BatchRun unknown = runBatch(fullTree + QStringList{"--save", "FT_Nothing=" + info});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.errors.find("this kind has: FT_PosRctBase, FT_RctChildrenBase, FT_CtBase, FT_CtChildrenBase, "
+                                  "FT_PosFtiBase\n"),
+              std::string::npos)
+        << unknown.errors;
 }
 
 TEST(Batch, LimitsStopTheRunAndTheFilesAreSaved)
