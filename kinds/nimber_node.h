@@ -34,7 +34,6 @@ public:
 
     NimberNode();
     // The tab's values as a process starts with them; the base numbers stay.
-    static void resetSettings();
 
     BaseNode* clone() const override { return new NimberNode(*this); }
     bool copyState(const BaseNode& other) override

@@ -19,7 +19,6 @@ public:
 
     WinLossNode();
     // The tab's values as a process starts with them; the base numbers stay.
-    static void resetSettings() { isMisere = false; }
 
     BaseNode* clone() const override { return new WinLossNode(*this); }
     bool copyState(const BaseNode& other) override
