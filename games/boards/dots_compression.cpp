@@ -1,9 +1,10 @@
 #include "games/boards/dots_compression.h"
 
+#include "foundation/diagnostic.h"
+
 #include <array>
 #include <charconv>
 #include <cctype>
-#include <iostream>
 
 namespace {
 
@@ -149,7 +150,7 @@ std::string compressDots(std::string_view position)
 std::string uncompressDots(std::string_view compressed)
 {
     if (!compressed.empty() && std::isdigit(static_cast<unsigned char>(compressed.front()))) {
-        std::cout << "Error in uncompress" << std::endl;
+        Diagnostic() << "Error in uncompress";
         return std::string(compressed);
     }
     std::string text;

@@ -121,7 +121,8 @@ const StatePiece statePieces[] = {
          // A loaded table is kept for the next run.
          const QString file = QDir::temp().filePath(QStringLiteral("vinx-reset-test.dfpn"));
          EXPECT_EQ(DepthFirstPN::saveTable(file), "");
-         EXPECT_EQ(DepthFirstPN::loadTable(file), "");
+         std::string notice;
+         EXPECT_EQ(DepthFirstPN::loadTable(file, notice), "");
          QFile::remove(file);
      },
      // Its capacity is set again at the start of every run.
