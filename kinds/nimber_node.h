@@ -34,7 +34,6 @@ public:
 
     NimberNode();
     // The tab's values as a process starts with them; the base numbers stay.
-    static void resetSettings();
 
     int initialPart() override { return computeOutcome ? Decide : SearchNimber; }
     unsigned possibleGames() override { return 1u << 0; }

@@ -37,6 +37,9 @@ public:
 
     ScoreNode();
 
+    // Forgets the start position's coins and the calling thread's kept games.
+    static void resetRunState();
+
     int initialPart() override { return computeOutcome ? GivenContract : FindScore; }
     unsigned possibleGames() override { return 1u << 4; }
     void createBases() override;
