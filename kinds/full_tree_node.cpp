@@ -20,6 +20,7 @@ void FullTreeNode::createBases()
 {
     RctStore::createTreeBases();
     infoBase = BaseRegistry::instance().createBasePair(PositionMap::TextMap, "Pos/FTI", "Pos/FTI", "[Position+FTI]", -1);
+    BaseRegistry::instance().setKeyKind(infoBase, FullTreeKind);
 }
 
 void FullTreeNode::storeInfo(const std::string& key) const

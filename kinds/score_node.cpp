@@ -2,18 +2,19 @@
 
 #include "bases/base_registry.h"
 #include "engine/computation_settings.h"
+#include "foundation/diagnostic.h"
 #include "foundation/error_slot.h"
 #include "games/boards/dots_and_boxes.h"
 #include "games/boards/dots_compression.h"
 #include "games/start_position.h"
+#include "kinds/check_pair.h"
 #include "kinds/check_priority.h"
 #include "kinds/child_walk.h"
+#include "kinds/padded_number.h"
 #include "vocabulary/compression_setting.h"
 #include "vocabulary/outcome.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <iostream>
 
 bool ScoreNode::computeOutcome = true;
 int ScoreNode::startContractPart = 4;
@@ -38,13 +39,6 @@ DotsAndBoxes& reusedDots(Slot slot)
 {
     thread_local DotsAndBoxes games[3];
     return games[static_cast<int>(slot)];
-}
-
-std::string twoDigits(int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%2d", value);
-    return text;
 }
 
 int maximumOf(int range) { return range >> 8; }
@@ -155,23 +149,62 @@ bool ScoreNode::tryImmediateResult()
 void ScoreNode::storeRange(const std::string& key, const ScoreRange& range, bool check)
 {
     const int index = check ? scoreWBase + 1 : scoreWBase;
+    // What a check met stays marked when its win bounds are purged.
     if (useWinPurge && registry().baseSize(index) >= static_cast<std::int64_t>(winPurge) * 1000)
-        registry().purgeBase(index);
+        registry().purgeEntries(index);
     registry().storeStringValue(key, range.text(), scoreWBase, check, false);
 }
 
 void ScoreNode::storeWinBound(int coins)
 {
-    if (lossOnly)
-        return;
     const std::string key = keyOf(position);
     ScoreRange range;
-    if (registry().findPosition(key, scoreWBase, isCheck))
+    range.lowerMaximum(coins);
+    if (!lossOnly && registry().findPosition(key, scoreWBase, isCheck))
         range.read(registry().currentStringValue());
-    else
-        range.lowerMaximum(coins);
     range.raiseMinimum(contract);
-    storeRange(key, range, isCheck);
+    if (isCheck)
+        compareWithNormalBases(key, range, false);
+    if (!lossOnly)
+        storeRange(key, range, isCheck);
+}
+
+// A check computation re-proves bounds: a normal base's bound on the far side of a proved
+// one is inconsistent; a stored maximum above a proved one is new knowledge, like a key
+// missing from the base that keeps the loss bounds.
+void ScoreNode::compareWithNormalBases(const std::string& key, const ScoreRange& proved, bool provedLoss)
+{
+    const std::string provedText = key + " " + proved.text();
+    const bool lossesInW = !lossOnly && !sepWL;
+    bool lossBaseHolds = false;
+    int lossBaseMaximum = ScoreRange::noBound;
+    if (!lossOnly && registry().findPosition(key, scoreWBase, false)) {
+        ScoreRange stored;
+        stored.read(registry().currentStringValue());
+        if (proved.minimum > stored.maximum || proved.maximum < stored.minimum)
+            registry().reportCheck(scoreWBase + 1, Base::Inconsistent,
+                                   "Inconsistent: " + provedText + " against " + stored.text());
+        lossBaseHolds = lossesInW;
+        lossBaseMaximum = stored.maximum;
+    }
+    if (!lossesInW && registry().findPosition(key, scoreBase, false)) {
+        const int stored = registry().currentByteValue();
+        if (proved.minimum > stored)
+            registry().reportCheck(scoreBase + 1, Base::Inconsistent,
+                                   "Inconsistent: " + provedText + " against " + std::to_string(stored));
+        lossBaseHolds = true;
+        lossBaseMaximum = stored;
+    }
+    if (!provedLoss)
+        return;
+    const int lossTwin = (lossesInW ? scoreWBase : scoreBase) + 1;
+    if (!lossBaseHolds)
+        registry().reportCheck(lossTwin, Base::NewPositions,
+                               "New position: " + key + " " + std::to_string(proved.maximum));
+    else if (lossBaseMaximum > proved.maximum)
+        registry().reportCheck(lossTwin, Base::NewPositions,
+                               "New score condition: " + key + " " + std::to_string(proved.maximum) + "<"
+                                   + std::to_string(lossBaseMaximum));
 }
 
 bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
@@ -229,23 +262,12 @@ void ScoreNode::computeResultFromChildren(const std::vector<BaseNode>&)
     bool known = false;
     ScoreRange range = knownRange(key, isCheck, known);
     range.lowerMaximum(contract - 1);
-    if (!lossOnly && !sepWL) {
+    if (isCheck)
+        compareWithNormalBases(key, range, true);
+    if (!lossOnly && !sepWL)
         storeRange(key, range, isCheck);
-        return;
-    }
-    if (isCheck) {
-        if (registry().findPosition(key, scoreBase, false)) {
-            const int stored = registry().currentByteValue();
-            if (stored > range.maximum) {
-                registry().base(scoreBase + 1)->checkState = Base::NewPositions;
-                std::cout << "New score condition: " << key << " " << int(range.maximum) << "<" << stored << std::endl;
-            }
-        } else {
-            registry().base(scoreBase + 1)->checkState = Base::NewPositions;
-            std::cout << "New position: " << key << " " << int(range.maximum) << std::endl;
-        }
-    }
-    registry().storeByteValue(key, range.maximum, scoreBase, isCheck, false);
+    else
+        registry().storeByteValue(key, range.maximum, scoreBase, isCheck, false);
 }
 
 bool ScoreNode::updateWithChild(const BaseNode& child)
@@ -296,14 +318,8 @@ Interface ScoreNode::getInterface()
 {
     Interface interface;
     interface.name = "Score";
-    interface.addDatabase(scoreBase, 0, 0);
-    interface.nameDatabase("ScoreBase");
-    interface.addDatabase(scoreBase + 1, 0, 1);
-    interface.nameDatabase("ScoreCheck");
-    interface.addDatabase(scoreWBase, 1, 0);
-    interface.nameDatabase("ScoreWBase");
-    interface.addDatabase(scoreWBase + 1, 1, 1);
-    interface.nameDatabase("ScoreWCheck");
+    addDatabasePair(interface, scoreBase, 0, "Score");
+    addDatabasePair(interface, scoreWBase, 1, "ScoreW");
     interface.addLabel("Start Contract part :", 3, 0);
     interface.addInteger(0, 99, 4, 3, 1);
     interface.linkInt(startContractPart, "startContractPart");
@@ -344,7 +360,7 @@ std::string ScoreNode::resultString()
 {
     if (computeOutcome)
         return "outcome=" + outcomeName(result);
-    return "score=" + twoDigits(firstPlayerScore(contract - 1));
+    return "score=" + paddedNumber(firstPlayerScore(contract - 1));
 }
 
 std::vector<std::string> ScoreNode::positionInfo(const std::string& positionText)
@@ -377,18 +393,18 @@ std::vector<std::string> ScoreNode::displayStrings()
 {
     DotsAndBoxes game;
     game.setFromString(position);
-    return {game.sizeText(), game.toString(), " " + twoDigits(contract)};
+    return {game.sizeText(), game.toString(), " " + paddedNumber(contract)};
 }
 
 std::string ScoreNode::positionString()
 {
-    return position + " " + twoDigits(contract) + " ";
+    return position + " " + paddedNumber(contract) + " ";
 }
 
 void ScoreNode::promoteCheckBases()
 {
     const int shown = lossOnly || sepWL ? scoreBase : scoreWBase;
-    std::cout << registry().baseSize(shown) << " -> " << registry().baseSize(shown + 1) << std::endl;
+    Diagnostic() << registry().baseSize(shown) << " -> " << registry().baseSize(shown + 1);
     registry().moveCheckToNormal(scoreBase + 1, scoreBase);
     registry().moveCheckToNormal(scoreAuxBase + 1, scoreAuxBase);
     registry().moveCheckToNormal(scoreWBase + 1, scoreWBase);

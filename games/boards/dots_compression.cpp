@@ -1,9 +1,10 @@
 #include "games/boards/dots_compression.h"
 
+#include "foundation/diagnostic.h"
+
 #include <array>
 #include <charconv>
 #include <cctype>
-#include <iostream>
 
 namespace {
 
@@ -155,7 +156,7 @@ void compressDotsInto(std::string_view position, std::string& compact)
 std::string uncompressDots(std::string_view compressed)
 {
     if (!compressed.empty() && std::isdigit(static_cast<unsigned char>(compressed.front()))) {
-        std::cout << "Error in uncompress" << std::endl;
+        Diagnostic() << "Error in uncompress";
         return std::string(compressed);
     }
     std::string text;
