@@ -122,8 +122,14 @@ signed char ScoreNode::immediateResultOf(const DotsAndBoxes& game, const std::st
         return Outcome::Loss;
     if (minimumOf(range) >= contract)
         return Outcome::Win;
+    // The key of every child is looked up: it goes into a buffer of the thread's.
+    thread_local std::string key;
+    if (useCompression)
+        compressDotsInto(position, key);
+    else
+        key = position;
     bool known = false;
-    const ScoreRange stored = knownRange(keyOf(position), check, known);
+    const ScoreRange stored = knownRange(key, check, known);
     if (!known)
         return Outcome::Unknown;
     if (stored.minimum >= contract)
