@@ -2,19 +2,12 @@
 
 #include "engine/base_node.h"
 #include "engine/base_traversal.h"
-#include "engine/classic_pn.h"
-#include "engine/computation_control.h"
 #include "engine/computation_settings.h"
-#include "engine/depth_first_pn.h"
 #include "engine/general_options.h"
-#include "engine/node_store.h"
 #include "games/base_game.h"
-#include "games/boards/board.h"
-#include "games/sprouts/sprouts_settings.h"
 #include "games/start_position.h"
-#include "kinds/nimber_node.h"
-#include "kinds/win_loss_node.h"
 #include "setup/module_registry.h"
+#include "setup/process_reset.h"
 
 #include <algorithm>
 #include <charconv>
@@ -205,23 +198,30 @@ std::string ComputationSetup::commit(int kind, int game, int traversal)
     return fault;
 }
 
+// The resetters come last: a game's settings start as their structure builds them, which
+// is not always what its tab would apply (a fresh Cram board is 4 by 4, its tab says 7
+// columns), and some Interfaces take their defaults from those settings.
 void ComputationSetup::resetProcessState()
 {
-    resetComputationSettings();
-    resetGeneralOptions();
-    chosenGame = 0;
-    startPosition() = StartPosition();
-    boardSettings() = BoardSettings();
-    sproutsSettings() = SproutsSettings();
-    NimberNode::resetSettings();
-    WinLossNode::resetSettings();
-    ClassicPN::resetSettings();
-    DepthFirstPN::resetSettings();
-    NodeStore::instance().reset();
-    ComputationControl::instance().resetControl();
-    rootNode() = BaseNode();
-    initPositionText.clear();
-    resultText.clear();
+    registerAllModules();
+    bool minimalRecursion = false;
+    for (const Interface& interface : moduleDefaults(minimalRecursion))
+        interface.applyToLinks();
+    for (const Resetter& resetter : registeredResetters())
+        resetter.reset();
+}
+
+std::vector<Interface> ComputationSetup::moduleDefaults(bool& minimalRecursion)
+{
+    std::vector<Interface> interfaces;
+    for (int kind = 0; kind < nodeKindCount(); ++kind)
+        interfaces.push_back(BaseNode(kind, 0).getInterface());
+    for (int game = 0; game < gameCount(); ++game)
+        interfaces.push_back(BaseGame(game).interface());
+    for (int traversal = 0; traversal < traversalCount(); ++traversal)
+        interfaces.push_back(BaseTraversal(traversal).getInterface());
+    interfaces.push_back(generalOptionsInterface(minimalRecursion));
+    return interfaces;
 }
 
 std::string ComputationSetup::resultBoxText(const std::string& gameName, bool stopped)
