@@ -35,7 +35,7 @@ public:
     RctMisereNode();
 
     int initialPart() override { return computeOutcome ? OutcomeMode : GrundyValueMode; }
-    unsigned possibleGames() override { return 1u << 0; }
+    unsigned possibleGames() override { return familyBit(ImpartialFamily); }
     void createBases() override;
     bool tryImmediateResult() override;
     bool computeChildren(std::vector<BaseNode>& children) override;

@@ -89,7 +89,7 @@ int ComputationSetup::findTraversal(const std::string& name) const
 
 bool ComputationSetup::kindIsOfferedFor(int kind, int game) const
 {
-    const unsigned family = 1u << BaseGame(game).gameFamily();
+    const unsigned family = familyBit(BaseGame(game).gameFamily());
     return (BaseNode(kind, 0).possibleGames() & family) != 0;
 }
 

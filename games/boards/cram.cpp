@@ -106,7 +106,7 @@ BaseGame* Cram::clone() const
 
 int Cram::gameFamily() const
 {
-    return 0;
+    return ImpartialFamily;
 }
 
 signed char Cram::immediateOutcome() const
