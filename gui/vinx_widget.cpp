@@ -53,7 +53,7 @@ QLabel* pictureLabel(const QString& resource, int width, int height, QWidget* pa
 }
 
 VinxWidget::VinxWidget(QWidget* parent)
-    : QMainWindow(parent), setup(computationThread.minimalRecursion), refreshTimer(new QTimer(this))
+    : QMainWindow(parent), setup(run.minimalRecursion()), refreshTimer(new QTimer(this))
 {
     setWindowIcon(QIcon(QStringLiteral(":/images/vinx-24x32.png")));
     setWindowTitle(QStringLiteral("VINX ") + QLatin1String(vinxVersion));
@@ -97,11 +97,11 @@ VinxWidget::VinxWidget(QWidget* parent)
 // the thread never outlives the objects it reports to.
 VinxWidget::~VinxWidget()
 {
-    if (!computationThread.isRunning())
+    if (!computing)
         return;
-    ComputationControl::instance().setStopRequested(true);
+    run.requestStop();
     releasePause();
-    computationThread.wait();
+    run.finish();
 }
 
 void VinxWidget::buildUpperPart(QGridLayout* grid)
@@ -342,18 +342,10 @@ void VinxWidget::startComputation()
         QMessageBox::critical(this, QStringLiteral("Warning"), fault, QMessageBox::Ok);
         return;
     }
-    ComputationControl& control = ComputationControl::instance();
-    control.resetControl();
     traceView->initialize(BaseNode(chosenKind, rootPart).isLockedComputation());
-    control.setStopRequested(false);
-    {
-        QMutexLocker lock(&computationThread.mutex);
-        computationThread.running = true;
-        computationThread.endedByFatalError = false;
-    }
     computing = true;
     emit isComputing(true);
-    computationThread.start(QThread::NormalPriority);
+    run.start();
 }
 
 void VinxWidget::pause_computing()
@@ -371,7 +363,7 @@ void VinxWidget::pause_computing()
 
 void VinxWidget::stop_computing()
 {
-    ComputationControl::instance().setStopRequested(true);
+    run.requestStop();
     releasePause();
 }
 
@@ -418,11 +410,11 @@ void VinxWidget::initChildrenAfterComputation(bool compute)
 // writes it under its mutex: a busy thread keeps the former values for one more tick.
 void VinxWidget::refreshKindPanels()
 {
-    if (!computationThread.mutex.tryLock())
+    if (!run.resultMutex().tryLock())
         return;
     for (InterfaceWidget* panel : nodePanels)
         panel->refreshValues();
-    computationThread.mutex.unlock();
+    run.resultMutex().unlock();
 }
 
 void VinxWidget::nodeStore_refresh()
@@ -432,18 +424,8 @@ void VinxWidget::nodeStore_refresh()
 
 void VinxWidget::wait_result()
 {
-    if (!computing || !computationThread.mutex.tryLock())
+    if (!computing || !run.poll())
         return;
-    // A thread ended by a fatal error never clears its running flag: it has ended
-    // all the same, and the window must go back to idle.
-    const bool ended = !computationThread.running || computationThread.endedByFatalError;
-    computationThread.mutex.unlock();
-    if (!ended) {
-        const std::int64_t limit = static_cast<std::int64_t>(positionsLimit) * 1000000;
-        if (positionsLimit > 0 && BaseRegistry::instance().totalPositions() >= limit)
-            ComputationControl::instance().setStopRequested(true);
-        return;
-    }
     finishComputation();
     if (quitWhenStopped) {
         QApplication::exit(0);
@@ -452,11 +434,10 @@ void VinxWidget::wait_result()
     showResult();
 }
 
-// The thread clears its flag as its very last step, so waiting for it is immediate;
-// it must have finished before it can be started again.
+// The run must have finished before it can be started again.
 void VinxWidget::finishComputation()
 {
-    computationThread.wait();
+    run.finish();
     releasePause();
     computing = false;
     emit isComputing(false);
@@ -471,10 +452,9 @@ void VinxWidget::finishComputation()
 // After a fatal error the user has read its box: there is no result to show.
 void VinxWidget::showResult()
 {
-    if (computationThread.endedByFatalError)
+    if (run.endedByFatalError())
         return;
-    const bool stopped = ComputationControl::instance().isStopRequested();
-    const std::string text = ComputationSetup::resultBoxText(gameCombo->currentText().toStdString(), stopped);
+    const std::string text = run.resultBoxText(gameCombo->currentText().toStdString());
     QMessageBox box(QMessageBox::Information, QStringLiteral("Result"), QString::fromStdString(text), QMessageBox::Ok,
                     this);
     // The result lines are laid out in columns.

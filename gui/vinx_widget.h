@@ -1,8 +1,8 @@
 #ifndef VINX_GUI_VINX_WIDGET_H
 #define VINX_GUI_VINX_WIDGET_H
 
+#include "setup/computation_run.h"
 #include "setup/computation_setup.h"
-#include "engine/computation_thread.h"
 
 #include <QMainWindow>
 
@@ -79,7 +79,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    ComputationThread computationThread;
+    ComputationRun run;
     ComputationSetup setup;
     bool upperPartVisible = true;
     bool computing = false;
