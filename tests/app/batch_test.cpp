@@ -217,13 +217,13 @@ TEST(Batch, SavedDatabaseIsLoadedBackAndShortensTheNextRun)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath("winloss.spr");
-    const BatchRun first = runBatch(cram(3, 4, {"--save", "WinLossBase=" + file}));
+    const BatchRun first = runBatch(cram(3, 5, {"--save", "WinLossBase=" + file}));
     ASSERT_EQ(first.exitCode, 0) << first.errors;
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readLine().toStdString(), "[WinLoss:Losing_Position]\n");
 
-    const BatchRun second = runBatch(cram(3, 4, {"--load", "WinLossBase=" + file}));
+    const BatchRun second = runBatch(cram(3, 5, {"--load", "WinLossBase=" + file}));
     EXPECT_EQ(second.exitCode, 0) << second.errors;
     auto iterations = [](const std::string& output) {
         return std::stoi(output.substr(output.find("iterations ") + 11));

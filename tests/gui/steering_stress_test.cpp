@@ -94,12 +94,12 @@ void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult_data()
     QTest::addColumn<QString>("traversal");
     QTest::addColumn<QString>("board");
     QTest::addColumn<QString>("expected");
-    // Odd by odd: a loss for the player to move, found in about 20,000 turns.
-    QTest::newRow("depth-first, 5x5") << "Alpha-beta" << "00000*00000000000000000000E" << "outcome=Loss";
-    // Odd by even: the first player takes the two middle cells, then answers by symmetry.
-    QTest::newRow("proof numbers, 3x8") << "PN-Search" << "00000000*0000000000000000E" << "outcome=Win";
-    // Even by even: the second player answers every move by its image through the centre.
-    QTest::newRow("depth-first proof numbers, 4x6") << "DF-PN" << "000000*000000000000000000E" << "outcome=Loss";
+    // Odd by odd: no symmetry decides the board or one of its children at once, so the
+    // search lasts long enough to be steered.
+    const QString board = "00000*00000000000000000000E";
+    QTest::newRow("depth-first, 5x5") << "Alpha-beta" << board << "outcome=Loss";
+    QTest::newRow("proof numbers, 5x5") << "PN-Search" << board << "outcome=Loss";
+    QTest::newRow("depth-first proof numbers, 5x5") << "DF-PN" << board << "outcome=Loss";
 }
 
 void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult()
