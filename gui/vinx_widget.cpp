@@ -355,11 +355,11 @@ void VinxWidget::gameChoice(int entry)
         chosen.publishStartPosition();
 }
 
-// Sprouts and Cram (family 0) open on the nimber tab; otherwise the current tab is
+// Sprouts and Cram (the impartial family) open on the nimber tab; otherwise the current tab is
 // kept when it can compute the game, else the first one that can.
 void VinxWidget::selectPossibleNode(int category)
 {
-    const unsigned family = 1u << category;
+    const unsigned family = familyBit(category);
     int nimberTab = -1;
     int firstEnabled = -1;
     // Disabling the current tab moves the tab bar to another one: the choice is made here.
@@ -374,7 +374,7 @@ void VinxWidget::selectPossibleNode(int category)
         if (setup.kindInterfaces[kind].name == "Nimber")
             nimberTab = kind;
     }
-    if (category == 0 && nimberTab >= 0)
+    if (category == ImpartialFamily && nimberTab >= 0)
         nodeTabs->setCurrentIndex(nimberTab);
     else if (currentOffered)
         nodeTabs->setCurrentIndex(current);

@@ -35,11 +35,9 @@ constexpr int maxContract = 250;
 // The games of a node's position and of its children, one per thread, kept for reuse.
 enum class Slot { Position, Child, Probe };
 
-DotsAndBoxes& reusedDots(Slot slot)
-{
-    thread_local DotsAndBoxes games[3];
-    return games[static_cast<int>(slot)];
-}
+thread_local DotsAndBoxes keptDots[3];
+
+DotsAndBoxes& reusedDots(Slot slot) { return keptDots[static_cast<int>(slot)]; }
 
 int maximumOf(int range) { return range >> 8; }
 int minimumOf(int range) { return range & 0xFF; }
@@ -49,6 +47,14 @@ BaseRegistry& registry() { return BaseRegistry::instance(); }
 }
 
 ScoreNode::ScoreNode() : result(Outcome::Unknown) {}
+
+void ScoreNode::resetRunState()
+{
+    startCoins = 0;
+    startBoxes = 0;
+    for (DotsAndBoxes& game : keptDots)
+        game = DotsAndBoxes();
+}
 
 void ScoreNode::createBases()
 {
@@ -116,8 +122,14 @@ signed char ScoreNode::immediateResultOf(const DotsAndBoxes& game, const std::st
         return Outcome::Loss;
     if (minimumOf(range) >= contract)
         return Outcome::Win;
+    // The key of every child is looked up: it goes into a buffer of the thread's.
+    thread_local std::string key;
+    if (useCompression)
+        compressDotsInto(position, key);
+    else
+        key = position;
     bool known = false;
-    const ScoreRange stored = knownRange(keyOf(position), check, known);
+    const ScoreRange stored = knownRange(key, check, known);
     if (!known)
         return Outcome::Unknown;
     if (stored.minimum >= contract)

@@ -56,7 +56,7 @@ private slots:
     {
         VinxWidget window;
         window.show();
-        chooseCramBoard(window, 2, 3);
+        chooseCramBoard(window, 3, 5);
         chooseKind(window, "WinLoss");
         window.mainTabWidget()->setCurrentIndex(VinxWidget::ChildrenTab);
         ChildrenPage* page = window.childrenView();

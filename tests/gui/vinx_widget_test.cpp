@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("VINX " VINX_PROJECT_VERSION));
         bool dotsReady = false;
         for (int kind = 0; kind < nodeKindCount(); ++kind)
-            dotsReady = dotsReady || (BaseNode(kind, 0).possibleGames() & (1u << BaseGame(DotsAndBoxesGame).gameFamily()));
+            dotsReady = dotsReady || (BaseNode(kind, 0).possibleGames() & familyBit(StringsAndCoinsFamily));
         dotsReady = dotsReady && window.gameChooser()->findText("Dots and Boxes") >= 0;
         QCOMPARE(window.gameChooser()->currentText(), dotsReady ? QStringLiteral("Dots and Boxes") : "Cram");
         for (int entry = 0; entry < window.gameChooser()->count(); ++entry)
@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(kinds->count(), nodeKindCount());
         for (int kind = 0; kind < nodeKindCount(); ++kind) {
             QCOMPARE(kinds->tabText(kind), QString::fromStdString(BaseNode(kind, 0).getInterface().name));
-            const unsigned family = 1u << BaseGame(chosenGame).gameFamily();
+            const unsigned family = familyBit(BaseGame(chosenGame).gameFamily());
             QCOMPARE(kinds->isTabEnabled(kind), (BaseNode(kind, 0).possibleGames() & family) != 0);
         }
         const QStringList pages{"Parameters", "Computing branch", "Search tree", "Children", "Information"};

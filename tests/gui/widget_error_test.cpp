@@ -74,7 +74,7 @@ private slots:
         VinxWidget window;
         QTabWidget* tabs = window.nodeTabWidget();
         int firstOffered = 0;
-        while (!(BaseNode(firstOffered, 0).possibleGames() & (1u << 4)))
+        while (!(BaseNode(firstOffered, 0).possibleGames() & familyBit(StringsAndCoinsFamily)))
             ++firstOffered;
         chooseKind(window, "Nimber");
         window.selectPossibleNode(4);
@@ -83,7 +83,7 @@ private slots:
         window.selectPossibleNode(4);
         QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Warning"));
         for (int tab = 0; tab < tabs->count(); ++tab)
-            QCOMPARE(tabs->isTabEnabled(tab), (BaseNode(tab, 0).possibleGames() & (1u << 4)) != 0);
+            QCOMPARE(tabs->isTabEnabled(tab), (BaseNode(tab, 0).possibleGames() & familyBit(StringsAndCoinsFamily)) != 0);
         window.selectPossibleNode(0);
         QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Nimber"));
     }

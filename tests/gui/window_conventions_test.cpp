@@ -206,7 +206,7 @@ private slots:
     void theStatusBarFollowsARun()
     {
         VinxWidget window;
-        chooseCramBoard(window, 4, 5);
+        chooseCramBoard(window, 3, 5);
         chooseKind(window, "WinLoss");
         QVERIFY(window.runStatusLabel()->text().isEmpty());
         const QString result = runToResult(window);
