@@ -31,6 +31,9 @@ int ScoreNode::startBoxes = 0;
 namespace {
 
 constexpr int maxContract = 250;
+// A score search raises the root's contract one past the boxes the first player secures,
+// so that the boards it computes have fewer boxes than the largest contract.
+constexpr int maxBoxes = maxContract - 1;
 
 // The games of a node's position and of its children, one per thread, kept for reuse.
 enum class Slot { Position, Child, Probe };
@@ -360,6 +363,22 @@ void ScoreNode::initStartPosition()
     const int wanted = computeOutcome ? startContractPart - startCoins : 0;
     contract = static_cast<unsigned char>(wanted < 0 ? 0 : wanted);
     result = Outcome::Unknown;
+}
+
+std::string ScoreNode::startFault()
+{
+    std::string board = startPosition().text;
+    const int inHand = takePrefix(board);
+    DotsAndBoxes game;
+    game.setFromString(board);
+    const int coins = game.coinCount();
+    if (coins > maxBoxes)
+        return "the board has " + std::to_string(coins) + " boxes; the Score kind computes at most "
+            + std::to_string(maxBoxes);
+    if (computeOutcome && startContractPart > coins + inHand)
+        return "startContractPart=" + std::to_string(startContractPart) + " asks for more than the "
+            + std::to_string(coins + inHand) + " boxes of the board";
+    return {};
 }
 
 std::string ScoreNode::resultString()

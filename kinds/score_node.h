@@ -51,6 +51,7 @@ public:
     void computeMoveOrdering() override;
     Interface getInterface() override;
     void initStartPosition() override;
+    std::string startFault() override;
     std::string resultString() override;
     std::vector<std::string> positionInfo(const std::string& positionText) override;
     std::vector<std::string> displayStrings() override;

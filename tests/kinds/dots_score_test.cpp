@@ -225,7 +225,7 @@ TEST(DotsScore, AgreesWithTheLineSearchOnSmallBoards)
             purgeAllBases();
             EXPECT_EQ(compute("Dots and Boxes", "Score", "PN-Search", given(position)).result, scoreText(score))
                 << "PN-Search " << position;
-            for (int contract = 0; contract <= line.openBoxes(board.drawn) + 1; ++contract) {
+            for (int contract = 0; contract <= line.openBoxes(board.drawn); ++contract) {
                 purgeAllBases();
                 const Settings settings = {{"isAmerican", "false"},
                                            {"GivenPosition", position},
