@@ -13,6 +13,9 @@
 
 // The live part of the search tree and the computing branch from the root to the
 // node under computation. One per process, shared with the interface thread.
+//
+// The lock rule of the names: a name ending in Locked takes storeMutex itself, one ending in
+// Unlocked expects the caller to hold it; any other public member takes it itself.
 class NodeStore {
 public:
     static NodeStore& instance();
@@ -28,14 +31,14 @@ public:
     BaseTraversal traversal;
     bool reportBadIds = true;
 
-    // Unlocked reads: the caller holds storeMutex.
-    NodeData getNodeData(int id, bool* found = nullptr);
-    BaseNode getBaseNode(int id, bool* found = nullptr);
-    std::vector<int> getChildrenList(int id);
-    std::vector<int> getParentList(int id);
-    int childrenIndex(int parentId, int childId);
+    // Reads for a caller that holds storeMutex.
+    NodeData getNodeDataUnlocked(int id, bool* found = nullptr);
+    BaseNode getBaseNodeUnlocked(int id, bool* found = nullptr);
+    std::vector<int> getChildrenListUnlocked(int id);
+    std::vector<int> getParentListUnlocked(int id);
+    int childrenIndexUnlocked(int parentId, int childId);
     // Direct access for the traversals that work under storeMutex; nullptr when missing.
-    Node* findNode(int id);
+    Node* findNodeUnlocked(int id);
 
     // Both take the node by value: a caller done with its node moves it in.
     int addNode(BaseNode node);

@@ -76,8 +76,8 @@ TEST_F(NodeStoreTest, AStaleIdNeverReachesTheNodeInItsOldSlot)
         EXPECT_EQ(toy(store.getBaseNodeLocked(second[i])).position, 100 + static_cast<int>(i));
     }
     EXPECT_EQ(store.storedNodes(), 4);
-    EXPECT_EQ(store.getChildrenList(root), second);
-    EXPECT_EQ(store.getParentList(second[1]), std::vector<int>{root});
+    EXPECT_EQ(store.getChildrenListUnlocked(root), second);
+    EXPECT_EQ(store.getParentListUnlocked(second[1]), std::vector<int>{root});
 }
 
 TEST_F(NodeStoreTest, EmptyBranchAndBadIdsAnswerWithTheirMessages)
@@ -90,9 +90,9 @@ TEST_F(NodeStoreTest, EmptyBranchAndBadIdsAnswerWithTheirMessages)
     {
         QMutexLocker lock(&store.storeMutex);
         bool found = true;
-        store.getNodeData(7, &found);
+        store.getNodeDataUnlocked(7, &found);
         EXPECT_FALSE(found);
-        store.getChildrenList(7);
+        store.getChildrenListUnlocked(7);
     }
     EXPECT_EQ(capture.text(),
               "Trying to get the last id of an empty computing branch in NodeStore::compBranchLast\n"
