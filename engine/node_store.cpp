@@ -1,13 +1,11 @@
 #include "engine/node_store.h"
 
-#include "engine/classic_pn.h"
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "foundation/diagnostic.h"
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
 #include <unordered_set>
 
 namespace {
@@ -594,113 +592,6 @@ std::string NodeStore::statisticsText()
     text += "    Max nodes  : " + std::to_string(maxNodes) + "\n";
     text += "    Iterations : " + std::to_string(iterations);
     return text;
-}
-
-std::string NodeStore::levelText(int index, int count)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%2d /%2d ", index, count);
-    return buffer;
-}
-
-std::vector<NodeRow> NodeStore::branchRows()
-{
-    QMutexLocker lock(&storeMutex);
-    const bool savedReport = reportBadIds;
-    reportBadIds = false;
-    std::vector<NodeRow> rows;
-    rows.reserve(computingBranch.size());
-    for (std::size_t level = 0; level < computingBranch.size(); ++level) {
-        const int id = computingBranch[level];
-        Node* node = findNodeUnlocked(id);
-        if (!node)
-            break;
-        const Node* parent = level > 0 ? findNodeUnlocked(computingBranch[level - 1]) : nullptr;
-        NodeRow row;
-        row.levelText = parent ? levelText(parent->nodeData.currentChild + 1, parent->nodeData.childrenCount)
-                               : levelText(1, 1);
-        if (pnActive && (node->nodeData.traversalData.isTreeNode() || level == 0))
-            row.traversalText = node->nodeData.traversalData.shortText();
-        row.unknownCount = parent ? parent->nodeData.unknownChildren : 1;
-        const std::vector<std::string> cells = node->baseNode.displayStrings();
-        row.cell0 = cells.size() > 0 ? cells[0] : std::string();
-        row.cell1 = cells.size() > 1 ? cells[1] : std::string();
-        row.cell2 = cells.size() > 2 ? cells[2] : std::string();
-        row.color = node->baseNode.displayColor();
-        if (row.color.empty())
-            row.color = "transparent";
-        if (pnActive && id == ClassicPN::requestedPNNode)
-            row.color = "light green";
-        if (node->baseNode.ordering().key >= CheckPriority::LosingBand)
-            row.color = "blue";
-        row.unknown = true;
-        rows.push_back(std::move(row));
-    }
-    reportBadIds = savedReport;
-    return rows;
-}
-
-NodeRow NodeStore::treeRow(int id)
-{
-    NodeRow row;
-    Node* node = findNodeUnlocked(id);
-    row.storeIdText = std::to_string(id);
-    row.color = "transparent";
-    if (!node)
-        return row;
-    if (pnActive)
-        row.traversalText = node->nodeData.traversalData.longText();
-    row.unknownCount = node->nodeData.unknownChildren;
-    for (int childId : node->childrenIdList) {
-        const Node* child = findNodeUnlocked(childId);
-        if (child && !child->nodeData.known && child->nodeData.unknownChildren > 0
-            && (row.minChildUnknown < 0 || child->nodeData.unknownChildren < row.minChildUnknown))
-            row.minChildUnknown = child->nodeData.unknownChildren;
-    }
-    const std::vector<std::string> cells = node->baseNode.displayStrings();
-    row.cell0 = cells.size() > 0 ? cells[0] : std::string();
-    row.cell1 = cells.size() > 1 ? cells[1] : std::string();
-    row.cell2 = cells.size() > 2 ? cells[2] : std::string();
-    if (std::find(computingBranch.begin(), computingBranch.end(), id) != computingBranch.end())
-        row.color = "blue";
-    if (pnActive && id == ClassicPN::requestedPNNode)
-        row.color = "light green";
-    row.unknown = !node->nodeData.known;
-    return row;
-}
-
-std::vector<NodeRow> NodeStore::nodeRows(int id)
-{
-    QMutexLocker lock(&storeMutex);
-    if (!findNodeUnlocked(id))
-        return {};
-    return {treeRow(id)};
-}
-
-std::vector<NodeRow> NodeStore::parentRows(int id)
-{
-    QMutexLocker lock(&storeMutex);
-    std::vector<NodeRow> rows;
-    if (const Node* node = findNodeUnlocked(id))
-        for (int parentId : node->parentIdList) {
-            if (!findNodeUnlocked(parentId))
-                break;
-            rows.push_back(treeRow(parentId));
-        }
-    return rows;
-}
-
-std::vector<NodeRow> NodeStore::childrenRows(int id)
-{
-    QMutexLocker lock(&storeMutex);
-    std::vector<NodeRow> rows;
-    if (const Node* node = findNodeUnlocked(id))
-        for (int childId : node->childrenIdList) {
-            if (!findNodeUnlocked(childId))
-                break;
-            rows.push_back(treeRow(childId));
-        }
-    return rows;
 }
 
 int NodeStore::storedNodes()

@@ -3,7 +3,6 @@
 
 #include "engine/id_slot_map.h"
 #include "engine/node.h"
-#include "engine/node_row.h"
 
 #include <QMutex>
 
@@ -88,6 +87,7 @@ public:
     bool isBranchEmpty();
     int getRootId();
     int getRootIdUnlocked() const { return rootId; }
+    const std::vector<int>& branchIdsUnlocked() const { return computingBranch; }
     void setRootId(int id);
     std::vector<int> branchIds();
     int branchIdAt(int level);
@@ -98,10 +98,6 @@ public:
     void createCompBranchTo(int id);
 
     std::string statisticsText();
-    std::vector<NodeRow> branchRows();
-    std::vector<NodeRow> nodeRows(int id);
-    std::vector<NodeRow> parentRows(int id);
-    std::vector<NodeRow> childrenRows(int id);
 
     int storedNodes();
     // Whether the running traversal keeps proof numbers, read under the store's mutex.
@@ -138,8 +134,6 @@ private:
     void deleteNode(int id);
     void resetNodeUnlocked(int id);
     int unknownChildScan(bool forward);
-    NodeRow treeRow(int id);
-    static std::string levelText(int index, int count);
     static std::string idMessage(int id);
 };
 

@@ -1,5 +1,6 @@
 #include "engine/computation_control.h"
 #include "engine/node_store.h"
+#include "engine/store_rows.h"
 #include "toy_node.h"
 #include "foundation/diagnostic.h"
 
@@ -173,19 +174,21 @@ TEST_F(NodeStoreTest, RowsAndStatistics)
     const std::vector<int> children = addChildren(root, 3);
     store.compBranchAdd(root);
     store.compBranchAdd(children[1]);
-    const std::vector<NodeRow> rows = store.branchRows();
+    const std::vector<NodeRow> rows = StoreRows::branchRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].levelText, " 1 / 1 ");
     EXPECT_EQ(rows[1].levelText, " 2 / 3 ");
     EXPECT_EQ(rows[1].unknownCount, 3);
     EXPECT_EQ(rows[1].cell1, "101");
-    EXPECT_EQ(rows[1].color, "transparent");
+    EXPECT_EQ(rows[1].kindColor, "transparent");
+    EXPECT_FALSE(rows[1].requested || rows[1].losingCheck);
 
-    const std::vector<NodeRow> tree = store.childrenRows(root);
+    const std::vector<NodeRow> tree = StoreRows::childrenRows(root);
     ASSERT_EQ(tree.size(), 3u);
-    EXPECT_EQ(tree[1].color, "blue");
+    EXPECT_TRUE(tree[1].onBranch);
+    EXPECT_FALSE(tree[0].onBranch || tree[2].onBranch);
     EXPECT_EQ(tree[0].storeIdText, std::to_string(children[0]));
-    EXPECT_EQ(store.parentRows(children[2]).size(), 1u);
+    EXPECT_EQ(StoreRows::parentRows(children[2]).size(), 1u);
 
     store.iterations = 12;
     EXPECT_EQ(store.statisticsText(), "    Search-tree :\n\n    DF nodes   : 4\n    Max nodes  : 4\n    Iterations : 12");
