@@ -14,6 +14,7 @@
 #include "gui/widget_children.h"
 #include "setup/computation_setup.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -45,6 +46,7 @@ WidgetTrace::WidgetTrace(QWidget* parent) : QWidget(parent)
                                       QStringLiteral("Cells"), QStringLiteral("Nimber"), QStringLiteral("Position")});
     table->resizeColumnsToContents();
     table->setColumnWidth(positionColumn, 500);
+    table->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < rowCount; ++row) {
         table->setRowHeight(row, rowHeight);
         for (int column = 0; column < columnCount; ++column)
