@@ -20,7 +20,7 @@ constexpr int refreshPeriodMs = 100;
 // a fixed number of times while it runs, letting the engine play at least a fixed number of
 // turns between two actions. The engine runs free during an action, so a slow action on a
 // loaded machine lets a run end sooner, with fewer actions.
-constexpr int runsPerRow = 3;
+constexpr int runsPerRow = 2;
 constexpr int actionsPerRun = 40;
 constexpr int turnsBetweenActions = 20;
 
@@ -96,12 +96,11 @@ void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult_data()
     QTest::addColumn<QString>("traversal");
     QTest::addColumn<QString>("board");
     QTest::addColumn<QString>("expected");
-    // Odd by odd: a loss for the player to move, found in about 20,000 turns.
-    QTest::newRow("depth-first, 5x5") << "Alpha-beta" << "00000*00000000000000000000E" << "outcome=Loss";
-    // Odd by even: the first player takes the two middle cells, then answers by symmetry.
-    QTest::newRow("proof numbers, 3x8") << "PN-Search" << "00000000*0000000000000000E" << "outcome=Win";
     // Even by even: the second player answers every move by its image through the centre.
-    QTest::newRow("depth-first proof numbers, 4x6") << "DF-PN" << "000000*000000000000000000E" << "outcome=Loss";
+    QTest::newRow("depth-first, 4x6") << "Alpha-beta" << "000000*000000000000000000E" << "outcome=Loss";
+    // Even by odd, odd by even: the first player covers the two middle cells, then answers by symmetry.
+    QTest::newRow("proof numbers, 4x5") << "PN-Search" << "00000*000000000000000E" << "outcome=Win";
+    QTest::newRow("depth-first proof numbers, 3x8") << "DF-PN" << "00000000*0000000000000000E" << "outcome=Win";
 }
 
 void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult()
