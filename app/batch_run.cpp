@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -99,11 +100,59 @@ constexpr NeededSwitch neededSwitches[] = {
     {"startContractPart", "computeOutcome", true}, {"winpurge", "usewinpurge", true},
 };
 
+// Parameters that take part only when one of the radio buttons of a choice is on.
+struct NeededChoice {
+    const char* key;
+    std::array<const char*, 3> choices;
+};
+
+constexpr NeededChoice neededChoices[] = {
+    {"BoxRows", {"isAmerican", "isSwedish", "isIcelandic"}},
+    {"BoxColumns", {"isAmerican", "isSwedish", "isIcelandic"}},
+};
+
+std::string unchosenSetting(ComputationSetup& setup, const std::string& key, int kind, int game, int traversal)
+{
+    for (const NeededChoice& needed : neededChoices) {
+        if (key != needed.key)
+            continue;
+        bool chosen = false;
+        for (const char* choice : needed.choices) {
+            const Parameter* const onOff = setup.findParameter(choice, kind, game, traversal);
+            chosen = chosen || !onOff || onOff->boolValue;
+        }
+        if (!chosen)
+            return key + " is used only with " + needed.choices[0] + ", " + needed.choices[1] + " or "
+                + needed.choices[2] + " true";
+    }
+    return {};
+}
+
+// Two radio buttons of one tab set to true: the window lets one be on, so the last would win.
+std::string doubleChoice(ComputationSetup& setup, const std::vector<std::pair<std::string, std::string>>& settings,
+                         int kind, int game, int traversal)
+{
+    const auto isOn = [](const std::string& value) {
+        bool on = false;
+        return ComputationSetup::readBool(value, on) && on;
+    };
+    for (std::size_t i = 0; i < settings.size(); ++i)
+        for (std::size_t j = i + 1; j < settings.size(); ++j)
+            if (isOn(settings[i].second) && isOn(settings[j].second)
+                && setup.areOneChoice(settings[i].first, settings[j].first, kind, game, traversal))
+                return settings[i].first + " and " + settings[j].first + " are one choice: set one of them to true";
+    return {};
+}
+
 // A parameter set where its switch makes it ignored would be accepted and do nothing.
 std::string ignoredSetting(ComputationSetup& setup, const std::vector<std::pair<std::string, std::string>>& settings,
                            int kind, int game, int traversal)
 {
+    if (std::string fault = doubleChoice(setup, settings, kind, game, traversal); !fault.empty())
+        return fault;
     for (const auto& setting : settings) {
+        if (std::string fault = unchosenSetting(setup, setting.first, kind, game, traversal); !fault.empty())
+            return fault;
         for (const NeededSwitch& needed : neededSwitches) {
             if (setting.first != needed.key)
                 continue;
@@ -229,10 +278,12 @@ std::string treeLine()
         + (notation.empty() ? "(more than " + std::to_string(maxNotationLength) + " characters)" : notation);
 }
 
-// The game, kind and traversal that the arguments name.
+// The game, kind and traversal that the arguments name, and the traversal that runs
+// for it ("Automatic" chooses one).
 struct ChosenModules {
     int game = -1;
     int kind = -1;
+    int namedTraversal = -1;
     int traversal = -1;
 };
 
@@ -252,14 +303,14 @@ std::string findModules(const ComputationSetup& setup, const BatchArguments& arg
         return "unknown kind '" + arguments.kind + "'; kinds: " + names(setup.kindInterfaces);
     if (!setup.kindIsOfferedFor(chosen.kind, chosen.game))
         return "the kind " + arguments.kind + " cannot compute " + arguments.game;
-    chosen.traversal = setup.findTraversal(arguments.traversal);
-    if (chosen.traversal < 0)
+    chosen.namedTraversal = setup.findTraversal(arguments.traversal);
+    if (chosen.namedTraversal < 0)
         return "unknown traversal '" + arguments.traversal + "'; traversals: " + names(setup.traversalInterfaces);
     return {};
 }
 
 // Sets every --set parameter; those of the window alone, or of another game, are refused.
-std::string applySettings(ComputationSetup& setup, const BatchArguments& arguments, const ChosenModules& chosen)
+std::string applySettings(ComputationSetup& setup, const BatchArguments& arguments, ChosenModules& chosen)
 {
     for (const auto& [key, value] : arguments.settings) {
         if (key == "refreshTime")
@@ -268,10 +319,11 @@ std::string applySettings(ComputationSetup& setup, const BatchArguments& argumen
             return "traceWithGraphics only changes the window's views";
         if (key == "useCompression" && chosen.game != DotsAndBoxesGame)
             return "useCompression is for Dots-and-Boxes only";
-        const std::string error = setup.setParameter(key, value, chosen.kind, chosen.game, chosen.traversal);
+        const std::string error = setup.setParameter(key, value, chosen.kind, chosen.game, chosen.namedTraversal);
         if (!error.empty())
             return error;
     }
+    chosen.traversal = setup.traversalToRun(chosen.kind, chosen.game, chosen.namedTraversal);
     return ignoredSetting(setup, arguments.settings, chosen.kind, chosen.game, chosen.traversal);
 }
 
@@ -355,9 +407,7 @@ void printResult(const ComputationRun& run, const BatchArguments& arguments, con
             std::cout << '\n';
         else if (chosen.kind == FullTreeKind)
             std::cout << treeLine() << '\n';
-        const std::string words = stopped ? std::string() : rootNode().resultInWords();
-        if (!words.empty())
-            std::cout << words << '\n';
+        std::cout << ComputationSetup::resultDetailLines(stopped);
         if (arguments.children && !stopped) {
             std::cout << "Children :\n";
             for (const std::string& line : ComputationSetup::startChildrenLines())
@@ -381,11 +431,13 @@ int runBatch(const BatchArguments& arguments)
     if (error.empty())
         error = resolveAllBaseFiles(setup, arguments, chosen, files);
     if (error.empty())
-        error = setup.commit(chosen.kind, chosen.game, chosen.traversal);
+        error = setup.commit(chosen.kind, chosen.game, chosen.namedTraversal);
     if (error.empty())
         error = loadAll(files.loads);
     if (!error.empty())
         return badInput(error);
+    if (const std::string hint = setup.fasterKindHint(chosen.kind, chosen.game); !hint.empty())
+        std::cerr << "vinx-batch: " << hint << std::endl;
 
     BatchErrorReceiver receiver;
     handleSignals();

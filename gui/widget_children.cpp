@@ -12,12 +12,14 @@
 #include "gui/row_colors.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 
 namespace {
 
 constexpr int rowHeight = 25;
+constexpr int parentsTableHeight = 100;
 constexpr int drawingMargin = 8;
 // The current-node table shows its one row and the header above it.
 constexpr int currentTableMargin = 33;
@@ -39,9 +41,8 @@ DisplayGameWidget* drawingAt(QTableWidget* table, int row)
 
 WidgetChildren::WidgetChildren(QWidget* parent) : QWidget(parent)
 {
-    setMinimumWidth(750);
     layout = new QGridLayout(this);
-    parentsTable = buildTable(100);
+    parentsTable = buildTable(parentsTableHeight);
     currentTable = buildTable(50);
     childrenTable = buildTable(0);
     layout->addWidget(new QLabel(QStringLiteral("Parent nodes :"), this), 1, 0, 1, 2);
@@ -61,11 +62,17 @@ QTableWidget* WidgetChildren::buildTable(int fixedHeight)
     table->setHorizontalHeaderLabels({QStringLiteral("Cells"), QStringLiteral("Traversal"), QStringLiteral("Unknown"),
                                       QStringLiteral("B.C.U."), QStringLiteral("StoreId"), QStringLiteral("Nimber"),
                                       QStringLiteral("Position")});
-    if (fixedHeight > 0)
+    // The parents' table gives up room to the children's in a small window.
+    if (fixedHeight == parentsTableHeight) {
+        table->setMinimumHeight(fixedHeight / 2);
+        table->setMaximumHeight(fixedHeight);
+    } else if (fixedHeight > 0) {
         table->setFixedHeight(fixedHeight);
+    }
     table->setRowHeight(0, rowHeight);
     table->resizeColumnsToContents();
     table->setColumnWidth(positionColumn, 500);
+    table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(traversalColumn, 150);
     table->setColumnHidden(traversalColumn, !NodeStore::instance().isPnActive());
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -91,6 +98,15 @@ void WidgetChildren::initialize()
         if (!extraTitle.isEmpty())
             table->resizeColumnToContents(nimberColumn);
     }
+}
+
+void WidgetChildren::clearRows()
+{
+    showNode(0);
+    for (QTableWidget* table : {parentsTable, currentTable, childrenTable})
+        matchRowCount(table, 0);
+    childUnknown.clear();
+    initialize();
 }
 
 void WidgetChildren::update_display()

@@ -1,6 +1,7 @@
 #include "setup/module_registry.h"
 
 #include "engine/base_node.h"
+#include "engine/automatic_traversal.h"
 #include "engine/base_traversal.h"
 #include "engine/classic_pn.h"
 #include "engine/computation_control.h"
@@ -81,7 +82,9 @@ void registerTraversals()
     [[maybe_unused]] const int alphaBeta = registerTraversal(std::make_unique<NoTraversal>());
     [[maybe_unused]] const int depthFirstPn = registerTraversal(std::make_unique<DepthFirstPN>());
     registerResetter("the DF-PN table", DepthFirstPN::resetSettings);
-    assert(pn == PnSearchTraversal && alphaBeta == AlphaBetaTraversal && depthFirstPn == DepthFirstPnTraversal);
+    [[maybe_unused]] const int automatic = registerTraversal(std::make_unique<AutomaticTraversal>());
+    assert(pn == PnSearchTraversal && alphaBeta == AlphaBetaTraversal && depthFirstPn == DepthFirstPnTraversal
+           && automatic == AutomaticChoice);
 }
 
 // What the engine holds for the run: the chosen modules, the store, the control block,

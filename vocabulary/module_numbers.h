@@ -12,7 +12,7 @@ enum GameIndex { DotsAndBoxesGame = 0, CramGame = 1, SproutsGame = 2 };
 enum NodeKindNumber { RctMisereKind = 0, FullTreeKind = 1, ScoreKind = 2, NimberKind = 3, WinLossKind = 4, GrundyKind = 5 };
 
 // The traversals, in the order of the traversal choice.
-enum TraversalNumber { PnSearchTraversal = 0, AlphaBetaTraversal = 1, DepthFirstPnTraversal = 2 };
+enum TraversalNumber { PnSearchTraversal = 0, AlphaBetaTraversal = 1, DepthFirstPnTraversal = 2, AutomaticChoice = 3 };
 
 // The families of games: a game says its family, a kind the families it can compute, as a
 // set of family bits. Sprouts and Cram are impartial games; Dots-and-Boxes, played as

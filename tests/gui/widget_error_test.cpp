@@ -66,6 +66,8 @@ private slots:
         registerNodeKind(std::make_unique<WarningKind>());
     }
 
+    void init() { useFreshTestSettings(); }
+
     // The two kinds above are offered for every family; Nimber is not for Dots-and-Boxes (4).
     void anotherFamilyKeepsAnOfferedTabElseTakesTheFirstOffered()
     {
@@ -140,7 +142,7 @@ private slots:
         QVERIFY(heldWhileOpen);
         QVERIFY(WarningKind::resumed);
         QCOMPARE(answerer.lastTitle, QStringLiteral("Result"));
-        QVERIFY(answerer.lastText.endsWith("Result    : remarked\n"));
+        QVERIFY(answerer.lastText.contains("\nResult    : remarked\n"));
     }
 
     void aFatalErrorEndsTheRunAndTheWindowCanStartAgain()
@@ -164,7 +166,7 @@ private slots:
         window.startButtonWidget()->click();
         QVERIFY(waitUntil([&] { return answerer.boxesSeen == 2; }));
         QCOMPARE(answerer.lastTitle, QStringLiteral("Result"));
-        QVERIFY(answerer.lastText.endsWith("Result    : outcome=Win\n"));
+        QVERIFY(answerer.lastText.contains("\nResult    : outcome=Win\n"));
     }
 
     void aFatalErrorWhilePausedLeavesNothingLocked()
