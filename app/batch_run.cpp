@@ -163,6 +163,13 @@ bool saveAll(std::vector<BaseFile>& saves)
     return ok;
 }
 
+// Says on standard error what a load that went through left out (an incomplete last line).
+void warnOfLoad(const BaseFile& load, const std::string& notice)
+{
+    if (!notice.empty())
+        std::cerr << "vinx-batch: " << load.fileName << " loaded into " << load.key << ": " << notice << std::endl;
+}
+
 // A --save target must be writable before hours are spent on the computation.
 std::string saveTargetFault(const std::vector<BaseFile>& saves)
 {
@@ -222,10 +229,12 @@ std::string treeLine()
         + (notation.empty() ? "(more than " + std::to_string(maxNotationLength) + " characters)" : notation);
 }
 
-// The game, kind and traversal that the arguments name.
+// The game, kind and traversal that the arguments name, and the traversal that runs
+// for it ("Automatic" chooses one).
 struct ChosenModules {
     int game = -1;
     int kind = -1;
+    int namedTraversal = -1;
     int traversal = -1;
 };
 
@@ -245,14 +254,14 @@ std::string findModules(const ComputationSetup& setup, const BatchArguments& arg
         return "unknown kind '" + arguments.kind + "'; kinds: " + names(setup.kindInterfaces);
     if (!setup.kindIsOfferedFor(chosen.kind, chosen.game))
         return "the kind " + arguments.kind + " cannot compute " + arguments.game;
-    chosen.traversal = setup.findTraversal(arguments.traversal);
-    if (chosen.traversal < 0)
+    chosen.namedTraversal = setup.findTraversal(arguments.traversal);
+    if (chosen.namedTraversal < 0)
         return "unknown traversal '" + arguments.traversal + "'; traversals: " + names(setup.traversalInterfaces);
     return {};
 }
 
 // Sets every --set parameter; those of the window alone, or of another game, are refused.
-std::string applySettings(ComputationSetup& setup, const BatchArguments& arguments, const ChosenModules& chosen)
+std::string applySettings(ComputationSetup& setup, const BatchArguments& arguments, ChosenModules& chosen)
 {
     for (const auto& [key, value] : arguments.settings) {
         if (key == "refreshTime")
@@ -261,10 +270,11 @@ std::string applySettings(ComputationSetup& setup, const BatchArguments& argumen
             return "traceWithGraphics only changes the window's views";
         if (key == "useCompression" && chosen.game != DotsAndBoxesGame)
             return "useCompression is for Dots-and-Boxes only";
-        const std::string error = setup.setParameter(key, value, chosen.kind, chosen.game, chosen.traversal);
+        const std::string error = setup.setParameter(key, value, chosen.kind, chosen.game, chosen.namedTraversal);
         if (!error.empty())
             return error;
     }
+    chosen.traversal = setup.traversalToRun(chosen.kind, chosen.game, chosen.namedTraversal);
     return ignoredSetting(setup, arguments.settings, chosen.kind, chosen.game, chosen.traversal);
 }
 
@@ -284,15 +294,18 @@ std::string loadAll(const std::vector<BaseFile>& loads)
     NodeKindMerger merger;
     for (const BaseFile& load : loads) {
         if (load.index == BaseFile::tableIndex) {
-            const std::string tableError = DepthFirstPN::loadTable(QString::fromStdString(load.fileName));
+            std::string notice;
+            const std::string tableError = DepthFirstPN::loadTable(QString::fromStdString(load.fileName), notice);
             if (!tableError.empty())
                 return "cannot load " + load.fileName + " into " + load.key + ": " + tableError;
+            warnOfLoad(load, notice);
             continue;
         }
         const LoadOutcome outcome = loadDatabaseFile(QString::fromStdString(load.fileName), load.index, &merger);
         if (outcome.status != LoadOutcome::Loaded)
             return "cannot load " + load.fileName + " into " + load.key + ": "
                 + (outcome.message.empty() ? std::string("the file cannot be read") : outcome.message);
+        warnOfLoad(load, outcome.message);
     }
     return treeBasesMismatch();
 }
@@ -323,7 +336,7 @@ double compute(ComputationRun& run, const BatchArguments& arguments, std::vector
             std::cerr << "[" << now / 1000 << " s] " << progressText() << std::endl;
             lastProgress = now;
         }
-        if (arguments.checkpointSeconds > 0 && now - lastCheckpoint >= arguments.checkpointSeconds * 1000) {
+        if (arguments.checkpointSeconds > 0 && now - lastCheckpoint >= qint64{arguments.checkpointSeconds} * 1000) {
             saveAll(saves);
             lastCheckpoint = now;
         }
@@ -345,9 +358,7 @@ void printResult(const ComputationRun& run, const BatchArguments& arguments, con
             std::cout << '\n';
         else if (chosen.kind == FullTreeKind)
             std::cout << treeLine() << '\n';
-        const std::string words = stopped ? std::string() : rootNode().resultInWords();
-        if (!words.empty())
-            std::cout << words << '\n';
+        std::cout << ComputationSetup::resultDetailLines(stopped);
         if (arguments.children && !stopped) {
             std::cout << "Children :\n";
             for (const std::string& line : ComputationSetup::startChildrenLines())
@@ -371,11 +382,13 @@ int runBatch(const BatchArguments& arguments)
     if (error.empty())
         error = resolveAllBaseFiles(setup, arguments, chosen, files);
     if (error.empty())
-        error = setup.commit(chosen.kind, chosen.game, chosen.traversal);
+        error = setup.commit(chosen.kind, chosen.game, chosen.namedTraversal);
     if (error.empty())
         error = loadAll(files.loads);
     if (!error.empty())
         return badInput(error);
+    if (const std::string hint = setup.fasterKindHint(chosen.kind, chosen.game); !hint.empty())
+        std::cerr << "vinx-batch: " << hint << std::endl;
 
     BatchErrorReceiver receiver;
     handleSignals();

@@ -144,13 +144,13 @@ void DepthFirstPN::start()
         sizeTable();
 }
 
-std::string DepthFirstPN::loadTable(const QString& fileName)
+std::string DepthFirstPN::loadTable(const QString& fileName, std::string& notice)
 {
     QMutexLocker lock(&NodeStore::instance().storeMutex);
     if (!keepLoadedTable)
         sizeTable();
     keepLoadedTable = true;
-    return loadProofTableFile(fileName, table());
+    return loadProofTableFile(fileName, table(), notice);
 }
 
 std::string DepthFirstPN::saveTable(const QString& fileName)

@@ -37,8 +37,11 @@ public:
 
     ScoreNode();
 
+    // Forgets the start position's coins and the calling thread's kept games.
+    static void resetRunState();
+
     int initialPart() override { return computeOutcome ? GivenContract : FindScore; }
-    unsigned possibleGames() override { return 1u << 4; }
+    unsigned possibleGames() override { return familyBit(StringsAndCoinsFamily); }
     void createBases() override;
     bool tryImmediateResult() override;
     bool computeChildren(std::vector<BaseNode>& children) override;
@@ -86,6 +89,8 @@ private:
     // Stores that the player to move reaches the contract from a position of that many coins.
     void storeWinBound(int coins);
     static void storeRange(const std::string& key, const ScoreRange& range, bool check);
+    // Reports, during a check computation, how a re-proved range of a key meets the normal bases.
+    static void compareWithNormalBases(const std::string& key, const ScoreRange& proved, bool provedLoss);
 };
 
 #endif
