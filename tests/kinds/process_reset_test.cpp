@@ -82,8 +82,12 @@ const StatePiece statePieces[] = {
      [] {
          RctMisereNode::computation = 7;
          RctMisereNode::misereGrundyCandidate = 3;
+         RctMisereNode::treeBuildSize = 9;
      },
-     [] { return text(static_cast<int>(RctMisereNode::computation)) + text(RctMisereNode::misereGrundyCandidate); }},
+     [] {
+         return text(static_cast<int>(RctMisereNode::computation)) + text(RctMisereNode::misereGrundyCandidate)
+             + text(RctMisereNode::treeBuildSize);
+     }},
     {"ScoreNode run state, its kept games",
      [] {
          ScoreNode::startCoins = 2;
