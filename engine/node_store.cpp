@@ -6,6 +6,7 @@
 #include "foundation/diagnostic.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <unordered_set>
 
@@ -165,6 +166,7 @@ int NodeStore::addNode(BaseNode node)
     else
         ++dfNodes;
     maxNodes = std::max(maxNodes, static_cast<int>(slotOfId.size()));
+    assert(trNodes + dfNodes == static_cast<int>(slotOfId.size()));
     return id;
 }
 
@@ -273,6 +275,7 @@ int NodeStore::countKnownChild(int id)
 {
     QMutexLocker lock(&storeMutex);
     NodeData& data = nodeOrEmpty(id).nodeData;
+    assert(data.unknownChildren > 0);
     --data.unknownChildren;
     return data.unknownChildren;
 }
@@ -322,6 +325,7 @@ void NodeStore::deleteNode(int id)
     BaseNode::recycle(node->baseNode);
     freeSlots.push_back(slotOfId.find(id));
     slotOfId.erase(id);
+    assert(trNodes >= 0 && dfNodes >= 0 && trNodes + dfNodes == static_cast<int>(slotOfId.size()));
 }
 
 void NodeStore::deleteChildren(int parentId)

@@ -5,6 +5,7 @@
 #include "games/drawing_record.h"
 #include "games/line.h"
 #include "games/packed_list.h"
+#include "vocabulary/module_numbers.h"
 
 #include <cstdint>
 #include <memory>
@@ -86,7 +87,5 @@ protected:
 int registerGame(std::unique_ptr<BaseGame> prototype);
 int gameCount();
 const BaseGame* gamePrototype(int index);
-
-enum GameIndex { DotsAndBoxesGame = 0, CramGame = 1, SproutsGame = 2 };
 
 #endif

@@ -119,6 +119,18 @@ void ChildrenPage::initChildrenTab()
     printChildren();
 }
 
+void ChildrenPage::clearPositions()
+{
+    positionHistory.clear();
+    childPositionsTable->setRowCount(0);
+    positionEdit->clear();
+    for (int column = 0; column < parentPositionTable->columnCount(); ++column)
+        if (QTableWidgetItem* item = parentPositionTable->item(0, column))
+            item->setText(QString());
+    if (auto* drawing = qobject_cast<DisplayGameWidget*>(parentPositionTable->cellWidget(0, drawingColumn)))
+        drawing->setActive(false);
+}
+
 // A typed text that is no position of the game is refused before the game reads it:
 // the game's reading assumes a well-formed text.
 void ChildrenPage::printChildren()

@@ -36,6 +36,8 @@ signals:
 
 public slots:
     void initChildrenTab();
+    // Forgets the positions shown, which belong to the game chosen before.
+    void clearPositions();
     void printChildren();
     void nextChildren(int row, int column);
     void previousChildren();

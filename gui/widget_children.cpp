@@ -92,6 +92,15 @@ void WidgetChildren::initialize()
     }
 }
 
+void WidgetChildren::clearRows()
+{
+    showNode(0);
+    for (QTableWidget* table : {parentsTable, currentTable, childrenTable})
+        matchRowCount(table, 0);
+    childUnknown.clear();
+    initialize();
+}
+
 void WidgetChildren::update_display()
 {
     NodeStore& store = NodeStore::instance();

@@ -1,6 +1,7 @@
 #include "gui/widget_trace.h"
 
 #include "engine/base_node.h"
+#include "engine/base_traversal.h"
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "engine/general_options.h"
@@ -10,7 +11,9 @@
 #include "gui/display_game_widget.h"
 #include "gui/row_colors.h"
 #include "gui/widget_children.h"
+#include "setup/computation_setup.h"
 
+#include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -31,6 +34,10 @@ WidgetTrace::WidgetTrace(QWidget* parent) : QWidget(parent)
 {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
+    traversalNote = new QLabel(this);
+    traversalNote->setWordWrap(true);
+    traversalNote->setVisible(false);
+    box->addWidget(traversalNote);
     table = new QTableWidget(rowCount, columnCount, this);
     table->setEnabled(false);
     table->setHorizontalHeaderLabels({QStringLiteral("Index  "), QStringLiteral("Traversal"), QStringLiteral("Alive"),
@@ -62,6 +69,7 @@ void WidgetTrace::initialize(bool locked)
     searchView->showNode(0);
     searchView->initialize();
     lockedComputation = locked;
+    showTraversalNote();
     gameHasDrawing = BaseGame(chosenGame).hasDrawing();
     for (int row = 0; row < rowCount; ++row) {
         table->setRowHeight(row, rowHeight);
@@ -73,6 +81,33 @@ void WidgetTrace::initialize(bool locked)
     table->horizontalHeaderItem(extraColumn)->setText(extraTitle);
     table->setColumnHidden(extraColumn, extraTitle.isEmpty());
     table->resizeColumnToContents(extraColumn);
+}
+
+void WidgetTrace::clearViews()
+{
+    for (int row = 0; row < rowCount; ++row) {
+        clearLevel(row, true);
+        table->setRowHeight(row, rowHeight);
+    }
+    traversalNote->setVisible(false);
+    table->horizontalHeaderItem(cellsColumn)->setText(QString::fromStdString(BaseGame(chosenGame).sizeTitle()));
+    table->resizeColumnToContents(cellsColumn);
+    table->horizontalHeaderItem(extraColumn)->setText(QString());
+    table->setColumnHidden(extraColumn, true);
+    searchView->clearRows();
+}
+
+// DF-PN keeps its own course and a locked computation its order: the user must not
+// click in vain.
+void WidgetTrace::showTraversalNote()
+{
+    QString note = QStringLiteral("Traversal: %1.").arg(QString::fromStdString(ComputationSetup::runTraversalText()));
+    if (lockedComputation)
+        note += QStringLiteral(" Check and full-tree computations cannot be steered.");
+    else if (chosenTraversal == DepthFirstPnTraversal)
+        note += QStringLiteral(" DF-PN chooses its own path: clicks on the branch do not steer it.");
+    traversalNote->setText(note);
+    traversalNote->setVisible(true);
 }
 
 // Runs under controlMutex: the engine takes it to count every branch change, so the

@@ -110,8 +110,9 @@ Interface FullTreeNode::getInterface()
     interface.addDatabase(RctStore::posCtBase, 0, 2);
     interface.nameDatabase("FT_CtBase");
     interface.addDatabase(RctStore::ctChildrenBase, 0, 3);
-    interface.nameDatabase("FT_CtChildrentBase");
+    interface.nameDatabase("FT_CtChildrenBase");
     interface.addDatabase(infoBase, 1, 0);
+    interface.nameDatabase("FT_PosFtiBase");
     interface.addRadio("Rct", true, 2, 0);
     interface.linkBool(computeRct, "computeRct");
     interface.addRadio("Ct", false, 2, 1);
@@ -145,6 +146,23 @@ std::vector<std::string> FullTreeNode::positionInfo(const std::string& positionT
     if (!registry.findPosition(positionText, infoBase, false) || !stored.parse(registry.currentStringValue()))
         return {""};
     return {stored.summary()};
+}
+
+// The child's tree, and its information when the kind keeps it; a child lost in misère
+// play comes first, since the move to it wins there.
+bool FullTreeNode::childValue(const std::string&, const std::string& normalized, std::string& value, int& rank)
+{
+    RctStore& store = RctStore::instance();
+    Rct tree;
+    const bool known = store.findPositionTree(normalized, tree);
+    const std::string information = positionInfo(normalized).front();
+    if (!known && information.empty())
+        return false;
+    value = known ? treeDescription(tree, store.isRctMode()) : std::string();
+    if (!information.empty())
+        value += (value.empty() ? "" : ", ") + information;
+    rank = known && store.isRctMode() && misereLoses(tree) ? 0 : 1;
+    return true;
 }
 
 std::vector<std::string> FullTreeNode::displayStrings()

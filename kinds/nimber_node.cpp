@@ -24,12 +24,6 @@ std::atomic<unsigned> NimberNode::computation {0};
 
 NimberNode::NimberNode() : result(Outcome::Unknown) {}
 
-void NimberNode::resetSettings()
-{
-    computeOutcome = true;
-    startNimberPart = 0;
-}
-
 void NimberNode::createBases()
 {
     nimberBase = BaseRegistry::instance().createBasePair(PositionMap::ByteMap, "Nimber", "nimber", "[Positions+Nimber]", NimberKind);

@@ -325,6 +325,26 @@ std::vector<std::string> RctMisereNode::positionInfo(const std::string& position
     return {outcomeName(outcome)};
 }
 
+// The misère outcome that the trees and the losing complexes give the child, and its tree
+// when the tree database holds the child itself; a lost child comes first.
+bool RctMisereNode::childValue(const std::string&, const std::string& normalized, std::string& value, int& rank)
+{
+    const std::vector<std::string> outcome = positionInfo(normalized);
+    RctStore& store = RctStore::instance();
+    Rct tree;
+    const bool known = store.isRctMode() && store.findPositionTree(normalized, tree);
+    if (outcome.empty() && !known)
+        return false;
+    if (outcome.empty()) {
+        value = treeDescription(tree, true);
+        rank = misereLoses(tree) ? 0 : 1;
+        return true;
+    }
+    value = outcome.front() + (known ? ", " + treeDescription(tree, false) : std::string());
+    rank = outcome.size() > 1 ? 0 : 1;
+    return true;
+}
+
 std::vector<std::string> RctMisereNode::displayStrings()
 {
     const BaseGame game(position.line);

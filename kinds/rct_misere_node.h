@@ -35,7 +35,7 @@ public:
     RctMisereNode();
 
     int initialPart() override { return computeOutcome ? OutcomeMode : GrundyValueMode; }
-    unsigned possibleGames() override { return 1u << 0; }
+    unsigned possibleGames() override { return familyBit(ImpartialFamily); }
     void createBases() override;
     bool tryImmediateResult() override;
     bool computeChildren(std::vector<BaseNode>& children) override;
@@ -47,6 +47,7 @@ public:
     void initStartPosition() override;
     std::string resultString() override;
     std::vector<std::string> positionInfo(const std::string& positionText) override;
+    bool childValue(const std::string& child, const std::string& normalized, std::string& value, int& rank) override;
     std::vector<std::string> displayStrings() override;
     std::string displayColor() override { return part == GrundyValueMode ? "yellow" : "transparent"; }
     std::string shortName() override { return part == GrundyValueMode ? "GrdVal" : "MCx"; }

@@ -38,11 +38,9 @@ constexpr int maxContract = 250;
 // The games of a node's position and of its children, one per thread, kept for reuse.
 enum class Slot { Position, Child, Probe };
 
-DotsAndBoxes& reusedDots(Slot slot)
-{
-    thread_local DotsAndBoxes games[3];
-    return games[static_cast<int>(slot)];
-}
+thread_local DotsAndBoxes keptDots[3];
+
+DotsAndBoxes& reusedDots(Slot slot) { return keptDots[static_cast<int>(slot)]; }
 
 int maximumOf(int range) { return range >> 8; }
 int minimumOf(int range) { return range & 0xFF; }
@@ -57,6 +55,15 @@ ScoreTable& ScoreNode::table()
 {
     static ScoreTable bounds;
     return bounds;
+}
+
+void ScoreNode::resetRunState()
+{
+    startCoins = 0;
+    startBoxes = 0;
+    for (DotsAndBoxes& game : keptDots)
+        game = DotsAndBoxes();
+    table().resize(0);
 }
 
 void ScoreNode::createBases()

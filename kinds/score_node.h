@@ -40,8 +40,11 @@ public:
 
     ScoreNode();
 
+    // Forgets the start position's coins and the calling thread's kept games.
+    static void resetRunState();
+
     int initialPart() override { return computeOutcome ? GivenContract : FindScore; }
-    unsigned possibleGames() override { return 1u << 4; }
+    unsigned possibleGames() override { return familyBit(StringsAndCoinsFamily); }
     void createBases() override;
     bool tryImmediateResult() override;
     bool computeChildren(std::vector<BaseNode>& children) override;

@@ -116,7 +116,7 @@ void Position::setFromString(const std::string& position)
 
 int Position::gameFamily() const
 {
-    return 0;
+    return ImpartialFamily;
 }
 
 std::uint32_t Position::lineTerminator() const

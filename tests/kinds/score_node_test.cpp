@@ -21,13 +21,8 @@ protected:
         static bool minimalRecursion = false;
         static ComputationSetup setup(minimalRecursion);
         chosenGame = DotsAndBoxesGame;
-        isCheck = false;
-        useCompression = true;
-        ScoreNode::lossOnly = false;
-        ScoreNode::sepWL = true;
         purgeAllBases();
     }
-    void TearDown() override { useCompression = true; }
 
     static ScoreNode couple(const std::string& position, int contract)
     {
