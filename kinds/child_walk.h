@@ -19,6 +19,19 @@ inline ChildVerdict verdictOf(signed char outcome)
     return outcome == Outcome::Win ? ChildVerdict::Skip : ChildVerdict::Keep;
 }
 
+// One step of the walks below: the child that childGame holds is normalised, written as
+// text and judged, and handed to keep when kept; true when it decides the node.
+template <typename Judge, typename Keep>
+bool judgeNormalChild(BaseGame& childGame, std::string& text, Judge& judge, Keep& keep)
+{
+    childGame.normalize();
+    childGame.writeText(text);
+    const ChildVerdict verdict = judge(childGame, text);
+    if (verdict == ChildVerdict::Keep)
+        keep(childGame, text);
+    return verdict == ChildVerdict::Decides;
+}
+
 // The child loop of the kinds: each child of game, in the game's order, is set in
 // childGame, normalised and written as text, then judged; a child that decides the node
 // ends the walk (true), a kept one is handed to keep. judge(childGame, text) answers a
@@ -33,13 +46,8 @@ bool walkNormalChildren(BaseGame& game, BaseGame& childGame, Judge judge, Keep k
     for (const std::span<const std::uint32_t> child : game.getLineChildren()) {
         line.assign(child.begin(), child.end());
         childGame.setFromLine(line);
-        childGame.normalize();
-        childGame.writeText(text);
-        const ChildVerdict verdict = judge(childGame, text);
-        if (verdict == ChildVerdict::Decides)
+        if (judgeNormalChild(childGame, text, judge, keep))
             return true;
-        if (verdict == ChildVerdict::Keep)
-            keep(childGame, text);
     }
     return false;
 }
@@ -58,13 +66,8 @@ bool walkNormalTextChildren(BaseGame& game, BaseGame& childGame, Admit admit, Ju
         if (!admit(raw))
             continue;
         childGame.setFromString(raw);
-        childGame.normalize();
-        childGame.writeText(text);
-        const ChildVerdict verdict = judge(childGame, text);
-        if (verdict == ChildVerdict::Decides)
+        if (judgeNormalChild(childGame, text, judge, keep))
             return true;
-        if (verdict == ChildVerdict::Keep)
-            keep(childGame, text);
     }
     return false;
 }
