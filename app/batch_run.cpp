@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -99,11 +100,59 @@ constexpr NeededSwitch neededSwitches[] = {
     {"startContractPart", "computeOutcome", true}, {"winpurge", "usewinpurge", true},
 };
 
+// Parameters that take part only when one of the radio buttons of a choice is on.
+struct NeededChoice {
+    const char* key;
+    std::array<const char*, 3> choices;
+};
+
+constexpr NeededChoice neededChoices[] = {
+    {"BoxRows", {"isAmerican", "isSwedish", "isIcelandic"}},
+    {"BoxColumns", {"isAmerican", "isSwedish", "isIcelandic"}},
+};
+
+std::string unchosenSetting(ComputationSetup& setup, const std::string& key, int kind, int game, int traversal)
+{
+    for (const NeededChoice& needed : neededChoices) {
+        if (key != needed.key)
+            continue;
+        bool chosen = false;
+        for (const char* choice : needed.choices) {
+            const Parameter* const onOff = setup.findParameter(choice, kind, game, traversal);
+            chosen = chosen || !onOff || onOff->boolValue;
+        }
+        if (!chosen)
+            return key + " is used only with " + needed.choices[0] + ", " + needed.choices[1] + " or "
+                + needed.choices[2] + " true";
+    }
+    return {};
+}
+
+// Two radio buttons of one tab set to true: the window lets one be on, so the last would win.
+std::string doubleChoice(ComputationSetup& setup, const std::vector<std::pair<std::string, std::string>>& settings,
+                         int kind, int game, int traversal)
+{
+    const auto isOn = [](const std::string& value) {
+        bool on = false;
+        return ComputationSetup::readBool(value, on) && on;
+    };
+    for (std::size_t i = 0; i < settings.size(); ++i)
+        for (std::size_t j = i + 1; j < settings.size(); ++j)
+            if (isOn(settings[i].second) && isOn(settings[j].second)
+                && setup.areOneChoice(settings[i].first, settings[j].first, kind, game, traversal))
+                return settings[i].first + " and " + settings[j].first + " are one choice: set one of them to true";
+    return {};
+}
+
 // A parameter set where its switch makes it ignored would be accepted and do nothing.
 std::string ignoredSetting(ComputationSetup& setup, const std::vector<std::pair<std::string, std::string>>& settings,
                            int kind, int game, int traversal)
 {
+    if (std::string fault = doubleChoice(setup, settings, kind, game, traversal); !fault.empty())
+        return fault;
     for (const auto& setting : settings) {
+        if (std::string fault = unchosenSetting(setup, setting.first, kind, game, traversal); !fault.empty())
+            return fault;
         for (const NeededSwitch& needed : neededSwitches) {
             if (setting.first != needed.key)
                 continue;

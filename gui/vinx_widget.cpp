@@ -10,6 +10,7 @@
 #include "games/start_position.h"
 #include "gui/children_page.h"
 #include "gui/data_base_button.h"
+#include "gui/display_game_widget.h"
 #include "gui/interface_widget.h"
 #include "gui/version.h"
 #include "gui/vinx_settings.h"
@@ -20,10 +21,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -33,6 +36,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -42,7 +46,7 @@
 namespace {
 
 // Sizes the store summary once, for its widest text, so the upper part never moves.
-const QString storeLabelSizer = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAA\nA\nA\nA\n");
+const QString storeLabelSizer = QStringLiteral("TR nodes   : 0000000000\nA\nA\nA\nA");
 
 QPushButton* fixedButton(const QString& text, QWidget* parent)
 {
@@ -109,7 +113,12 @@ VinxWidget::VinxWidget(QWidget* parent)
 
     buildUpperPart(upperPart);
     parametersPage = buildParametersPage();
-    mainTabs->addTab(parametersPage, QStringLiteral("Parameters"));
+    // The panels of a game and the options may be wider or taller than a small window.
+    auto* parametersScroll = new QScrollArea(mainTabs);
+    parametersScroll->setWidget(parametersPage);
+    parametersScroll->setWidgetResizable(true);
+    parametersScroll->setFrameShape(QFrame::NoFrame);
+    mainTabs->addTab(parametersScroll, QStringLiteral("Parameters"));
     traceView = new WidgetTrace(this);
     connect(traceView, &WidgetTrace::requestExplorer, this, &VinxWidget::displayExplorer);
     mainTabs->addTab(buildViewPage(traceView), QStringLiteral("Computing branch"));
@@ -147,18 +156,28 @@ VinxWidget::~VinxWidget()
     run.finish();
 }
 
+// The logo and the statistics share the first column, and the three buttons take the
+// width of their widest text ("Resume" included), so that the upper part fits 800 pixels.
 void VinxWidget::buildUpperPart(QGridLayout* grid)
 {
     logoLabel = pictureLabel(QStringLiteral(":/images/vinx-100x46.png"), 100, 46, this);
-    grid->addWidget(logoLabel, 0, 0, 3, 1);
+    grid->addWidget(logoLabel, 0, 0, Qt::AlignTop);
 
     nodeTabs = new QTabWidget(this);
+    nodeTabs->setUsesScrollButtons(false);
     addKindTabs();
     grid->addWidget(nodeTabs, 0, 1, 3, 1);
 
-    startButton = fixedButton(QStringLiteral("Start"), this);
-    pauseButton = fixedButton(QStringLiteral("Pause"), this);
-    stopButton = fixedButton(QStringLiteral("Stop"), this);
+    startButton = new QPushButton(QStringLiteral("Start"), this);
+    pauseButton = new QPushButton(QStringLiteral("Pause"), this);
+    stopButton = new QPushButton(QStringLiteral("Stop"), this);
+    int width = 0;
+    for (const char* text : {"Start", "Pause", "Resume", "Stop"}) {
+        const QPushButton sizer{QString::fromLatin1(text)};
+        width = std::max(width, sizer.sizeHint().width());
+    }
+    for (QPushButton* button : {startButton, pauseButton, stopButton})
+        button->setFixedSize(width, button->sizeHint().height());
     pauseButton->setEnabled(false);
     stopButton->setEnabled(false);
     grid->addWidget(startButton, 0, 2);
@@ -169,8 +188,9 @@ void VinxWidget::buildUpperPart(QGridLayout* grid)
     connect(stopButton, &QPushButton::clicked, this, &VinxWidget::stop_computing);
 
     nodeStoreLabel = new QLabel(storeLabelSizer, this);
-    nodeStoreLabel->setFixedSize(nodeStoreLabel->sizeHint());
-    grid->addWidget(nodeStoreLabel, 0, 3, 3, 1);
+    nodeStoreLabel->setMinimumSize(nodeStoreLabel->sizeHint());
+    nodeStoreLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(nodeStoreLabel, 1, 0, 2, 1);
     connect(refreshTimer, &QTimer::timeout, this, &VinxWidget::nodeStore_refresh);
 }
 
@@ -402,7 +422,7 @@ void VinxWidget::startComputation()
     iterationsAtLastTick = 0;
     msAtLastTick = 0;
     iterationRate = 0;
-    statusRefresh();
+    runStatus->setText(QStringLiteral("Elapsed %1").arg(elapsedText(0)));
     emit isComputing(true);
     run.start();
 }
@@ -480,9 +500,14 @@ void VinxWidget::refreshKindPanels()
     run.resultMutex().unlock();
 }
 
+// The summary's lines are indented for the console; in the window's narrow column they
+// start at its edge.
 void VinxWidget::nodeStore_refresh()
 {
-    nodeStoreLabel->setText(QString::fromStdString(NodeStore::instance().statisticsText()));
+    QStringList lines = QString::fromStdString(NodeStore::instance().statisticsText()).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = line.trimmed();
+    nodeStoreLabel->setText(lines.join(QLatin1Char('\n')));
 }
 
 void VinxWidget::wait_result()
@@ -502,7 +527,7 @@ void VinxWidget::finishComputation()
 {
     run.finish();
     releasePause();
-    statusRefresh();
+    showRunStatus(true);
     computing = false;
     emit isComputing(false);
     if (!upperPartVisible)
@@ -522,7 +547,11 @@ void VinxWidget::showResult()
                     this);
     // The result lines are laid out in columns.
     box.setStyleSheet(QStringLiteral("QLabel { font-family: monospace; }"));
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPushButton* copy = box.addButton(QStringLiteral("Copy"), QMessageBox::ActionRole);
     box.exec();
+    if (box.clickedButton() == copy)
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 void VinxWidget::keyPressEvent(QKeyEvent* event)
@@ -845,21 +874,40 @@ void VinxWidget::showFasterKindHint()
     statusBar()->showMessage(QString::fromStdString(hint), 30000);
 }
 
-// The rate is measured over about a second, so that it does not flicker at every tick.
+// The rate is measured over about a second, so that it does not flicker at every tick;
+// at the end it is the mean of the whole run.
 void VinxWidget::statusRefresh()
 {
-    if (!computing)
-        return;
+    if (computing)
+        showRunStatus(false);
+}
+
+void VinxWidget::showRunStatus(bool ended)
+{
     const qint64 elapsed = runClock.elapsed();
     const std::int64_t iterations = NodeStore::instance().statistics().iterations;
-    if (msAtLastTick == 0 || elapsed - msAtLastTick >= 1000) {
-        iterationRate =
-            elapsed > msAtLastTick ? (iterations - iterationsAtLastTick) * 1000 / (elapsed - msAtLastTick) : 0;
+    if (ended && elapsed > 0) {
+        iterationRate = iterations * 1000 / elapsed;
+    } else if (elapsed - msAtLastTick >= 1000 || (msAtLastTick == 0 && elapsed > 0)) {
+        // The store counts from the run's start: a count below the last one is a new run's.
+        iterationRate = std::max<std::int64_t>(0, iterations - iterationsAtLastTick) * 1000 / (elapsed - msAtLastTick);
         iterationsAtLastTick = iterations;
         msAtLastTick = elapsed;
     }
     const QLocale locale;
-    runStatus->setText(QStringLiteral("Elapsed %1  |  %2 iterations/s  |  %3 positions stored")
-                           .arg(elapsedText(elapsed), locale.toString(static_cast<qlonglong>(iterationRate)),
+    runStatus->setText(QStringLiteral("%1 %2  |  %3 iterations/s  |  %4 positions stored")
+                           .arg(ended ? QStringLiteral("Ran") : QStringLiteral("Elapsed"), elapsedText(elapsed),
+                                locale.toString(static_cast<qlonglong>(iterationRate)),
                                 locale.toString(static_cast<qlonglong>(BaseRegistry::instance().totalPositions()))));
+}
+
+// The pictures grow with the window: 10 pixels a cell at 600 pixels high, more above.
+void VinxWidget::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    const int cellSize = std::clamp(height() / 60, 10, 24);
+    if (cellSize != DisplayGameWidget::sharedCellSize()) {
+        DisplayGameWidget::setSharedCellSize(cellSize);
+        update();
+    }
 }

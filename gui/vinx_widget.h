@@ -99,6 +99,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ComputationRun run;
@@ -167,6 +168,9 @@ private:
     void loadSettings();
     void fitIntoScreen();
     void showFasterKindHint();
+    // The elapsed time, the iterations per second and the positions stored; at the end,
+    // the whole run's time and mean rate.
+    void showRunStatus(bool ended);
     InterfaceWidget* addPanel(Interface& description, QWidget* parent, std::vector<InterfaceWidget*>& panels);
     void releasePause();
     void finishComputation();

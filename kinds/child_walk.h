@@ -38,6 +38,15 @@ bool walkNormalLines(BaseGame& game, BaseGame& childGame, Visit visit)
     return false;
 }
 
+// Hands a kept child to keep; answers whether the verdict decides the node.
+template <typename Keep>
+bool keepOrDecide(ChildVerdict verdict, Keep& keep, BaseGame& child, const std::string& text)
+{
+    if (verdict == ChildVerdict::Keep)
+        keep(child, text);
+    return verdict == ChildVerdict::Decides;
+}
+
 // The child loop with texts: each normalised child is also written as text, then judged;
 // a child that decides the node ends the walk (true), a kept one is handed to keep.
 // judge(childGame, text) answers a ChildVerdict; keep(childGame, text) adds the child.
@@ -48,10 +57,7 @@ bool walkNormalChildren(BaseGame& game, BaseGame& childGame, Judge judge, Keep k
     thread_local std::string text;
     return walkNormalLines(game, childGame, [&](BaseGame& child) {
         child.writeText(text);
-        const ChildVerdict verdict = judge(child, text);
-        if (verdict == ChildVerdict::Keep)
-            keep(child, text);
-        return verdict == ChildVerdict::Decides;
+        return keepOrDecide(judge(child, text), keep, child, text);
     });
 }
 
@@ -71,11 +77,8 @@ bool walkNormalTextChildren(BaseGame& game, BaseGame& childGame, Admit admit, Ju
         childGame.setFromString(raw);
         childGame.normalize();
         childGame.writeText(text);
-        const ChildVerdict verdict = judge(childGame, text);
-        if (verdict == ChildVerdict::Decides)
+        if (keepOrDecide(judge(childGame, text), keep, childGame, text))
             return true;
-        if (verdict == ChildVerdict::Keep)
-            keep(childGame, text);
     }
     return false;
 }

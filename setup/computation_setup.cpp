@@ -143,6 +143,25 @@ std::string ComputationSetup::setParameter(const std::string& key, const std::st
     return "unknown parameter '" + key + "'; accepted: " + list;
 }
 
+bool ComputationSetup::readBool(const std::string& text, bool& value)
+{
+    return parseBool(text, value);
+}
+
+bool ComputationSetup::areOneChoice(const std::string& first, const std::string& second, int kind, int game,
+                                    int traversal)
+{
+    const auto isRadio = [](const Interface& interface, const std::string& key) {
+        return std::any_of(interface.parameters.begin(), interface.parameters.end(), [&](const Parameter& parameter) {
+            return parameter.kind == Parameter::Radio && parameter.linkName == key;
+        });
+    };
+    for (const Interface* interface : chosenInterfaces(kind, game, traversal))
+        if (isRadio(*interface, first) && isRadio(*interface, second))
+            return true;
+    return false;
+}
+
 const Parameter* ComputationSetup::findParameter(const std::string& key, int kind, int game, int traversal)
 {
     for (Interface* interface : chosenInterfaces(kind, game, traversal))
@@ -230,9 +249,11 @@ std::string ComputationSetup::commit(int kind, int game, int traversal)
     gameInterfaces[game].applyToLinks();
     // A bad given position is refused once, here, rather than met at every step.
     const BaseGame chosen(game);
-    const std::string fault = chosen.startPositionFault();
-    if (fault.empty())
+    std::string fault = chosen.startPositionFault();
+    if (fault.empty()) {
         chosen.publishStartPosition();
+        fault = BaseNode(kind, 0).startFault();
+    }
     traversalInterfaces[chosenTraversal].applyToLinks();
     options.applyToLinks();
     return fault;

@@ -568,11 +568,39 @@ TEST(Batch, ScoreFilesServeEitherKeyForm)
 
 // Contracts are bytes: a board of more than 250 boxes ends the run with a fatal error
 // instead of a contract that wraps round.
-TEST(Batch, BoardsBeyondTheContractRangeEndWithAFatalError)
+// A setting that does nothing, or that the Score kind cannot serve, is refused before the
+// run, with the bound where there is one.
+TEST(Batch, DotsAndBoxesSettingsIgnoredOrBeyondTheKindAreRefused)
 {
-    const BatchRun run = runBatch(dots({"--set", "BoxRows=17", "--set", "BoxColumns=17", "--set", "startContractPart=1"}));
-    EXPECT_EQ(run.exitCode, 3) << run.output;
-    EXPECT_NE((run.output + run.errors).find("Too big contract"), std::string::npos) << run.output << run.errors;
+    struct Case {
+        QStringList settings;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--set", "isAmerican=false", "--set", "BoxRows=2", "--set", "BoxColumns=2"},
+         "BoxRows is used only with isAmerican, isSwedish or isIcelandic true"},
+        {{"--set", "isAmerican=false", "--set", "BoxColumns=2"},
+         "BoxColumns is used only with isAmerican, isSwedish or isIcelandic true"},
+        {{"--set", "isSwedish=true", "--set", "isIcelandic=true"},
+         "isSwedish and isIcelandic are one choice: set one of them to true"},
+        {{"--set", "BoxRows=16", "--set", "BoxColumns=16"}, "the board has 256 boxes; the Score kind computes at most 249"},
+        {{"--set", "BoxRows=12", "--set", "BoxColumns=21"}, "the board has 252 boxes"},
+        {{"--set", "BoxRows=9", "--set", "BoxColumns=30"}, "the board has 270 boxes"},
+        {{"--set", "BoxRows=2", "--set", "BoxColumns=2", "--set", "startContractPart=9"},
+         "startContractPart=9 asks for more than the 4 boxes of the board"},
+        {{"--set", "isAmerican=false", "--set", "GivenPosition=J3KALA*LGLALAE", "--set", "startContractPart=8"},
+         "startContractPart=8 asks for more than the 7 boxes of the board"},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = runBatch(dots(c.settings));
+        EXPECT_EQ(run.exitCode, 2) << c.says << "\n" << run.output << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_EQ(run.output, "");
+    }
+    // The bounds themselves are served.
+    const BatchRun all = runBatch(dots({"--set", "BoxRows=2", "--set", "BoxColumns=2", "--set", "startContractPart=4",
+                                        "--set", "isSwedish=true", "--set", "isAmerican=false"}));
+    EXPECT_EQ(all.exitCode, 0) << all.errors;
 }
 
 TEST(Batch, ABadGivenPositionIsRefusedInOneLineBeforeTheComputation)

@@ -204,6 +204,33 @@ private slots:
         QVERIFY(!window.timer()->isActive());
     }
 
+    // What the Score kind cannot serve is refused at the start, as a bad position is.
+    void aDotsAndBoxesSettingBeyondTheScoreKindSaysWhyAndStartsNothing()
+    {
+        const struct {
+            int rows;
+            int columns;
+            int contract;
+            const char* says;
+        } cases[] = {
+            {16, 16, 4, "the board has 256 boxes; the Score kind computes at most 249"},
+            {2, 2, 9, "startContractPart=9 asks for more than the 4 boxes of the board"},
+        };
+        for (const auto& c : cases) {
+            VinxWidget window;
+            window.gameChooser()->setCurrentIndex(window.gameChooser()->findText("Dots and Boxes"));
+            static_cast<QSpinBox*>(parameterView(window, "BoxRows"))->setValue(c.rows);
+            static_cast<QSpinBox*>(parameterView(window, "BoxColumns"))->setValue(c.columns);
+            static_cast<QSpinBox*>(parameterView(window, "startContractPart"))->setValue(c.contract);
+            BoxAnswerer answerer;
+            window.startButtonWidget()->click();
+            QCOMPARE(answerer.boxesSeen, 1);
+            QCOMPARE(answerer.lastTitle, QStringLiteral("Warning"));
+            QCOMPARE(answerer.lastText, QString::fromLatin1(c.says));
+            QVERIFY(!window.isComputingNow());
+        }
+    }
+
     void aStopWhilePausedReleasesThePauseAndSaysStopped()
     {
         VinxWidget window;

@@ -15,19 +15,23 @@
 #include "setup/computation_setup.h"
 #include "window_test_support.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -208,7 +212,8 @@ private slots:
         const QString result = runToResult(window);
         QVERIFY2(result.contains("Result    : outcome="), qPrintable(result));
         const QString status = window.runStatusLabel()->text();
-        QVERIFY2(status.startsWith("Elapsed 0:00:0"), qPrintable(status));
+        QVERIFY2(status.startsWith("Ran 0:00:0"), qPrintable(status));
+        QVERIFY2(!status.contains(" -"), qPrintable(status));
         QVERIFY2(status.contains(" iterations/s  |  "), qPrintable(status));
         const QString positions = QLocale().toString(static_cast<qlonglong>(BaseRegistry::instance().totalPositions()));
         QVERIFY2(status.endsWith(positions + " positions stored"), qPrintable(status));
@@ -292,6 +297,42 @@ private slots:
         }
         VinxWidget afterJunk;
         QCOMPARE(afterJunk.gameChooser()->currentText(), QStringLiteral("Dots and Boxes"));
+    }
+
+    void theResultAndAChildCanBeCopied()
+    {
+        VinxWidget window;
+        chooseCramBoard(window, 2, 3);
+        chooseKind(window, "WinLoss");
+        QString shown;
+        QTimer copier;
+        connect(&copier, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            shown = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("Copy"))
+                    button->click();
+        });
+        copier.start(10);
+        window.startMenuAction()->trigger();
+        QVERIFY(waitUntil([&] { return !shown.isEmpty() && !window.isComputingNow(); }));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        copier.stop();
+        QVERIFY(shown.startsWith("Game     : Cram\n"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+
+        window.mainTabWidget()->setCurrentIndex(VinxWidget::ChildrenTab);
+        ChildrenPage* page = window.childrenView();
+        QVERIFY(page->childrenTable()->rowCount() > 0);
+        const QString child = page->childrenTable()->item(0, ChildrenPage::textColumn)->text();
+        const QString value = page->childrenTable()->item(0, ChildrenPage::valueColumn)->text();
+        QVERIFY(!value.isEmpty());
+        page->copyChild(0, false);
+        QCOMPARE(QGuiApplication::clipboard()->text(), child);
+        page->copyChild(0, true);
+        QCOMPARE(QGuiApplication::clipboard()->text(), child + " : " + value);
     }
 
     void aNewGameClearsTheViewsOfTheFormerOne()
