@@ -17,6 +17,7 @@
 #include "kinds/rct_misere_node.h"
 #include "kinds/reused_game.h"
 #include "kinds/score_node.h"
+#include "kinds/score_table.h"
 #include "setup/computation_setup.h"
 #include "setup/process_reset.h"
 
@@ -92,8 +93,12 @@ const StatePiece statePieces[] = {
      [] {
          ScoreNode::startCoins = 2;
          ScoreNode::startBoxes = 9;
+         ScoreNode::table().resizeBytes(64);
      },
-     [] { return text(ScoreNode::startCoins) + text(ScoreNode::startBoxes); }},
+     [] {
+         return text(ScoreNode::startCoins) + text(ScoreNode::startBoxes)
+             + text(static_cast<int>(ScoreNode::table().figures().capacity));
+     }},
     {"NimberNode::computation", [] { NimberNode::computation = 5; },
      [] { return text(static_cast<int>(NimberNode::computation)); }},
     {"GrundyNode::useBitBoards, GrundyNode::computation, the bit-board searches",
