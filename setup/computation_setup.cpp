@@ -17,6 +17,7 @@
 #include "setup/module_registry.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <limits>
 
@@ -32,10 +33,18 @@ void createAllBasesOnce()
     (void)created;
 }
 
+// Names typed on a command line are matched without regard to case: "nimber" is Nimber.
+bool sameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 int findByName(const std::vector<Interface>& interfaces, const std::string& name)
 {
     for (std::size_t i = 0; i < interfaces.size(); ++i)
-        if (interfaces[i].name == name)
+        if (sameName(interfaces[i].name, name))
             return static_cast<int>(i);
     return -1;
 }
@@ -54,6 +63,18 @@ bool parseBool(const std::string& text, bool& value)
 bool isSettable(const Parameter& parameter)
 {
     return !parameter.linkName.empty() && parameter.kind != Parameter::Database && parameter.kind != Parameter::Hidden;
+}
+
+// Why a run without the window refuses a parameter that the panels show, or an empty text.
+std::string headlessRefusal(const std::string& linkName, int game)
+{
+    if (linkName == "refreshTime")
+        return "refreshTime only paces the window's refresh";
+    if (linkName == "traceWithGraphics")
+        return "traceWithGraphics only changes the window's views";
+    if (linkName == "useCompression" && game != DotsAndBoxesGame)
+        return "useCompression is for Dots-and-Boxes only";
+    return {};
 }
 
 std::string describe(const Parameter& parameter)
@@ -111,9 +132,13 @@ std::string ComputationSetup::setParameter(const std::string& key, const std::st
         for (Parameter& parameter : interface->parameters) {
             if (!isSettable(parameter))
                 continue;
-            accepted.push_back(describe(parameter));
-            if (parameter.linkName != key)
+            const std::string refusal = headlessRefusal(parameter.linkName, game);
+            if (refusal.empty())
+                accepted.push_back(describe(parameter));
+            if (!sameName(parameter.linkName, key))
                 continue;
+            if (!refusal.empty())
+                return refusal;
             if (parameter.kind == Parameter::Integer) {
                 int number = 0;
                 const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
@@ -145,7 +170,7 @@ const Parameter* ComputationSetup::findParameter(const std::string& key, int kin
 {
     for (Interface* interface : chosenInterfaces(kind, game, traversal))
         for (const Parameter& parameter : interface->parameters)
-            if (isSettable(parameter) && parameter.linkName == key)
+            if (isSettable(parameter) && sameName(parameter.linkName, key))
                 return &parameter;
     return nullptr;
 }
@@ -153,7 +178,7 @@ const Parameter* ComputationSetup::findParameter(const std::string& key, int kin
 int ComputationSetup::databaseIndex(int kind, const std::string& key) const
 {
     for (const Parameter& parameter : kindInterfaces[kind].parameters)
-        if (parameter.kind == Parameter::Database && parameter.linkName == key)
+        if (parameter.kind == Parameter::Database && sameName(parameter.linkName, key))
             return parameter.intValue;
     return -1;
 }
