@@ -161,6 +161,13 @@ bool saveAll(std::vector<BaseFile>& saves)
     return ok;
 }
 
+// Says on standard error what a load that went through left out (an incomplete last line).
+void warnOfLoad(const BaseFile& load, const std::string& notice)
+{
+    if (!notice.empty())
+        std::cerr << "vinx-batch: " << load.fileName << " loaded into " << load.key << ": " << notice << std::endl;
+}
+
 // A --save target must be writable before hours are spent on the computation.
 std::string saveTargetFault(const std::vector<BaseFile>& saves)
 {
@@ -262,15 +269,18 @@ std::string loadAll(const std::vector<BaseFile>& loads)
     NodeKindMerger merger;
     for (const BaseFile& load : loads) {
         if (load.index == BaseFile::tableIndex) {
-            const std::string tableError = DepthFirstPN::loadTable(QString::fromStdString(load.fileName));
+            std::string notice;
+            const std::string tableError = DepthFirstPN::loadTable(QString::fromStdString(load.fileName), notice);
             if (!tableError.empty())
                 return "cannot load " + load.fileName + " into " + load.key + ": " + tableError;
+            warnOfLoad(load, notice);
             continue;
         }
         const LoadOutcome outcome = loadDatabaseFile(QString::fromStdString(load.fileName), load.index, &merger);
         if (outcome.status != LoadOutcome::Loaded)
             return "cannot load " + load.fileName + " into " + load.key + ": "
                 + (outcome.message.empty() ? std::string("the file cannot be read") : outcome.message);
+        warnOfLoad(load, outcome.message);
     }
     return treeBasesMismatch();
 }
@@ -301,7 +311,7 @@ double compute(ComputationRun& run, const BatchArguments& arguments, std::vector
             std::cerr << "[" << now / 1000 << " s] " << progressText() << std::endl;
             lastProgress = now;
         }
-        if (arguments.checkpointSeconds > 0 && now - lastCheckpoint >= arguments.checkpointSeconds * 1000) {
+        if (arguments.checkpointSeconds > 0 && now - lastCheckpoint >= qint64{arguments.checkpointSeconds} * 1000) {
             saveAll(saves);
             lastCheckpoint = now;
         }

@@ -10,6 +10,9 @@
 #include <charconv>
 #include <string_view>
 
+const char* const incompleteLastLineMessage =
+    "The last line of the file is incomplete (it has no line end): it was not loaded.";
+
 namespace {
 
 constexpr std::size_t blockSize = std::size_t{1} << 20;
@@ -50,7 +53,8 @@ private:
 };
 
 // Reads a file line by line in large blocks. A line is given without its line feed and
-// without a carriage return before it; a last line without a line feed is a line too.
+// without a carriage return before it; a last line without a line feed is a line too,
+// marked unterminated.
 class LineReader {
 public:
     explicit LineReader(QFile& file) : file(file) {}
@@ -74,6 +78,7 @@ public:
                     return false;
                 take(line, buffer.size());
                 position = buffer.size();
+                unterminated = true;
                 return true;
             }
             refill();
@@ -82,6 +87,8 @@ public:
 
     bool failed() const { return readError; }
     bool tooLong() const { return overlong; }
+    // Whether the last line given had no line feed: the file ended inside it.
+    bool lastLineUnterminated() const { return unterminated; }
 
 private:
     QFile& file;
@@ -90,6 +97,7 @@ private:
     bool atEnd = false;
     bool readError = false;
     bool overlong = false;
+    bool unterminated = false;
 
     void take(std::string& line, std::size_t end)
     {
@@ -264,10 +272,12 @@ LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger)
         // Editors often end a file with one blank line.
         if (line.empty() && !more && !reader.failed() && !reader.tooLong())
             break;
+        if (!more && reader.lastLineUnterminated())
+            return {LoadOutcome::Loaded, incompleteLastLineMessage, lineNumber, entriesRead};
         EntryLine entry = parseEntryLine(line, base->mapKind);
         std::string fault = entry.fault ? entry.fault : "";
         if (fault.empty() && merger)
-            fault = merger->keyFault(base->nodeKind, entry.position);
+            fault = merger->keyFault(base->keyKind, entry.position);
         if (!fault.empty())
             return stopped(LoadOutcome::MalformedLine, malformedMessage(lineNumber, fault), lineNumber,
                            entriesRead);

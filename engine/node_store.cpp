@@ -289,21 +289,18 @@ BaseNode NodeStore::getBaseNodeLocked(int id, bool* found)
     return getBaseNode(id, found);
 }
 
-std::vector<BaseNode> NodeStore::getChildrenBaseNode(int id)
+void NodeStore::takeChildren(int id, std::vector<BaseNode>& into)
 {
     QMutexLocker lock(&storeMutex);
-    const Node* node = findNode(id);
+    Node* node = findNode(id);
     if (!node) {
-        Diagnostic() << "NodeStore::getChildrenBaseNode : Trying to get the children BaseNode list of an incorrect id "
-                  << idMessage(id);
-        return {};
+        Diagnostic() << "NodeStore::takeChildren : Trying to take the children of an incorrect id " << idMessage(id);
+        return;
     }
-    std::vector<BaseNode> children;
-    children.reserve(node->childrenIdList.size());
     for (int childId : node->childrenIdList)
-        if (const Node* child = findNode(childId))
-            children.push_back(child->baseNode);
-    return children;
+        if (Node* child = findNode(childId))
+            into.push_back(std::move(child->baseNode));
+    resetNodeUnlocked(id);
 }
 
 void NodeStore::deleteNode(int id)

@@ -56,7 +56,9 @@ public:
     // One child of the node is known; returns how many stay unknown.
     int countKnownChild(int id);
     BaseNode getBaseNodeLocked(int id, bool* found = nullptr);
-    std::vector<BaseNode> getChildrenBaseNode(int id);
+    // Moves the children's nodes of a node that completes into the caller's vector and
+    // deletes the children, as resetNode does: the completed node needs them no more.
+    void takeChildren(int id, std::vector<BaseNode>& into);
     void resetNode(int id);
     void clear();
     // Empties the store and forgets the last run's statistics and traversal: the state of a

@@ -99,6 +99,17 @@ BaseNode& workingParent()
     return node;
 }
 
+// Decides a node from its children, which it takes from the store: they are deleted next.
+void computeFromChildren(int id, BaseNode& node)
+{
+    thread_local std::vector<BaseNode> children;
+    store().takeChildren(id, children);
+    node.computeResultFromChildren(children);
+    for (BaseNode& child : children)
+        BaseNode::recycle(child);
+    children.clear();
+}
+
 // Carries a decided node's result up the branch; returns Exit when the root is done.
 Turn propagate(int id)
 {
@@ -129,7 +140,7 @@ Turn propagate(int id)
                 nodes.storeBaseNode(parentId, parent);
                 return chooseNextNode();
             }
-            parent.computeResultFromChildren(nodes.getChildrenBaseNode(parentId));
+            computeFromChildren(parentId, parent);
         }
         nodes.storeBaseNode(parentId, parent);
         nodes.resetNode(parentId);

@@ -5,6 +5,7 @@
 #include "vocabulary/outcome.h"
 
 #include <string>
+#include <string_view>
 
 // What a kind makes of one normalised child.
 enum class ChildVerdict { Decides, Skip, Keep };
@@ -32,6 +33,31 @@ bool walkNormalChildren(BaseGame& game, BaseGame& childGame, Judge judge, Keep k
     for (const std::span<const std::uint32_t> child : game.getLineChildren()) {
         line.assign(child.begin(), child.end());
         childGame.setFromLine(line);
+        childGame.normalize();
+        childGame.writeText(text);
+        const ChildVerdict verdict = judge(childGame, text);
+        if (verdict == ChildVerdict::Decides)
+            return true;
+        if (verdict == ChildVerdict::Keep)
+            keep(childGame, text);
+    }
+    return false;
+}
+
+// The same walk over the text children of game, for a kind whose children carry more
+// than the position: admit(text) reads the raw child text, which it may change, and
+// drops the child before any work when it answers false.
+template <typename Admit, typename Judge, typename Keep>
+bool walkNormalTextChildren(BaseGame& game, BaseGame& childGame, Admit admit, Judge judge, Keep keep)
+{
+    thread_local std::string raw;
+    thread_local std::string text;
+    game.computeStringChildren();
+    for (const std::string_view child : game.getStringChildren()) {
+        raw.assign(child);
+        if (!admit(raw))
+            continue;
+        childGame.setFromString(raw);
         childGame.normalize();
         childGame.writeText(text);
         const ChildVerdict verdict = judge(childGame, text);

@@ -35,11 +35,27 @@ template <typename Frame>
 CramGrundySearch<Frame>::CramGrundySearch() : levels(maxDepth) {}
 
 template <typename Frame>
-CramGrundySearch<Frame>& CramGrundySearch<Frame>::ofThread(unsigned run)
+CramGrundySearch<Frame>& CramGrundySearch<Frame>::threadSearch()
 {
     thread_local CramGrundySearch search;
+    return search;
+}
+
+template <typename Frame>
+CramGrundySearch<Frame>& CramGrundySearch<Frame>::ofThread(unsigned run)
+{
+    CramGrundySearch& search = threadSearch();
     search.startRun(run);
     return search;
+}
+
+template <typename Frame>
+void CramGrundySearch<Frame>::resetOfThread()
+{
+    CramGrundySearch& search = threadSearch();
+    search.run = noValue;
+    search.table.clear();
+    search.expanded = 0;
 }
 
 template <typename Frame>
@@ -397,4 +413,10 @@ BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsig
     if (status != BitBoardStatus::NotApplicable)
         return status;
     return CramGrundySearch<WideBitPiece>::ofThread(run).solve(position, nimber);
+}
+
+void resetBitBoardSearches()
+{
+    CramGrundySearch<BitPiece>::resetOfThread();
+    CramGrundySearch<WideBitPiece>::resetOfThread();
 }

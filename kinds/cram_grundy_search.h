@@ -28,6 +28,8 @@ class CramGrundySearch {
 public:
     // The search of this thread; its table lasts as long as the computation numbered run.
     static CramGrundySearch& ofThread(unsigned run);
+    // Forgets the thread's run and empties its table, as a fresh thread has them.
+    static void resetOfThread();
 
     // The nimber of a Cram position whose normal components all fit the frame.
     BitBoardStatus solve(const std::string& position, unsigned char& nimber);
@@ -69,6 +71,7 @@ private:
     std::chrono::steady_clock::time_point lastPoll;
 
     CramGrundySearch();
+    static CramGrundySearch& threadSearch();
     void startRun(unsigned number);
     void importStoredNimbers();
     unsigned exactNimber(std::uint64_t piece);
@@ -90,5 +93,7 @@ private:
 
 // Solves the position in the narrow frame when its components fit it, else in the wide one.
 BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsigned char& nimber);
+// Resets the searches of both frames of the calling thread.
+void resetBitBoardSearches();
 
 #endif

@@ -20,6 +20,7 @@ void FullTreeNode::createBases()
 {
     RctStore::createTreeBases();
     infoBase = BaseRegistry::instance().createBasePair(PositionMap::TextMap, "Pos/FTI", "Pos/FTI", "[Position+FTI]", -1);
+    BaseRegistry::instance().setKeyKind(infoBase, FullTreeKind);
 }
 
 void FullTreeNode::storeInfo(const std::string& key) const
@@ -109,8 +110,9 @@ Interface FullTreeNode::getInterface()
     interface.addDatabase(RctStore::posCtBase, 0, 2);
     interface.nameDatabase("FT_CtBase");
     interface.addDatabase(RctStore::ctChildrenBase, 0, 3);
-    interface.nameDatabase("FT_CtChildrentBase");
+    interface.nameDatabase("FT_CtChildrenBase");
     interface.addDatabase(infoBase, 1, 0);
+    interface.nameDatabase("FT_PosFtiBase");
     interface.addRadio("Rct", true, 2, 0);
     interface.linkBool(computeRct, "computeRct");
     interface.addRadio("Ct", false, 2, 1);

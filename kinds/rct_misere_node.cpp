@@ -280,10 +280,7 @@ Interface RctMisereNode::getInterface()
 {
     Interface interface;
     interface.name = "Rct Misere";
-    interface.addDatabase(misereBase, 0, 0);
-    interface.nameDatabase("RctMisereBase");
-    interface.addDatabase(misereBase + 1, 0, 1);
-    interface.nameDatabase("RctMisereCheck");
+    addDatabasePair(interface, misereBase, 0, "RctMisere");
     interface.addDatabase(RctStore::posRctBase, 1, 0);
     interface.nameDatabase("Rct_PosRctBase");
     interface.addDatabase(RctStore::rctChildrenBase, 1, 1);

@@ -1,7 +1,7 @@
 #ifndef VINX_KINDS_RCT_MISERE_NODE_H
 #define VINX_KINDS_RCT_MISERE_NODE_H
 
-#include "engine/base_node.h"
+#include "engine/kind_node.h"
 #include "kinds/children_cache.h"
 #include "kinds/misere_complex.h"
 
@@ -17,7 +17,7 @@ class BaseGame;
 // trees and in the nim-heap of size 1. Only losing complexes are stored. In part 2 the
 // root searches the misère Grundy value: the least g such that the start position
 // plus *g is a misère loss.
-class RctMisereNode : public BaseNode {
+class RctMisereNode : public KindNode<RctMisereNode> {
 public:
     enum Mode { OutcomeMode = 0, GrundyValueMode = 2 };
     static constexpr int maxGrundyValue = 200;
@@ -34,7 +34,6 @@ public:
 
     RctMisereNode();
 
-    BaseNode* clone() const override { return new RctMisereNode(*this); }
     int initialPart() override { return computeOutcome ? OutcomeMode : GrundyValueMode; }
     unsigned possibleGames() override { return 1u << 0; }
     void createBases() override;

@@ -1,7 +1,7 @@
 #ifndef VINX_KINDS_SCORE_NODE_H
 #define VINX_KINDS_SCORE_NODE_H
 
-#include "engine/base_node.h"
+#include "engine/kind_node.h"
 #include "kinds/score_range.h"
 
 #include <string>
@@ -13,7 +13,7 @@ class DotsAndBoxes;
 // score search raises its contract after each Win; its score is the last contract reached.
 // Coins that a move hands to the opponent come in the child's prefix "J…K", and the
 // child's contract is set so that the child loses exactly when the parent reaches c.
-class ScoreNode : public BaseNode {
+class ScoreNode : public KindNode<ScoreNode> {
 public:
     enum Part { GivenContract = 0, FindScore = 1 };
 
@@ -37,7 +37,9 @@ public:
 
     ScoreNode();
 
-    BaseNode* clone() const override { return new ScoreNode(*this); }
+    // Forgets the start position's coins and the calling thread's kept games.
+    static void resetRunState();
+
     int initialPart() override { return computeOutcome ? GivenContract : FindScore; }
     unsigned possibleGames() override { return 1u << 4; }
     void createBases() override;
@@ -87,6 +89,8 @@ private:
     // Stores that the player to move reaches the contract from a position of that many coins.
     void storeWinBound(int coins);
     static void storeRange(const std::string& key, const ScoreRange& range, bool check);
+    // Reports, during a check computation, how a re-proved range of a key meets the normal bases.
+    static void compareWithNormalBases(const std::string& key, const ScoreRange& proved, bool provedLoss);
 };
 
 #endif

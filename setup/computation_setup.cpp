@@ -2,24 +2,19 @@
 
 #include "engine/base_node.h"
 #include "engine/base_traversal.h"
-#include "engine/classic_pn.h"
-#include "engine/computation_control.h"
 #include "engine/computation_settings.h"
-#include "engine/depth_first_pn.h"
 #include "engine/general_options.h"
-#include "engine/node_store.h"
 #include "games/base_game.h"
-#include "games/boards/board.h"
-#include "games/sprouts/sprouts_settings.h"
 #include "games/start_position.h"
-#include "kinds/nimber_node.h"
-#include "kinds/win_loss_node.h"
 #include "setup/module_registry.h"
+#include "setup/process_reset.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -34,7 +29,7 @@ void createAllBasesOnce()
 }
 
 // Names typed on a command line are matched without regard to case: "nimber" is Nimber.
-bool sameName(const std::string& a, const std::string& b)
+bool sameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -175,10 +170,28 @@ const Parameter* ComputationSetup::findParameter(const std::string& key, int kin
     return nullptr;
 }
 
+namespace {
+
+// Database keys that were once misspelled, with their names now: scripts may use either.
+const std::pair<std::string_view, std::string_view> formerDatabaseKeys[] = {
+    {"FT_CtChildrentBase", "FT_CtChildrenBase"},
+};
+
+std::string_view currentDatabaseKey(std::string_view key)
+{
+    for (const auto& [former, current] : formerDatabaseKeys)
+        if (sameName(key, former))
+            return current;
+    return key;
+}
+
+}
+
 int ComputationSetup::databaseIndex(int kind, const std::string& key) const
 {
+    const std::string_view name = currentDatabaseKey(key);
     for (const Parameter& parameter : kindInterfaces[kind].parameters)
-        if (parameter.kind == Parameter::Database && sameName(parameter.linkName, key))
+        if (parameter.kind == Parameter::Database && !parameter.linkName.empty() && sameName(parameter.linkName, name))
             return parameter.intValue;
     return -1;
 }
@@ -187,7 +200,7 @@ std::vector<std::string> ComputationSetup::databaseKeys(int kind) const
 {
     std::vector<std::string> keys;
     for (const Parameter& parameter : kindInterfaces[kind].parameters)
-        if (parameter.kind == Parameter::Database)
+        if (parameter.kind == Parameter::Database && !parameter.linkName.empty())
             keys.push_back(parameter.linkName);
     return keys;
 }
@@ -210,23 +223,30 @@ std::string ComputationSetup::commit(int kind, int game, int traversal)
     return fault;
 }
 
+// The resetters come last: a game's settings start as their structure builds them, which
+// is not always what its tab would apply (a fresh Cram board is 4 by 4, its tab says 7
+// columns), and some Interfaces take their defaults from those settings.
 void ComputationSetup::resetProcessState()
 {
-    resetComputationSettings();
-    resetGeneralOptions();
-    chosenGame = 0;
-    startPosition() = StartPosition();
-    boardSettings() = BoardSettings();
-    sproutsSettings() = SproutsSettings();
-    NimberNode::resetSettings();
-    WinLossNode::resetSettings();
-    ClassicPN::resetSettings();
-    DepthFirstPN::resetSettings();
-    NodeStore::instance().reset();
-    ComputationControl::instance().resetControl();
-    rootNode() = BaseNode();
-    initPositionText.clear();
-    resultText.clear();
+    registerAllModules();
+    bool minimalRecursion = false;
+    for (const Interface& interface : moduleDefaults(minimalRecursion))
+        interface.applyToLinks();
+    for (const Resetter& resetter : registeredResetters())
+        resetter.reset();
+}
+
+std::vector<Interface> ComputationSetup::moduleDefaults(bool& minimalRecursion)
+{
+    std::vector<Interface> interfaces;
+    for (int kind = 0; kind < nodeKindCount(); ++kind)
+        interfaces.push_back(BaseNode(kind, 0).getInterface());
+    for (int game = 0; game < gameCount(); ++game)
+        interfaces.push_back(BaseGame(game).interface());
+    for (int traversal = 0; traversal < traversalCount(); ++traversal)
+        interfaces.push_back(BaseTraversal(traversal).getInterface());
+    interfaces.push_back(generalOptionsInterface(minimalRecursion));
+    return interfaces;
 }
 
 std::string ComputationSetup::resultBoxText(const std::string& gameName, bool stopped)

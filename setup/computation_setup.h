@@ -31,7 +31,7 @@ public:
     std::string setParameter(const std::string& key, const std::string& value, int kind, int game, int traversal);
     // The settable parameter of the chosen modules linked as key (in any case), or null.
     const Parameter* findParameter(const std::string& key, int kind, int game, int traversal);
-    // Index of the database named key (in any case) in the kind's tab, or -1.
+    // Index of the database named key (in any case, or a former spelling of it) in the kind's tab, or -1.
     int databaseIndex(int kind, const std::string& key) const;
     std::vector<std::string> databaseKeys(int kind) const;
 
@@ -42,9 +42,14 @@ public:
     std::string commit(int kind, int game, int traversal);
 
     // Puts every process-wide setting and the engine's shared state back as a process starts
-    // them, so that the next computation in this process begins clean. The databases stay:
-    // they are what computations share on purpose.
+    // them, so that the next computation in this process begins clean: every linked parameter
+    // takes the default of its module's Interface, then every registered resetter runs (the
+    // games' settings among them). The databases stay: they are what computations share on
+    // purpose.
     static void resetProcessState();
+    // A fresh Interface of every module and of the general options, holding their defaults;
+    // the minimal recursion, a choice of each run's thread, is linked to the given flag.
+    static std::vector<Interface> moduleDefaults(bool& minimalRecursion);
 
     // The text of the result box once a computation has ended.
     static std::string resultBoxText(const std::string& gameName, bool stopped);

@@ -36,17 +36,18 @@ int DotsAndBoxes::scoreRange(bool noBound) const
         return isPendingShape(static_cast<int>(&text - components.data()));
     });
     if (dotsSettings().ultraWeak && !noBound && pending) {
-        DotsAndBoxes copy(*this);
+        // The marking runs on a game of the thread's, so that the position stays as it is.
+        thread_local DotsAndBoxes marking;
         int marked = 0;
         bool keepSente = false;
         bool doublePair = false;
-        for (int index = 0; index < static_cast<int>(copy.components.size()); ++index) {
-            if (!copy.isPendingShape(index))
+        for (int index = 0; index < static_cast<int>(components.size()); ++index) {
+            if (!isPendingShape(index))
                 continue;
-            copy.loadComponent(index);
-            marked += copy.spreadCapture();
-            keepSente = keepSente || copy.hasKeepSentePair();
-            doublePair = doublePair || copy.hasDoublePair();
+            parseComponent(index, marking.current);
+            marked += marking.spreadCapture();
+            keepSente = keepSente || marking.hasKeepSentePair();
+            doublePair = doublePair || marking.hasDoublePair();
         }
         if (marked >= 2 && keepSente)
             minimum = (coins + marked - 2 + 1) / 2;

@@ -132,6 +132,7 @@ TEST(Batch, SaveTargetsAreCheckedBeforeTheComputation)
         {folder.filePath("sub"), "is not a regular file"},
         {fifo, "is not a regular file"},
         {"/dev/null", "is not a regular file"},
+        {folder.filePath(QString(256, 'n')), "File name too long"},
     };
     for (const Case& c : cases) {
         // A long computation: the refusal must come before it.
@@ -282,6 +283,26 @@ TEST(Batch, StopSignalsStopCleanlyAndCheckpointsSurvive)
     }
 }
 
+// A checkpoint of more than 24 days counts its milliseconds without overflow: nothing is
+// written before it, and the stop still saves.
+TEST(Batch, AFarCheckpointWritesNothingDuringTheRun)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("nimber.spr");
+    QProcess process;
+    process.start(QStringLiteral(VINX_BATCH_EXECUTABLE),
+                  {"--game", "Cram", "--kind", "Nimber", "--set", "computeOutcome=false", "--set", "BoardRows=6",
+                   "--set", "BoardColumns=7", "--save", "NimberBase=" + file, "--checkpoint", "2147484"});
+    ASSERT_TRUE(process.waitForStarted());
+    process.waitForFinished(1000);
+    ASSERT_EQ(process.state(), QProcess::Running) << "the computation ended before it could be interrupted";
+    EXPECT_FALSE(QFile::exists(file));
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(QFile::exists(file));
+}
+
 namespace {
 
 QStringList dots(QStringList more = {})
@@ -342,6 +363,39 @@ TEST(Batch, DotsAndBoxesScoreAndContractInWords)
         << swedish.output;
 }
 
+// A check of a score base whose every value is 0 reports what it re-proves otherwise on standard
+// error, so that standard output holds the result lines alone.
+TEST(Batch, ScoreCheckReportsOnStandardErrorOnly)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("s.spr");
+    const QStringList board = {"--set", "computeOutcome=false", "--set", "BoxRows=2", "--set", "BoxColumns=3"};
+    ASSERT_EQ(runBatch(dots(board + QStringList{"--save", "ScoreBase=" + file})).exitCode, 0);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    std::string zeros = saved.readLine().toStdString();
+    while (!saved.atEnd()) {
+        const std::string line = saved.readLine().toStdString();
+        zeros += line.substr(0, line.find(' ')) + " 0\n";
+    }
+    saved.close();
+    writeFile(file, zeros);
+
+    const std::string results = "Game     : Dots and Boxes\nPosition : 2x3 boxes\nResult    : score= 2\n"
+                                "First player secures 2 of 6 boxes: the second player wins 4-2.\nStatistics : ";
+    const std::pair<QStringList, std::string> checks[] = {
+        {{"--load", "ScoreBase=" + file}, "Inconsistent: "},
+        {{}, "New position: "},
+    };
+    for (const auto& [load, reported] : checks) {
+        const BatchRun run = runBatch(dots(board + QStringList{"--set", "isCheck=true"} + load));
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.output.rfind(results, 0), 0u) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 5) << run.output;
+        EXPECT_NE(run.errors.find(reported), std::string::npos) << run.errors;
+    }
+}
+
 TEST(Batch, ChildrenOfTheStartPositionBestFirst)
 {
     const BatchRun run = runBatch(dots({"--set", "computeOutcome=false", "--set", "BoxRows=2", "--set", "BoxColumns=2",
@@ -364,6 +418,17 @@ TEST(Batch, ChildrenOfTheStartPositionBestFirst)
     EXPECT_EQ(cram.exitCode, 0) << cram.errors;
     EXPECT_NE(cram.output.find("Children :\n  "), std::string::npos) << cram.output;
     EXPECT_NE(cram.output.find(" : Loss\n"), std::string::npos) << "a winning move leads to a lost child: " << cram.output;
+}
+
+// The Sprouts children carry the letters of the move: read as they are written, each is looked
+// up as itself. Three spots are a misère loss, so no child may be shown lost.
+TEST(Batch, ChildrenOfALostSproutsPositionAreNeverShownLost)
+{
+    const BatchRun run = runBatch({"--game", "Sprouts", "--kind", "WinLoss", "--set", "StartingSpots=3", "--set",
+                                   "isMisere=true", "--children"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("Result    : misere=Loss\nChildren :\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(" : Loss\n"), std::string::npos) << run.output;
 }
 
 TEST(Batch, RefusesABadDotsAndBoxesPosition)
@@ -516,6 +581,75 @@ TEST(Batch, FilesWithoutHeaderOrWithBadKeysAreRefused)
     writeFile(both, "[Positions+Nimber]\n0*2 0\n00*F 1\n\n");
     const BatchRun run = runBatch(givenSprouts("0*2") + QStringList{"--load", "NimberBase=" + both});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
+
+    // A file cut in its last line, here a key cut to a shorter valid one, loads without it.
+    writeFile(both, "[Positions+Nimber]\n0*2 0\n00*F");
+    const BatchRun cut = runBatch(givenSprouts("0*2") + QStringList{"--load", "NimberBase=" + both});
+    EXPECT_EQ(cut.exitCode, 0) << cut.errors;
+    EXPECT_NE(cut.errors.find(both.toStdString() + " loaded into NimberBase: The last line of the file is incomplete"),
+              std::string::npos)
+        << cut.errors;
+}
+
+// The tree databases that key by position take only position texts of the games the tree
+// kinds compute, as the outcome and nimber databases do.
+TEST(Batch, TreeFilesWithKeysThatAreNoPositionsAreRefused)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("trees.spr");
+    const QStringList fullTree = {"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=2"};
+    const QStringList misere = {"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=2"};
+    struct Case {
+        QStringList run;
+        QString key;
+        std::string text;
+    };
+    const Case cases[] = {
+        {fullTree, "FT_PosRctBase", "[Position+Rct]\nZZZ 0\n"},
+        {fullTree, "FT_PosRctBase", "[Position+Rct]\n0*2 1\n!@#$%^&*() 0\n"},
+        {misere, "Rct_PosRctBase", "[Position+Rct]\na\tb 1\n"},
+        {fullTree + QStringList{"--set", "computeRct=false"}, "FT_CtBase", "[Position+CT]\nZZZ 0\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile(file, c.text);
+        const BatchRun run = runBatch(c.run + QStringList{"--load", c.key + "=" + file});
+        EXPECT_EQ(run.exitCode, 2) << c.text << run.output;
+        EXPECT_NE(run.errors.find("of the file is not a valid entry: not a position of "), std::string::npos)
+            << c.text << run.errors;
+        EXPECT_EQ(run.output, "");
+    }
+    writeFile(file, "[Position+Rct]\n0*2 1\n00*00F 1\n");
+    const BatchRun valid = runBatch(fullTree + QStringList{"--load", "FT_PosRctBase=" + file});
+    EXPECT_EQ(valid.exitCode, 0) << valid.errors;
+}
+
+// Every database of the Full tree tab has a key, and the former misspelled key of the
+// canonical trees' children still names them.
+TEST(Batch, EveryFullTreeDatabaseCanBeSavedAndLoaded)
+{
+    QTemporaryDir folder;
+    const QString info = folder.filePath("info.spr");
+    const QString children = folder.filePath("children.spr");
+    const QStringList fullTree = {"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=2",
+                                  "--set", "withFullTreeInfo=true", "--set", "computeRct=false"};
+    const BatchRun saved = runBatch(fullTree + QStringList{"--save", "FT_PosFtiBase=" + info, "--save",
+                                                           "FT_CtChildrenBase=" + children});
+    ASSERT_EQ(saved.exitCode, 0) << saved.errors;
+    QFile file(info);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readLine().toStdString(), "[Position+FTI]\n");
+    EXPECT_FALSE(file.readLine().isEmpty());
+    const BatchRun loaded = runBatch(fullTree + QStringList{"--load", "FT_PosFtiBase=" + info});
+    EXPECT_EQ(loaded.exitCode, 0) << loaded.errors;
+    const BatchRun former = runBatch(fullTree + QStringList{"--save", "FT_CtChildrentBase=" + children});
+    EXPECT_EQ(former.exitCode, 0) << former.errors;
+
+    const BatchRun unknown = runBatch(fullTree + QStringList{"--save", "FT_Nothing=" + info});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.errors.find("this kind has: FT_PosRctBase, FT_RctChildrenBase, FT_CtBase, FT_CtChildrenBase, "
+                                  "FT_PosFtiBase\n"),
+              std::string::npos)
+        << unknown.errors;
 }
 
 TEST(Batch, LimitsStopTheRunAndTheFilesAreSaved)

@@ -15,16 +15,6 @@ namespace {
 class CramSettingsTest : public testing::Test {
 protected:
     void SetUp() override { chosenGame = CramGame; }
-    void TearDown() override
-    {
-        chosenGame = savedGame;
-        boardSettings() = savedSettings;
-        startPosition() = savedStart;
-    }
-
-    int savedGame = chosenGame;
-    BoardSettings savedSettings = boardSettings();
-    StartPosition savedStart = startPosition();
 };
 
 std::vector<std::string> childrenOf(const std::string& text)

@@ -11,17 +11,8 @@ class NodeStoreTest : public testing::Test {
 protected:
     NodeStore& store = NodeStore::instance();
 
-    void SetUp() override
-    {
-        ComputationControl::instance().resetControl();
-        store.reset();
-        store.traversal = BaseTraversal(AlphaBetaTraversal);
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(store.checkInvariants());
-        store.clear();
-    }
+    void SetUp() override { store.traversal = BaseTraversal(AlphaBetaTraversal); }
+    void TearDown() override { EXPECT_TRUE(store.checkInvariants()); }
 
     // Adds children under a parent and returns their ids.
     std::vector<int> addChildren(int parent, int count)

@@ -25,11 +25,7 @@ protected:
         chosenKind = ToyNode::registerOnce();
         rootPart = 1;
         chosenTraversal = AlphaBetaTraversal;
-        isCheck = false;
-        ComputationControl::instance().resetControl();
-        NodeStore::instance().clear();
     }
-    void TearDown() override { NodeStore::instance().clear(); }
 
     // Runs the loop in this thread from the toy root and returns the root's outcome.
     signed char runLoop(int traversal)

@@ -27,9 +27,7 @@ std::string nimberText(int nimber) { return "nimber=" + std::to_string(nimber); 
 std::string grundy(const CramBoard& board, bool bitBoards = true, Settings more = {})
 {
     GrundyNode::useBitBoards = bitBoards;
-    const std::string result = compute("Cram", "Grundy", "Alpha-beta", cramSettings(board, std::move(more))).result;
-    GrundyNode::useBitBoards = true;
-    return result;
+    return compute("Cram", "Grundy", "Alpha-beta", cramSettings(board, std::move(more))).result;
 }
 
 std::string nimberKind(const CramBoard& board)
@@ -138,7 +136,6 @@ TEST_F(GrundyComputation, StoredKeysAreNormalFormsHoldingTheirNimbers)
                 GrundyNode::useBitBoards = false;
                 const Settings settings {{"isClassicPosition", "false"}, {"GivenPosition", key}};
                 EXPECT_EQ(compute("Cram", "Grundy", "Alpha-beta", settings).result, nimberText(value)) << key;
-                GrundyNode::useBitBoards = true;
             }
         }
     }

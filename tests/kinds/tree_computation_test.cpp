@@ -75,11 +75,7 @@ std::map<std::string, std::string> entriesOf(int index)
 
 class TreeComputation : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        isCheck = false;
-        purgeAllBases();
-    }
+    void SetUp() override { purgeAllBases(); }
 
     // The file of a tree base, written into the test's folder.
     QString saved(int index, const char* fileName)
@@ -413,7 +409,6 @@ TEST_F(TreeComputation, CheckRunReprovesTheMisereComplexes)
         EXPECT_EQ(output.find("error in"), std::string::npos) << output;
         EXPECT_GT(BaseRegistry::instance().baseSize(RctMisereNode::misereBase + 1), 0) << cycles;
     }
-    isCheck = false;
 }
 
 TEST_F(TreeComputation, ChildrenTabShowsWhatTheDatabasesDecide)
