@@ -16,7 +16,8 @@ const char* const batchUsage =
     "Computes a position with the engine of Vinx, without the window.\n"
     "  --game NAME          Cram, Sprouts, ... (the game tab's name, in any case)\n"
     "  --kind NAME          WinLoss, Nimber, ... (the computation tab's name)\n"
-    "  --traversal NAME     Alpha-beta (default), PN-Search or DF-PN\n"
+    "  --traversal NAME     Alpha-beta (default), PN-Search, DF-PN, or Automatic (the\n"
+    "                       fastest measured for the game, kind and size)\n"
     "  --set KEY=VALUE      a parameter of the game, kind, traversal or general options,\n"
     "                       by its link name in any case (BoardRows=4, isMisere=true, ...)\n"
     "  --load BASEKEY=FILE  merges a database file before the computation (WinLossBase=...)\n"
@@ -93,6 +94,18 @@ std::string formatAsked(int argc, const char* const* argv)
 
 }
 
+bool* BatchArguments::flagOf(const std::string& option)
+{
+    const std::pair<const char*, bool*> flags[] = {
+        {"-h", &help},           {"--help", &help},         {"--version", &version},
+        {"--progress", &progress}, {"--children", &children}, {"--check-arguments", &checkArguments},
+    };
+    for (const auto& [name, flag] : flags)
+        if (option == name)
+            return flag;
+    return nullptr;
+}
+
 std::string BatchArguments::parse(int argc, const char* const* argv)
 {
     format = formatAsked(argc, argv);
@@ -100,24 +113,8 @@ std::string BatchArguments::parse(int argc, const char* const* argv)
     std::set<std::string> seen;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "-h" || option == "--help") {
-            help = true;
-            continue;
-        }
-        if (option == "--version") {
-            version = true;
-            continue;
-        }
-        if (option == "--check-arguments") {
-            checkArguments = true;
-            continue;
-        }
-        if (option == "--progress") {
-            progress = true;
-            continue;
-        }
-        if (option == "--children") {
-            children = true;
+        if (bool* const flag = flagOf(option)) {
+            *flag = true;
             continue;
         }
         if (!takesValue(option))

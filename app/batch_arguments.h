@@ -42,6 +42,8 @@ struct BatchArguments {
     std::string parse(int argc, const char* const* argv);
 
 private:
+    // The switch that an option without value turns on, or null.
+    bool* flagOf(const std::string& option);
     std::string parseOption(const std::string& option, const std::string& value);
     std::string parseRange(const std::string& value);
     std::string checkConsistency() const;

@@ -105,8 +105,7 @@ void BatchOutput::writePlain(const BatchReport& report) const
             if (!report.treeRecord.empty())
                 std::cout << treeLine(report) << '\n';
         }
-        if (!report.resultInWords.empty())
-            std::cout << report.resultInWords << '\n';
+        std::cout << report.detailLines;
         if (report.childrenListed) {
             std::cout << "Children :\n";
             for (const auto& [child, value] : report.children)

@@ -87,6 +87,7 @@ BatchReport BatchReport::ofLastRun(const std::string& game, const std::string& k
     if (!fatal && !report.stopped) {
         report.result = resultText;
         report.resultInWords = rootNode().resultInWords();
+        report.detailLines = ComputationSetup::resultDetailLines(false);
         if (chosenKind == FullTreeKind) {
             report.treeRecord = rootNode().resultLetter();
             report.treeNotation = FullTreeNode::rootTreeNotation(maxNotationLength);

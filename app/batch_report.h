@@ -33,6 +33,9 @@ struct BatchReport {
     // The result as the result box says it ("outcome=Win", "nimber=3", "score= 3").
     std::string result;
     std::string resultInWords;
+    // The lines that follow the result box in the plain text: the result in words, who
+    // the first player is, the traversal chosen for an Automatic run.
+    std::string detailLines;
     // Full tree: the root's record and its tree, empty when it is too long to print.
     std::string treeRecord;
     std::string treeNotation;

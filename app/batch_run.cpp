@@ -24,6 +24,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -102,12 +103,61 @@ constexpr NeededSwitch neededSwitches[] = {
     {"startContractPart", "computeOutcome", true}, {"winpurge", "usewinpurge", true},
 };
 
+// Parameters that take part only when one of the radio buttons of a choice is on.
+struct NeededChoice {
+    const char* key;
+    std::array<const char*, 3> choices;
+};
+
+constexpr NeededChoice neededChoices[] = {
+    {"BoxRows", {"isAmerican", "isSwedish", "isIcelandic"}},
+    {"BoxColumns", {"isAmerican", "isSwedish", "isIcelandic"}},
+};
+
+std::string unchosenSetting(ComputationSetup& setup, const std::string& key, int kind, int game, int traversal)
+{
+    for (const NeededChoice& needed : neededChoices) {
+        if (key != needed.key)
+            continue;
+        bool chosen = false;
+        for (const char* choice : needed.choices) {
+            const Parameter* const onOff = setup.findParameter(choice, kind, game, traversal);
+            chosen = chosen || !onOff || onOff->boolValue;
+        }
+        if (!chosen)
+            return key + " is used only with " + needed.choices[0] + ", " + needed.choices[1] + " or "
+                + needed.choices[2] + " true";
+    }
+    return {};
+}
+
+// Two radio buttons of one tab set to true: the window lets one be on, so the last would win.
+std::string doubleChoice(ComputationSetup& setup, const std::vector<std::pair<std::string, std::string>>& settings,
+                         int kind, int game, int traversal)
+{
+    const auto isOn = [](const std::string& value) {
+        bool on = false;
+        return ComputationSetup::readBool(value, on) && on;
+    };
+    for (std::size_t i = 0; i < settings.size(); ++i)
+        for (std::size_t j = i + 1; j < settings.size(); ++j)
+            if (isOn(settings[i].second) && isOn(settings[j].second)
+                && setup.areOneChoice(settings[i].first, settings[j].first, kind, game, traversal))
+                return settings[i].first + " and " + settings[j].first + " are one choice: set one of them to true";
+    return {};
+}
+
 // A parameter set where its switch makes it ignored would be accepted and do nothing.
 std::string ignoredSetting(ComputationSetup& setup, const std::vector<std::pair<std::string, std::string>>& settings,
                            int kind, int game, int traversal)
 {
+    if (std::string fault = doubleChoice(setup, settings, kind, game, traversal); !fault.empty())
+        return fault;
     for (const auto& setting : settings) {
         const Parameter* const parameter = setup.findParameter(setting.first, kind, game, traversal);
+        const std::string linkName = parameter ? parameter->linkName : setting.first;
+        if (std::string fault = unchosenSetting(setup, linkName, kind, game, traversal); !fault.empty())
+            return fault;
         for (const NeededSwitch& needed : neededSwitches) {
             if (!parameter || parameter->linkName != needed.key)
                 continue;
@@ -203,10 +253,12 @@ std::string progressText()
         + std::to_string(BaseRegistry::instance().totalPositions());
 }
 
-// The game, kind and traversal that the arguments name.
+// The game, kind and traversal that the arguments name, and the traversal that runs
+// for it ("Automatic" chooses one).
 struct ChosenModules {
     int game = -1;
     int kind = -1;
+    int namedTraversal = -1;
     int traversal = -1;
 };
 
@@ -226,21 +278,22 @@ std::string findModules(const ComputationSetup& setup, const BatchArguments& arg
         return "unknown kind '" + arguments.kind + "'; kinds: " + names(setup.kindInterfaces);
     if (!setup.kindIsOfferedFor(chosen.kind, chosen.game))
         return "the kind " + arguments.kind + " cannot compute " + arguments.game;
-    chosen.traversal = setup.findTraversal(arguments.traversal);
-    if (chosen.traversal < 0)
+    chosen.namedTraversal = setup.findTraversal(arguments.traversal);
+    if (chosen.namedTraversal < 0)
         return "unknown traversal '" + arguments.traversal + "'; traversals: " + names(setup.traversalInterfaces);
     return {};
 }
 
 // Sets every --set parameter; those of the window alone, or of another game, are refused.
 std::string applySettings(ComputationSetup& setup, const std::vector<std::pair<std::string, std::string>>& settings,
-                          const ChosenModules& chosen)
+                          ChosenModules& chosen)
 {
     for (const auto& [key, value] : settings) {
-        const std::string error = setup.setParameter(key, value, chosen.kind, chosen.game, chosen.traversal);
+        const std::string error = setup.setParameter(key, value, chosen.kind, chosen.game, chosen.namedTraversal);
         if (!error.empty())
             return error;
     }
+    chosen.traversal = setup.traversalToRun(chosen.kind, chosen.game, chosen.namedTraversal);
     return ignoredSetting(setup, settings, chosen.kind, chosen.game, chosen.traversal);
 }
 
@@ -332,7 +385,7 @@ std::string unreadableLoad(const std::vector<BaseFile>& loads)
 }
 
 // Validates every row's settings and start position, and the files, without computing.
-int checkArgumentsOnly(ComputationSetup& setup, const BatchArguments& arguments, const ChosenModules& chosen,
+int checkArgumentsOnly(ComputationSetup& setup, const BatchArguments& arguments, ChosenModules& chosen,
                        const BaseFiles& files, BatchOutput& output)
 {
     RangeRun rows(arguments);
@@ -340,7 +393,7 @@ int checkArgumentsOnly(ComputationSetup& setup, const BatchArguments& arguments,
     while (error.empty() && rows.next()) {
         error = applySettings(setup, rowSettings(arguments, rows), chosen);
         if (error.empty())
-            error = setup.commit(chosen.kind, chosen.game, chosen.traversal);
+            error = setup.commit(chosen.kind, chosen.game, chosen.namedTraversal);
     }
     if (!error.empty()) {
         output.refusal(error, BatchBadInput);
@@ -394,13 +447,15 @@ int runBatch(const BatchArguments& arguments, BatchOutput& output)
     while (rows.next()) {
         error = applySettings(setup, rowSettings(arguments, rows), chosen);
         if (error.empty())
-            error = setup.commit(chosen.kind, chosen.game, chosen.traversal);
+            error = setup.commit(chosen.kind, chosen.game, chosen.namedTraversal);
         // The files are read once: the rows after the first build on what the first found.
         if (error.empty() && !loaded) {
             if (!arguments.recordFile.empty())
                 recordFiles(record, "load", files.loads);
             error = loadAll(files.loads);
             loaded = true;
+            if (const std::string hint = setup.fasterKindHint(chosen.kind, chosen.game); error.empty() && !hint.empty())
+                std::cerr << "vinx-batch: " << hint << std::endl;
         }
         if (!error.empty()) {
             output.refusal(error, BatchBadInput);

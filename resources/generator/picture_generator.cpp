@@ -6,10 +6,12 @@
 #include "games/start_position.h"
 #include "gui/qt_painter.h"
 #include "setup/module_registry.h"
+#include "gui/vinx_settings.h"
 #include "gui/vinx_widget.h"
 #include "gui/interface_widget.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -459,6 +461,9 @@ QImage icon(int size)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // The pictures show a first start: the user's own settings stay out of them.
+    QStandardPaths::setTestModeEnabled(true);
+    VinxSettings().clear();
     if (argc != 3) {
         std::fprintf(stderr, "usage: picture_generator IMAGE_FOLDER ICON_FOLDER\n");
         return 2;

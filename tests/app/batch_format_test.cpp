@@ -106,8 +106,10 @@ TEST(BatchFormat, JsonHoldsWhatThePlainTextSays)
                                         + child["value"].toString().toStdString() + "\n"),
                       std::string::npos)
                 << plain.output;
-        EXPECT_EQ(static_cast<std::size_t>(children.size()), c.arguments.contains("--children") ? lines(plain.output).size() - 5 : 0u)
-            << plain.output;
+        std::size_t childLines = 0;
+        for (const std::string& line : lines(plain.output))
+            childLines += line.rfind("  ", 0) == 0;
+        EXPECT_EQ(static_cast<std::size_t>(children.size()), childLines) << plain.output;
     }
     const BatchRun nimber = runBatch(cramNimber(3, {"--set", "BoardColumns=5", "--format", "json"}));
     EXPECT_EQ(jsonLines(nimber.output)[0]["result"].toObject()["nimber"].toInt(), std::stoi(plainResult(runBatch(cramNimber(3, {"--set", "BoardColumns=5"})).output).substr(7)));

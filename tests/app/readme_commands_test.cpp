@@ -13,7 +13,7 @@
 namespace {
 
 // The vinx-batch commands of the README's examples, a command continued by "\" joined
-// into one line; a synopsis (with "[") is no command.
+// into one line; a synopsis (with "[" or " | ") is no command.
 std::vector<QString> readmeCommands()
 {
     QFile readme(QStringLiteral(VINX_README));
@@ -31,7 +31,7 @@ std::vector<QString> readmeCommands()
         pending += (pending.isEmpty() ? "" : " ") + part.trimmed();
         if (continued)
             continue;
-        if (!pending.contains('['))
+        if (!pending.contains('[') && !pending.contains(" | "))
             commands.push_back(pending);
         pending.clear();
     }
@@ -48,6 +48,7 @@ const char* const longCommands[] = {
     "--set StartingSpots=20",  // hours
     "--kind \"Full tree\" --set StartingSpots=5",  // 3 s
     "--kind \"Rct Misere\" --set StartingSpots=12",  // about a minute
+    "--range BoardColumns=1..12",  // 4 s
 };
 
 bool isLong(const QString& command)
