@@ -200,7 +200,7 @@ void WidgetTrace::click_on_position(int row, int column)
     {
         QMutexLocker lock(&control.controlMutex);
         if (row < control.depthUnlocked() - 1) {
-            searchView->showNode(NodeStore::instance().branchIdAt(row));
+            searchView->showNode(NodeStore::instance().branch.idAt(row));
             searchView->update_display();
             opened = true;
         }

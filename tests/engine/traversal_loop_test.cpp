@@ -191,7 +191,7 @@ TEST_F(TraversalLoopTest, ProofNumberStatesAfterTheFirstTurn)
     store.pnActive = true;
     const int root = store.addNode(toyNode(0));
     store.setRootId(root);
-    store.compBranchAdd(root);
+    store.branch.add(root);
     store.traversal.start();
 
     std::vector<BaseNode> children;
@@ -211,7 +211,7 @@ TEST_F(TraversalLoopTest, ProofNumberStatesAfterTheFirstTurn)
         return static_cast<ClassicPN*>(store.findNodeUnlocked(id)->nodeData.traversalData.concrete())->state;
     };
     EXPECT_EQ(state(root), 2);
-    EXPECT_EQ(store.branchIds(), (std::vector<int>{root, ids[0]}));
+    EXPECT_EQ(store.branch.ids(), (std::vector<int>{root, ids[0]}));
     EXPECT_EQ(state(ids[0]), 1);
     EXPECT_EQ(state(ids[1]), 0);
     EXPECT_EQ(store.trNodes, 3);

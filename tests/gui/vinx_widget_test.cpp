@@ -34,6 +34,17 @@ QString runToResult(VinxWidget& window)
     return answerer.lastTitle + "|" + answerer.lastText;
 }
 
+// The Score panel's "outcome" choice (other kinds link a computeOutcome of their own).
+QAbstractButton& scoreByOutcome(VinxWidget& window)
+{
+    InterfaceWidget* panel = window.kindPanels()[ScoreKind];
+    const std::vector<Parameter>& parameters = panel->currentDescription().parameters;
+    std::size_t rank = 0;
+    while (parameters[rank].linkName != "computeOutcome")
+        ++rank;
+    return *qobject_cast<QAbstractButton*>(panel->viewOf(static_cast<int>(rank)));
+}
+
 }
 
 class VinxWidgetTest : public QObject {
@@ -219,6 +230,8 @@ private slots:
         for (const auto& c : cases) {
             VinxWidget window;
             window.gameChooser()->setCurrentIndex(window.gameChooser()->findText("Dots and Boxes"));
+            // The window opens Dots-and-Boxes on score; the contract is read by outcome only.
+            scoreByOutcome(window).setChecked(true);
             static_cast<QSpinBox*>(parameterView(window, "BoxRows"))->setValue(c.rows);
             static_cast<QSpinBox*>(parameterView(window, "BoxColumns"))->setValue(c.columns);
             static_cast<QSpinBox*>(parameterView(window, "startContractPart"))->setValue(c.contract);
