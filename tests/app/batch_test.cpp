@@ -1,3 +1,5 @@
+#include "batch_process.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,21 +14,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct BatchRun {
-    std::string output;
-    std::string errors;
-    int exitCode = -1;
-};
-
-BatchRun runBatch(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(VINX_BATCH_EXECUTABLE), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString(),
-            process.exitCode()};
-}
 
 QStringList cram(int rows, int columns, QStringList more = {})
 {
