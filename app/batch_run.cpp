@@ -278,10 +278,12 @@ std::string treeLine()
         + (notation.empty() ? "(more than " + std::to_string(maxNotationLength) + " characters)" : notation);
 }
 
-// The game, kind and traversal that the arguments name.
+// The game, kind and traversal that the arguments name, and the traversal that runs
+// for it ("Automatic" chooses one).
 struct ChosenModules {
     int game = -1;
     int kind = -1;
+    int namedTraversal = -1;
     int traversal = -1;
 };
 
@@ -301,14 +303,14 @@ std::string findModules(const ComputationSetup& setup, const BatchArguments& arg
         return "unknown kind '" + arguments.kind + "'; kinds: " + names(setup.kindInterfaces);
     if (!setup.kindIsOfferedFor(chosen.kind, chosen.game))
         return "the kind " + arguments.kind + " cannot compute " + arguments.game;
-    chosen.traversal = setup.findTraversal(arguments.traversal);
-    if (chosen.traversal < 0)
+    chosen.namedTraversal = setup.findTraversal(arguments.traversal);
+    if (chosen.namedTraversal < 0)
         return "unknown traversal '" + arguments.traversal + "'; traversals: " + names(setup.traversalInterfaces);
     return {};
 }
 
 // Sets every --set parameter; those of the window alone, or of another game, are refused.
-std::string applySettings(ComputationSetup& setup, const BatchArguments& arguments, const ChosenModules& chosen)
+std::string applySettings(ComputationSetup& setup, const BatchArguments& arguments, ChosenModules& chosen)
 {
     for (const auto& [key, value] : arguments.settings) {
         if (key == "refreshTime")
@@ -317,10 +319,11 @@ std::string applySettings(ComputationSetup& setup, const BatchArguments& argumen
             return "traceWithGraphics only changes the window's views";
         if (key == "useCompression" && chosen.game != DotsAndBoxesGame)
             return "useCompression is for Dots-and-Boxes only";
-        const std::string error = setup.setParameter(key, value, chosen.kind, chosen.game, chosen.traversal);
+        const std::string error = setup.setParameter(key, value, chosen.kind, chosen.game, chosen.namedTraversal);
         if (!error.empty())
             return error;
     }
+    chosen.traversal = setup.traversalToRun(chosen.kind, chosen.game, chosen.namedTraversal);
     return ignoredSetting(setup, arguments.settings, chosen.kind, chosen.game, chosen.traversal);
 }
 
@@ -404,9 +407,7 @@ void printResult(const ComputationRun& run, const BatchArguments& arguments, con
             std::cout << '\n';
         else if (chosen.kind == FullTreeKind)
             std::cout << treeLine() << '\n';
-        const std::string words = stopped ? std::string() : rootNode().resultInWords();
-        if (!words.empty())
-            std::cout << words << '\n';
+        std::cout << ComputationSetup::resultDetailLines(stopped);
         if (arguments.children && !stopped) {
             std::cout << "Children :\n";
             for (const std::string& line : ComputationSetup::startChildrenLines())
@@ -430,11 +431,13 @@ int runBatch(const BatchArguments& arguments)
     if (error.empty())
         error = resolveAllBaseFiles(setup, arguments, chosen, files);
     if (error.empty())
-        error = setup.commit(chosen.kind, chosen.game, chosen.traversal);
+        error = setup.commit(chosen.kind, chosen.game, chosen.namedTraversal);
     if (error.empty())
         error = loadAll(files.loads);
     if (!error.empty())
         return badInput(error);
+    if (const std::string hint = setup.fasterKindHint(chosen.kind, chosen.game); !hint.empty())
+        std::cerr << "vinx-batch: " << hint << std::endl;
 
     BatchErrorReceiver receiver;
     handleSignals();

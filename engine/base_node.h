@@ -1,8 +1,9 @@
 #ifndef VINX_ENGINE_BASE_NODE_H
 #define VINX_ENGINE_BASE_NODE_H
 
-#include "vocabulary/move_ordering.h"
 #include "foundation/interface.h"
+#include "vocabulary/module_numbers.h"
+#include "vocabulary/move_ordering.h"
 
 #include <memory>
 #include <string>
@@ -102,8 +103,6 @@ private:
 // Registry of node-kind prototypes, in the fixed order of the computation tabs.
 int registerNodeKind(std::unique_ptr<BaseNode> prototype);
 int nodeKindCount();
-
-enum NodeKindNumber { RctMisereKind = 0, FullTreeKind = 1, ScoreKind = 2, NimberKind = 3, WinLossKind = 4, GrundyKind = 5 };
 
 // Hidden texts shared with the interface: the start position shown with a result,
 // and the last result text.

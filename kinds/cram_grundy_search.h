@@ -33,6 +33,8 @@ public:
 
     // The nimber of a Cram position whose normal components all fit the frame.
     BitBoardStatus solve(const std::string& position, unsigned char& nimber);
+    // The parts that the half-turn showed to be of nimber 0, below the roots, since the thread began.
+    std::uint64_t halfTurnZeroCount() const { return halfTurnZeros; }
 
 private:
     // A piece of 56 cells has at most 97 moves and lies at most 28 moves deep; what one move
@@ -66,6 +68,7 @@ private:
     int depth = 0;
     bool stopped = false;
     std::uint64_t expanded = 0;
+    std::uint64_t halfTurnZeros = 0;
     std::uint64_t expandedAtStart = 0;
     int iterationsAtStart = 0;
     std::chrono::steady_clock::time_point lastPoll;

@@ -22,7 +22,7 @@ public:
     static int infoBase;
 
     int initialPart() override { return computeRct ? RctMode : CtMode; }
-    unsigned possibleGames() override { return 1u << 0; }
+    unsigned possibleGames() override { return familyBit(ImpartialFamily); }
     void createBases() override;
     bool tryImmediateResult() override;
     bool computeChildren(std::vector<BaseNode>& children) override;

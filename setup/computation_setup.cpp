@@ -5,9 +5,13 @@
 #include "engine/computation_settings.h"
 #include "engine/general_options.h"
 #include "games/base_game.h"
+#include "games/boards/board.h"
+#include "games/boards/dots_and_boxes.h"
+#include "games/sprouts/sprouts_settings.h"
 #include "games/start_position.h"
 #include "setup/module_registry.h"
 #include "setup/process_reset.h"
+#include "setup/traversal_choice.h"
 
 #include <algorithm>
 #include <charconv>
@@ -34,6 +38,9 @@ int findByName(const std::vector<Interface>& interfaces, const std::string& name
             return static_cast<int>(i);
     return -1;
 }
+
+// The traversal "Automatic" chose at the last commit, or -1 when none was chosen for it.
+int automaticallyChosenTraversal = -1;
 
 bool parseBool(const std::string& text, bool& value)
 {
@@ -89,7 +96,7 @@ int ComputationSetup::findTraversal(const std::string& name) const
 
 bool ComputationSetup::kindIsOfferedFor(int kind, int game) const
 {
-    const unsigned family = 1u << BaseGame(game).gameFamily();
+    const unsigned family = familyBit(BaseGame(game).gameFamily());
     return (BaseNode(kind, 0).possibleGames() & family) != 0;
 }
 
@@ -199,11 +206,44 @@ std::vector<std::string> ComputationSetup::databaseKeys(int kind) const
     return keys;
 }
 
+int ComputationSetup::traversalToRun(int kind, int game, int traversal)
+{
+    if (traversal != AutomaticChoice)
+        return traversal;
+    const auto intValue = [&](const char* key, int fallback) {
+        const Parameter* parameter = findParameter(key, kind, game, traversal);
+        return parameter ? parameter->intValue : fallback;
+    };
+    const auto boolValue = [&](const char* key, bool fallback) {
+        const Parameter* parameter = findParameter(key, kind, game, traversal);
+        return parameter ? parameter->boolValue : fallback;
+    };
+    TraversalQuestion question;
+    question.kind = kind;
+    question.game = game;
+    question.spots = boolValue("isGivenPosition", false) ? 0 : intValue("StartingSpots", 0);
+    question.misere = boolValue("isMisere", false);
+    question.outcome = boolValue("computeOutcome", true);
+    question.check = boolValue("isCheck", false);
+    return automaticTraversal(question);
+}
+
+std::string ComputationSetup::fasterKindHint(int kind, int game)
+{
+    const Parameter* misere = findParameter("isMisere", kind, game, AlphaBetaTraversal);
+    if (kind != WinLossKind || !misere || !misere->boolValue || !kindIsOfferedFor(RctMisereKind, game))
+        return {};
+    return "Hint: the \"" + kindInterfaces[RctMisereKind].name
+        + "\" computation finds misere outcomes much faster, on reduced canonical trees "
+          "(10 spots of Sprouts in seconds instead of minutes).";
+}
+
 std::string ComputationSetup::commit(int kind, int game, int traversal)
 {
     chosenKind = kind;
     chosenGame = game;
-    chosenTraversal = traversal;
+    chosenTraversal = traversalToRun(kind, game, traversal);
+    automaticallyChosenTraversal = traversal == AutomaticChoice ? chosenTraversal : -1;
     kindInterfaces[kind].applyToLinks();
     rootPart = BaseNode(kind, 0).initialPart();
     gameInterfaces[game].applyToLinks();
@@ -214,7 +254,7 @@ std::string ComputationSetup::commit(int kind, int game, int traversal)
         chosen.publishStartPosition();
         fault = BaseNode(kind, 0).startFault();
     }
-    traversalInterfaces[traversal].applyToLinks();
+    traversalInterfaces[chosenTraversal].applyToLinks();
     options.applyToLinks();
     return fault;
 }
@@ -230,6 +270,7 @@ void ComputationSetup::resetProcessState()
         interface.applyToLinks();
     for (const Resetter& resetter : registeredResetters())
         resetter.reset();
+    automaticallyChosenTraversal = -1;
 }
 
 std::vector<Interface> ComputationSetup::moduleDefaults(bool& minimalRecursion)
@@ -251,6 +292,40 @@ std::string ComputationSetup::resultBoxText(const std::string& gameName, bool st
         return "Computation stopped.";
     return "Game     : " + gameName + "\n" + "Position : " + BaseNode(chosenKind, 0).startPositionText() + "\n"
         + "Result    : " + resultText + "\n";
+}
+
+std::string ComputationSetup::resultDetailLines(bool stopped)
+{
+    if (stopped)
+        return {};
+    std::string lines;
+    if (const std::string words = rootNode().resultInWords(); !words.empty())
+        lines += words + "\n";
+    lines += "First player: the player to move at the start (" + startDescription() + ").\n";
+    if (automaticallyChosenTraversal >= 0)
+        lines += "Traversal : " + runTraversalText() + "\n";
+    return lines;
+}
+
+std::string ComputationSetup::startDescription()
+{
+    if (chosenGame != DotsAndBoxesGame)
+        return BaseNode(chosenKind, 0).startPositionText();
+    const DotsSettings& settings = dotsSettings();
+    const std::string board = std::to_string(settings.boxRows) + "x" + std::to_string(settings.boxColumns) + " boxes";
+    if (settings.isAmerican)
+        return board + ", American start";
+    if (settings.isSwedish)
+        return board + ", Swedish start";
+    if (settings.isIcelandic)
+        return board + ", Icelandic start";
+    return "the typed position " + settings.givenPosition;
+}
+
+std::string ComputationSetup::runTraversalText()
+{
+    const std::string name = BaseTraversal(chosenTraversal).getInterface().name;
+    return automaticallyChosenTraversal < 0 ? name : name + " (chosen by Automatic)";
 }
 
 std::vector<std::string> ComputationSetup::startChildrenLines()

@@ -38,6 +38,13 @@ public:
     int databaseIndex(int kind, const std::string& key) const;
     std::vector<std::string> databaseKeys(int kind) const;
 
+    // The traversal that runs for the chosen one: the traversal itself, or for "Automatic"
+    // the one it chooses by the kind, the game and their parameters as set now.
+    int traversalToRun(int kind, int game, int traversal);
+    // A hint for a run that another kind serves much faster, or an empty text: a misère
+    // WinLoss run where the reduced canonical trees of "Rct Misere" serve.
+    std::string fasterKindHint(int kind, int game);
+
     // Copies the chosen panels' values into the modules and fixes the settings of
     // the next computation, in the window's order: kind, game, traversal, options.
     // Returns why the given start position is refused, by the game or by the kind that
@@ -56,6 +63,14 @@ public:
 
     // The text of the result box once a computation has ended.
     static std::string resultBoxText(const std::string& gameName, bool stopped);
+    // The lines that follow the result box's: the result in words when the kind has them,
+    // who the first player is and which start was computed, and the traversal that
+    // "Automatic" ran. Empty after a stop.
+    static std::string resultDetailLines(bool stopped);
+    // The start computed, as a player names it ("3x4 boxes, Icelandic start").
+    static std::string startDescription();
+    // The name of the traversal of the last commit, with " (chosen by Automatic)" when it was.
+    static std::string runTraversalText();
     // Each move of the start position with what the databases give its child, best first.
     static std::vector<std::string> startChildrenLines();
 

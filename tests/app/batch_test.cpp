@@ -41,10 +41,35 @@ TEST(Batch, PrintsTheResultLinesAndStatistics)
 {
     const BatchRun run = runBatch(cram(2, 3, {"--traversal", "PN-Search"}));
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.output.rfind("Game     : Cram\nPosition : 2x3 board\nResult    : outcome=Win\nStatistics : iterations ", 0),
+    EXPECT_EQ(run.output.rfind("Game     : Cram\nPosition : 2x3 board\nResult    : outcome=Win\n"
+                               "First player: the player to move at the start (2x3 board).\nStatistics : iterations ",
+                               0),
               0u)
         << run.output;
     EXPECT_NE(run.output.find("wall time"), std::string::npos);
+}
+
+// "Automatic" runs what it chose and says so; the window's default, never vinx-batch's.
+TEST(Batch, AutomaticSaysWhichTraversalItRan)
+{
+    const BatchRun run = runBatch(cram(2, 3, {"--traversal", "Automatic"}));
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("Result    : outcome=Win\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nTraversal : Alpha-beta (chosen by Automatic)\n"), std::string::npos) << run.output;
+    const BatchRun named = runBatch(cram(2, 3, {}));
+    EXPECT_EQ(named.output.find("Traversal :"), std::string::npos) << named.output;
+}
+
+TEST(Batch, AMisereWinLossRunHintsAtTheTreeKind)
+{
+    const BatchRun misere = runBatch(cram(2, 3, {"--set", "isMisere=true"}));
+    EXPECT_EQ(misere.exitCode, 0) << misere.errors;
+    EXPECT_NE(misere.errors.find("vinx-batch: Hint: the \"Rct Misere\" computation finds misere outcomes much faster"),
+              std::string::npos)
+        << misere.errors;
+    EXPECT_EQ(misere.output.find("Hint"), std::string::npos) << "the hint stays off standard output";
+    const BatchRun normal = runBatch(cram(2, 3, {}));
+    EXPECT_EQ(normal.errors.find("Hint"), std::string::npos) << normal.errors;
 }
 
 // A check of several random cycles prints the sizes of each handed-over twin: a diagnostic,
@@ -217,13 +242,13 @@ TEST(Batch, SavedDatabaseIsLoadedBackAndShortensTheNextRun)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath("winloss.spr");
-    const BatchRun first = runBatch(cram(3, 4, {"--save", "WinLossBase=" + file}));
+    const BatchRun first = runBatch(cram(3, 5, {"--save", "WinLossBase=" + file}));
     ASSERT_EQ(first.exitCode, 0) << first.errors;
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readLine().toStdString(), "[WinLoss:Losing_Position]\n");
 
-    const BatchRun second = runBatch(cram(3, 4, {"--load", "WinLossBase=" + file}));
+    const BatchRun second = runBatch(cram(3, 5, {"--load", "WinLossBase=" + file}));
     EXPECT_EQ(second.exitCode, 0) << second.errors;
     auto iterations = [](const std::string& output) {
         return std::stoi(output.substr(output.find("iterations ") + 11));
@@ -353,7 +378,9 @@ TEST(Batch, DotsAndBoxesScoreAndContractInWords)
     const BatchRun score = runBatch(dots({"--set", "computeOutcome=false"}));
     EXPECT_EQ(score.exitCode, 0) << score.errors;
     EXPECT_EQ(score.output.rfind("Game     : Dots and Boxes\nPosition : 3x3 boxes\nResult    : score= 3\n"
-                                 "First player secures 3 of 9 boxes: the second player wins 6-3.\nStatistics : ",
+                                 "First player secures 3 of 9 boxes: the second player wins 6-3.\n"
+                                 "First player: the player to move at the start (3x3 boxes, American start).\n"
+                                 "Statistics : ",
                                  0),
               0u)
         << score.output;
@@ -371,7 +398,8 @@ TEST(Batch, DotsAndBoxesScoreAndContractInWords)
     // With every border line drawn, the first player's middle line leaves only losing moves.
     const BatchRun swedish = runBatch(dots(board + QStringList{"--set", "startContractPart=6", "--set", "isSwedish=true"}));
     EXPECT_EQ(swedish.exitCode, 0) << swedish.errors;
-    EXPECT_NE(swedish.output.find("Result    : outcome=Win\nFirst player secures at least 6 of 6 boxes.\n"),
+    EXPECT_NE(swedish.output.find("Result    : outcome=Win\nFirst player secures at least 6 of 6 boxes.\n"
+                                  "First player: the player to move at the start (2x3 boxes, Swedish start).\n"),
               std::string::npos)
         << swedish.output;
 }
@@ -395,7 +423,9 @@ TEST(Batch, ScoreCheckReportsOnStandardErrorOnly)
     writeFile(file, zeros);
 
     const std::string results = "Game     : Dots and Boxes\nPosition : 2x3 boxes\nResult    : score= 2\n"
-                                "First player secures 2 of 6 boxes: the second player wins 4-2.\nStatistics : ";
+                                "First player secures 2 of 6 boxes: the second player wins 4-2.\n"
+                                "First player: the player to move at the start (2x3 boxes, American start).\n"
+                                "Statistics : ";
     const std::pair<QStringList, std::string> checks[] = {
         {{"--load", "ScoreBase=" + file}, "Inconsistent: "},
         {{}, "New position: "},
@@ -404,7 +434,7 @@ TEST(Batch, ScoreCheckReportsOnStandardErrorOnly)
         const BatchRun run = runBatch(dots(board + QStringList{"--set", "isCheck=true"} + load));
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(run.output.rfind(results, 0), 0u) << run.output;
-        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 5) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 6) << run.output;
         EXPECT_NE(run.errors.find(reported), std::string::npos) << run.errors;
     }
 }
@@ -440,7 +470,8 @@ TEST(Batch, ChildrenOfALostSproutsPositionAreNeverShownLost)
     const BatchRun run = runBatch({"--game", "Sprouts", "--kind", "WinLoss", "--set", "StartingSpots=3", "--set",
                                    "isMisere=true", "--children"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.output.find("Result    : misere=Loss\nChildren :\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Result    : misere=Loss\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nChildren :\n"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find(" : Loss\n"), std::string::npos) << run.output;
 }
 

@@ -208,7 +208,7 @@ TEST_F(TraversalLoopTest, ProofNumberStatesAfterTheFirstTurn)
     EXPECT_TRUE(store.traversal.chooseNext());
     auto state = [&store](int id) {
         QMutexLocker lock(&store.storeMutex);
-        return static_cast<ClassicPN*>(store.findNode(id)->nodeData.traversalData.concrete())->state;
+        return static_cast<ClassicPN*>(store.findNodeUnlocked(id)->nodeData.traversalData.concrete())->state;
     };
     EXPECT_EQ(state(root), 2);
     EXPECT_EQ(store.branchIds(), (std::vector<int>{root, ids[0]}));

@@ -96,11 +96,11 @@ void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult_data()
     QTest::addColumn<QString>("traversal");
     QTest::addColumn<QString>("board");
     QTest::addColumn<QString>("expected");
-    // Even by even: the second player answers every move by its image through the centre.
-    QTest::newRow("depth-first, 4x6") << "Alpha-beta" << "000000*000000000000000000E" << "outcome=Loss";
-    // Even by odd, odd by even: the first player covers the two middle cells, then answers by symmetry.
-    QTest::newRow("proof numbers, 4x5") << "PN-Search" << "00000*000000000000000E" << "outcome=Win";
-    QTest::newRow("depth-first proof numbers, 3x8") << "DF-PN" << "00000000*0000000000000000E" << "outcome=Win";
+    // No symmetry decides these boards or their children at once (a corner covered breaks it,
+    // odd sides have none), so the searches last long enough to be steered, and no longer.
+    QTest::newRow("depth-first, 3x8 less a corner") << "Alpha-beta" << "G0000000*0000000000000000E" << "outcome=Win";
+    QTest::newRow("proof numbers, 4x5 less a corner") << "PN-Search" << "G0000*000000000000000E" << "outcome=Win";
+    QTest::newRow("depth-first proof numbers, 3x7") << "DF-PN" << "0000000*00000000000000E" << "outcome=Win";
 }
 
 void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult()
