@@ -96,9 +96,9 @@ void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult_data()
     QTest::addColumn<QString>("traversal");
     QTest::addColumn<QString>("board");
     QTest::addColumn<QString>("expected");
-    // No symmetry decides these boards or their children at once (a corner covered breaks it,
+    // No symmetry decides these boards or their children at once (covered corners break it,
     // odd sides have none), so the searches last long enough to be steered, and no longer.
-    QTest::newRow("depth-first, 3x8 less a corner") << "Alpha-beta" << "G0000000*0000000000000000E" << "outcome=Win";
+    QTest::newRow("depth-first, 3x8 less two corners") << "Alpha-beta" << "G000000G*0000000000000000E" << "outcome=Win";
     QTest::newRow("proof numbers, 4x5 less a corner") << "PN-Search" << "G0000*000000000000000E" << "outcome=Win";
     QTest::newRow("depth-first proof numbers, 3x7") << "DF-PN" << "0000000*00000000000000E" << "outcome=Win";
 }
