@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/self_test_output.h"
 #include "app/self_tests.h"
+#include "app/version.h"
 #include "gui/vinx_widget.h"
 #include "setup/module_registry.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 
 namespace {
 
@@ -16,6 +18,7 @@ void runWindow(char** argv)
 {
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("vinx"));
     VinxWidget window;
     window.show();
     application.exec();
@@ -50,6 +53,9 @@ int main(int argc, char** argv)
         return Done;
     case CommandLine::Help:
         printOptionList();
+        return Done;
+    case CommandLine::Version:
+        std::cout << versionLine("vinx") << std::endl;
         return Done;
     case CommandLine::TestAll:
         runAllSelfTests();

@@ -5,6 +5,8 @@
 #include "engine/node_store.h"
 #include "foundation/error_slot.h"
 
+#include <cassert>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,17 +14,27 @@ namespace {
 
 enum class Turn { Next, Exit };
 
+// A build with VINX_CHECK_INVARIANTS checks the whole store every thousand turns, and stops
+// the program at the first turn that broke it (the store says what is wrong).
+#ifdef VINX_CHECK_INVARIANTS
+constexpr bool checkStoreOften = true;
+#else
+constexpr bool checkStoreOften = false;
+#endif
+constexpr int turnsBetweenChecks = 1000;
+
 NodeStore& store() { return NodeStore::instance(); }
 ComputationControl& control() { return ComputationControl::instance(); }
 
 void startLoop()
 {
     NodeStore& nodes = store();
+    assert(nodes.branch.isEmpty() && nodes.storedNodes() == 0);
     // The root gets its data from this run's traversal, not from the last one's.
     nodes.startRun(BaseTraversal(isCheck ? alphaBetaNumber : chosenTraversal));
     const int rootId = nodes.addNode(rootNode());
     nodes.setRootId(rootId);
-    nodes.compBranchAdd(rootId);
+    nodes.branch.add(rootId);
     nodes.traversal.start();
 }
 
@@ -44,6 +56,7 @@ bool storeChildren(int parentId, std::vector<BaseNode>& children)
         ids.push_back(store().addNode(std::move(child)));
     store().createLinks(parentId, ids);
     store().setChildrenCounts(parentId, static_cast<int>(children.size()));
+    assert(store().childrenCountOf(parentId) == static_cast<int>(children.size()));
     return true;
 }
 
@@ -53,16 +66,19 @@ void defaultStep(int poll)
     NodeStore& nodes = store();
     int next = 0;
     if (poll == ComputationControl::Continue) {
-        next = nodes.nextUnknownChild();
+        next = nodes.branch.nextUnknownChild();
     } else {
         while (poll == ComputationControl::LeaveLevel) {
-            nodes.compBranchDel();
-            nodes.resetNode(nodes.getLastLeftChild());
+            nodes.branch.removeLast();
+            nodes.resetNode(nodes.branch.lastLeftChild());
             poll = control().pollControl();
         }
-        next = poll == ComputationControl::NextChild ? nodes.nextUnknownChild() : nodes.previousUnknownChild();
+        next = poll == ComputationControl::NextChild ? nodes.branch.nextUnknownChild() : nodes.branch.previousUnknownChild();
     }
-    nodes.compBranchAdd(next);
+    // The branch goes down to an unknown child of its last node, never up nor aside.
+    assert(!nodes.branch.isEmpty());
+    assert(nodes.getNodeDataLocked(next).known == false);
+    nodes.branch.add(next);
 }
 
 Turn chooseNextNode()
@@ -77,7 +93,7 @@ Turn chooseNextNode()
     } else {
         const int requested = control().takeRequestedNode();
         if (requested != -1) {
-            nodes.createCompBranchTo(requested);
+            nodes.branch.createTo(requested);
             return Turn::Next;
         }
     }
@@ -124,16 +140,18 @@ Turn propagate(int id)
         }
         if (nodes.pnActive)
             nodes.traversal.nodeCompleted(id);
-        nodes.compBranchDel();
-        if (nodes.isBranchEmpty()) {
+        nodes.branch.removeLast();
+        if (nodes.branch.isEmpty()) {
             rootNode() = node;
             return Turn::Exit;
         }
 
-        const int parentId = nodes.compBranchLast();
+        const int parentId = nodes.branch.last();
         BaseNode& parent = workingParent();
         nodes.copyBaseNode(parentId, parent);
         const int unknownChildren = nodes.countKnownChild(parentId);
+        // The child just decided was one of the parent's unknown children.
+        assert(unknownChildren >= 0 && unknownChildren < nodes.childrenCountOf(parentId));
 
         if (!parent.updateWithChild(node)) {
             if (unknownChildren > 0) {
@@ -155,7 +173,12 @@ Turn runTurn()
     if (control().waitIfPausedAndCheckStop())
         return Turn::Exit;
     nodes.countIteration();
-    const int id = nodes.compBranchLast();
+    if constexpr (checkStoreOften) {
+        if (nodes.iterations % turnsBetweenChecks == 0 && !nodes.checkInvariants())
+            std::abort();
+    }
+    assert(!nodes.branch.isEmpty());
+    const int id = nodes.branch.last();
     BaseNode& node = workingNode();
     nodes.copyBaseNode(id, node);
 

@@ -1,6 +1,7 @@
 #include "gui/interface_widget.h"
 
 #include "gui/data_base_button.h"
+#include "gui/parameter_tips.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -40,8 +41,8 @@ void InterfaceWidget::setDescription(Interface& newDescription)
         views.push_back(view);
         if (!view)
             continue;
-        if (!parameter.toolTip.empty())
-            view->setToolTip(qtext(parameter.toolTip));
+        if (const QString tip = parameterTip(parameter); !tip.isEmpty())
+            view->setToolTip(tip);
         gridLayout->addWidget(view, parameter.row, parameter.column, parameter.rowSpan, parameter.columnSpan);
         lastColumn = std::max(lastColumn, parameter.column + parameter.columnSpan - 1);
     }
@@ -112,6 +113,30 @@ void InterfaceWidget::refreshValues()
         case Parameter::Hidden:
             if (parameter.textLink)
                 parameter.text = *parameter.textLink;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void InterfaceWidget::showValues()
+{
+    if (!description)
+        return;
+    for (std::size_t rank = 0; rank < description->parameters.size(); ++rank) {
+        const Parameter& parameter = description->parameters[rank];
+        QWidget* view = views[rank];
+        switch (parameter.kind) {
+        case Parameter::Integer:
+            static_cast<QSpinBox*>(view)->setValue(parameter.intValue);
+            break;
+        case Parameter::Radio:
+        case Parameter::CheckBox:
+            static_cast<QAbstractButton*>(view)->setChecked(parameter.boolValue);
+            break;
+        case Parameter::TextField:
+            static_cast<QLineEdit*>(view)->setText(QString::fromLatin1(parameter.text.c_str()));
             break;
         default:
             break;

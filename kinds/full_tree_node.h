@@ -22,7 +22,7 @@ public:
     static int infoBase;
 
     int initialPart() override { return computeRct ? RctMode : CtMode; }
-    unsigned possibleGames() override { return 1u << 0; }
+    unsigned possibleGames() override { return familyBit(ImpartialFamily); }
     void createBases() override;
     bool tryImmediateResult() override;
     bool computeChildren(std::vector<BaseNode>& children) override;
@@ -34,6 +34,7 @@ public:
     void initStartPosition() override;
     std::string resultString() override;
     std::vector<std::string> positionInfo(const std::string& positionText) override;
+    bool childValue(const std::string& child, const std::string& normalized, std::string& value, int& rank) override;
     std::vector<std::string> displayStrings() override;
     std::string displayColor() override { return "lightgray"; }
     std::string shortName() override { return part == RctMode ? "Rct" : "Ct"; }

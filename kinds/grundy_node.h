@@ -56,7 +56,7 @@ public:
     static std::size_t tableBytes();
 
     int initialPart() override { return Mex; }
-    unsigned possibleGames() override { return 1u << 0; }
+    unsigned possibleGames() override { return familyBit(ImpartialFamily); }
     void createBases() override {}
     bool tryImmediateResult() override;
     bool computeChildren(std::vector<BaseNode>& children) override;

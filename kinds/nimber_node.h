@@ -36,7 +36,7 @@ public:
     // The tab's values as a process starts with them; the base numbers stay.
 
     int initialPart() override { return computeOutcome ? Decide : SearchNimber; }
-    unsigned possibleGames() override { return 1u << 0; }
+    unsigned possibleGames() override { return familyBit(ImpartialFamily); }
     bool keysArePositions() override { return true; }
     void createBases() override;
     bool tryImmediateResult() override;

@@ -5,11 +5,16 @@
 #include "engine/computation_settings.h"
 #include "engine/general_options.h"
 #include "games/base_game.h"
+#include "games/boards/board.h"
+#include "games/boards/dots_and_boxes.h"
+#include "games/sprouts/sprouts_settings.h"
 #include "games/start_position.h"
 #include "setup/module_registry.h"
 #include "setup/process_reset.h"
+#include "setup/traversal_choice.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <limits>
 #include <string_view>
@@ -27,13 +32,24 @@ void createAllBasesOnce()
     (void)created;
 }
 
+// Names typed on a command line are matched without regard to case: "nimber" is Nimber.
+bool sameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 int findByName(const std::vector<Interface>& interfaces, const std::string& name)
 {
     for (std::size_t i = 0; i < interfaces.size(); ++i)
-        if (interfaces[i].name == name)
+        if (sameName(interfaces[i].name, name))
             return static_cast<int>(i);
     return -1;
 }
+
+// The traversal "Automatic" chose at the last commit, or -1 when none was chosen for it.
+int automaticallyChosenTraversal = -1;
 
 bool parseBool(const std::string& text, bool& value)
 {
@@ -49,6 +65,18 @@ bool parseBool(const std::string& text, bool& value)
 bool isSettable(const Parameter& parameter)
 {
     return !parameter.linkName.empty() && parameter.kind != Parameter::Database && parameter.kind != Parameter::Hidden;
+}
+
+// Why a run without the window refuses a parameter that the panels show, or an empty text.
+std::string headlessRefusal(const std::string& linkName, int game)
+{
+    if (linkName == "refreshTime")
+        return "refreshTime only paces the window's refresh";
+    if (linkName == "traceWithGraphics")
+        return "traceWithGraphics only changes the window's views";
+    if (linkName == "useCompression" && game != DotsAndBoxesGame)
+        return "useCompression is for Dots-and-Boxes only";
+    return {};
 }
 
 std::string describe(const Parameter& parameter)
@@ -89,7 +117,7 @@ int ComputationSetup::findTraversal(const std::string& name) const
 
 bool ComputationSetup::kindIsOfferedFor(int kind, int game) const
 {
-    const unsigned family = 1u << BaseGame(game).gameFamily();
+    const unsigned family = familyBit(BaseGame(game).gameFamily());
     return (BaseNode(kind, 0).possibleGames() & family) != 0;
 }
 
@@ -106,9 +134,13 @@ std::string ComputationSetup::setParameter(const std::string& key, const std::st
         for (Parameter& parameter : interface->parameters) {
             if (!isSettable(parameter))
                 continue;
-            accepted.push_back(describe(parameter));
-            if (parameter.linkName != key)
+            const std::string refusal = headlessRefusal(parameter.linkName, game);
+            if (refusal.empty())
+                accepted.push_back(describe(parameter));
+            if (!sameName(parameter.linkName, key))
                 continue;
+            if (!refusal.empty())
+                return refusal;
             if (parameter.kind == Parameter::Integer) {
                 int number = 0;
                 const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
@@ -136,11 +168,30 @@ std::string ComputationSetup::setParameter(const std::string& key, const std::st
     return "unknown parameter '" + key + "'; accepted: " + list;
 }
 
+bool ComputationSetup::readBool(const std::string& text, bool& value)
+{
+    return parseBool(text, value);
+}
+
+bool ComputationSetup::areOneChoice(const std::string& first, const std::string& second, int kind, int game,
+                                    int traversal)
+{
+    const auto isRadio = [](const Interface& interface, const std::string& key) {
+        return std::any_of(interface.parameters.begin(), interface.parameters.end(), [&](const Parameter& parameter) {
+            return parameter.kind == Parameter::Radio && parameter.linkName == key;
+        });
+    };
+    for (const Interface* interface : chosenInterfaces(kind, game, traversal))
+        if (isRadio(*interface, first) && isRadio(*interface, second))
+            return true;
+    return false;
+}
+
 const Parameter* ComputationSetup::findParameter(const std::string& key, int kind, int game, int traversal)
 {
     for (Interface* interface : chosenInterfaces(kind, game, traversal))
         for (const Parameter& parameter : interface->parameters)
-            if (isSettable(parameter) && parameter.linkName == key)
+            if (isSettable(parameter) && sameName(parameter.linkName, key))
                 return &parameter;
     return nullptr;
 }
@@ -155,7 +206,7 @@ const std::pair<std::string_view, std::string_view> formerDatabaseKeys[] = {
 std::string_view currentDatabaseKey(std::string_view key)
 {
     for (const auto& [former, current] : formerDatabaseKeys)
-        if (key == former)
+        if (sameName(key, former))
             return current;
     return key;
 }
@@ -166,7 +217,7 @@ int ComputationSetup::databaseIndex(int kind, const std::string& key) const
 {
     const std::string_view name = currentDatabaseKey(key);
     for (const Parameter& parameter : kindInterfaces[kind].parameters)
-        if (parameter.kind == Parameter::Database && !parameter.linkName.empty() && parameter.linkName == name)
+        if (parameter.kind == Parameter::Database && !parameter.linkName.empty() && sameName(parameter.linkName, name))
             return parameter.intValue;
     return -1;
 }
@@ -180,20 +231,55 @@ std::vector<std::string> ComputationSetup::databaseKeys(int kind) const
     return keys;
 }
 
+int ComputationSetup::traversalToRun(int kind, int game, int traversal)
+{
+    if (traversal != AutomaticChoice)
+        return traversal;
+    const auto intValue = [&](const char* key, int fallback) {
+        const Parameter* parameter = findParameter(key, kind, game, traversal);
+        return parameter ? parameter->intValue : fallback;
+    };
+    const auto boolValue = [&](const char* key, bool fallback) {
+        const Parameter* parameter = findParameter(key, kind, game, traversal);
+        return parameter ? parameter->boolValue : fallback;
+    };
+    TraversalQuestion question;
+    question.kind = kind;
+    question.game = game;
+    question.spots = boolValue("isGivenPosition", false) ? 0 : intValue("StartingSpots", 0);
+    question.misere = boolValue("isMisere", false);
+    question.outcome = boolValue("computeOutcome", true);
+    question.check = boolValue("isCheck", false);
+    return automaticTraversal(question);
+}
+
+std::string ComputationSetup::fasterKindHint(int kind, int game)
+{
+    const Parameter* misere = findParameter("isMisere", kind, game, AlphaBetaTraversal);
+    if (kind != WinLossKind || !misere || !misere->boolValue || !kindIsOfferedFor(RctMisereKind, game))
+        return {};
+    return "Hint: the \"" + kindInterfaces[RctMisereKind].name
+        + "\" computation finds misere outcomes much faster, on reduced canonical trees "
+          "(10 spots of Sprouts in seconds instead of minutes).";
+}
+
 std::string ComputationSetup::commit(int kind, int game, int traversal)
 {
     chosenKind = kind;
     chosenGame = game;
-    chosenTraversal = traversal;
+    chosenTraversal = traversalToRun(kind, game, traversal);
+    automaticallyChosenTraversal = traversal == AutomaticChoice ? chosenTraversal : -1;
     kindInterfaces[kind].applyToLinks();
     rootPart = BaseNode(kind, 0).initialPart();
     gameInterfaces[game].applyToLinks();
     // A bad given position is refused once, here, rather than met at every step.
     const BaseGame chosen(game);
-    const std::string fault = chosen.startPositionFault();
-    if (fault.empty())
+    std::string fault = chosen.startPositionFault();
+    if (fault.empty()) {
         chosen.publishStartPosition();
-    traversalInterfaces[traversal].applyToLinks();
+        fault = BaseNode(kind, 0).startFault();
+    }
+    traversalInterfaces[chosenTraversal].applyToLinks();
     options.applyToLinks();
     return fault;
 }
@@ -209,6 +295,7 @@ void ComputationSetup::resetProcessState()
         interface.applyToLinks();
     for (const Resetter& resetter : registeredResetters())
         resetter.reset();
+    automaticallyChosenTraversal = -1;
 }
 
 std::vector<Interface> ComputationSetup::moduleDefaults(bool& minimalRecursion)
@@ -230,6 +317,40 @@ std::string ComputationSetup::resultBoxText(const std::string& gameName, bool st
         return "Computation stopped.";
     return "Game     : " + gameName + "\n" + "Position : " + BaseNode(chosenKind, 0).startPositionText() + "\n"
         + "Result    : " + resultText + "\n";
+}
+
+std::string ComputationSetup::resultDetailLines(bool stopped)
+{
+    if (stopped)
+        return {};
+    std::string lines;
+    if (const std::string words = rootNode().resultInWords(); !words.empty())
+        lines += words + "\n";
+    lines += "First player: the player to move at the start (" + startDescription() + ").\n";
+    if (automaticallyChosenTraversal >= 0)
+        lines += "Traversal : " + runTraversalText() + "\n";
+    return lines;
+}
+
+std::string ComputationSetup::startDescription()
+{
+    if (chosenGame != DotsAndBoxesGame)
+        return BaseNode(chosenKind, 0).startPositionText();
+    const DotsSettings& settings = dotsSettings();
+    const std::string board = std::to_string(settings.boxRows) + "x" + std::to_string(settings.boxColumns) + " boxes";
+    if (settings.isAmerican)
+        return board + ", American start";
+    if (settings.isSwedish)
+        return board + ", Swedish start";
+    if (settings.isIcelandic)
+        return board + ", Icelandic start";
+    return "the typed position " + settings.givenPosition;
+}
+
+std::string ComputationSetup::runTraversalText()
+{
+    const std::string name = BaseTraversal(chosenTraversal).getInterface().name;
+    return automaticallyChosenTraversal < 0 ? name : name + " (chosen by Automatic)";
 }
 
 std::vector<std::string> ComputationSetup::startChildrenLines()

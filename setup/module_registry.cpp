@@ -1,6 +1,7 @@
 #include "setup/module_registry.h"
 
 #include "engine/base_node.h"
+#include "engine/automatic_traversal.h"
 #include "engine/base_traversal.h"
 #include "engine/classic_pn.h"
 #include "engine/computation_control.h"
@@ -23,6 +24,7 @@
 #include "kinds/score_node.h"
 #include "kinds/rct_misere_node.h"
 #include "kinds/reused_game.h"
+#include "kinds/tree_builder.h"
 #include "kinds/unbuilt_kind.h"
 #include "kinds/win_loss_node.h"
 #include "setup/process_reset.h"
@@ -48,23 +50,25 @@ void registerGames()
     });
 }
 
-// The kinds register in the order of the computation tabs.
+// The kinds register in the order of the computation tabs, which their numbers follow.
 void registerNodeKinds()
 {
-    registerNodeKind(std::make_unique<RctMisereNode>());
+    [[maybe_unused]] const int rctMisere = registerNodeKind(std::make_unique<RctMisereNode>());
     registerResetter("RctMisereNode run state", [] {
         RctMisereNode::computation = 0;
         RctMisereNode::misereGrundyCandidate = 0;
+        RctMisereNode::treeBuildSize = 0;
+        TreeBuilder::resetOfThread();
     });
-    registerNodeKind(std::make_unique<FullTreeNode>());
-    registerNodeKind(std::make_unique<ScoreNode>());
+    [[maybe_unused]] const int fullTree = registerNodeKind(std::make_unique<FullTreeNode>());
+    [[maybe_unused]] const int score = registerNodeKind(std::make_unique<ScoreNode>());
     registerResetter("ScoreNode run state, its kept games", ScoreNode::resetRunState);
-    registerNodeKind(std::make_unique<NimberNode>());
+    [[maybe_unused]] const int nimber = registerNodeKind(std::make_unique<NimberNode>());
     registerResetter("NimberNode::computation", [] { NimberNode::computation = 0; });
     [[maybe_unused]] const int winLoss = registerNodeKind(std::make_unique<WinLossNode>());
-    assert(winLoss == WinLossKind);
     [[maybe_unused]] const int grundy = registerNodeKind(std::make_unique<GrundyNode>());
-    assert(grundy == GrundyKind);
+    assert(rctMisere == RctMisereKind && fullTree == FullTreeKind && score == ScoreKind && nimber == NimberKind
+           && winLoss == WinLossKind && grundy == GrundyKind);
     registerResetter("GrundyNode::useBitBoards, GrundyNode::computation, the bit-board searches", [] {
         GrundyNode::useBitBoards = true;
         GrundyNode::computation = 0;
@@ -81,7 +85,9 @@ void registerTraversals()
     [[maybe_unused]] const int alphaBeta = registerTraversal(std::make_unique<NoTraversal>());
     [[maybe_unused]] const int depthFirstPn = registerTraversal(std::make_unique<DepthFirstPN>());
     registerResetter("the DF-PN table", DepthFirstPN::resetSettings);
-    assert(pn == PnSearchTraversal && alphaBeta == AlphaBetaTraversal && depthFirstPn == DepthFirstPnTraversal);
+    [[maybe_unused]] const int automatic = registerTraversal(std::make_unique<AutomaticTraversal>());
+    assert(pn == PnSearchTraversal && alphaBeta == AlphaBetaTraversal && depthFirstPn == DepthFirstPnTraversal
+           && automatic == AutomaticChoice);
 }
 
 // What the engine holds for the run: the chosen modules, the store, the control block,

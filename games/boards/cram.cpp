@@ -128,7 +128,7 @@ BaseGame* Cram::clone() const
 
 int Cram::gameFamily() const
 {
-    return 0;
+    return ImpartialFamily;
 }
 
 // Equal components cancel, since the second player copies moves from one to the other, and

@@ -205,7 +205,7 @@ std::string DotsAndBoxes::sizeTitle() const
 
 int DotsAndBoxes::gameFamily() const
 {
-    return 4;
+    return StringsAndCoinsFamily;
 }
 
 bool DotsAndBoxes::isTerminal() const

@@ -1,3 +1,5 @@
+#include "batch_process.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,21 +15,6 @@
 
 namespace {
 
-struct BatchRun {
-    std::string output;
-    std::string errors;
-    int exitCode = -1;
-};
-
-BatchRun runBatch(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(VINX_BATCH_EXECUTABLE), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString(),
-            process.exitCode()};
-}
-
 QStringList cram(int rows, int columns, QStringList more = {})
 {
     QStringList arguments = {"--game", "Cram", "--kind", "WinLoss", "--set", QString("BoardRows=%1").arg(rows),
@@ -41,10 +28,35 @@ TEST(Batch, PrintsTheResultLinesAndStatistics)
 {
     const BatchRun run = runBatch(cram(2, 3, {"--traversal", "PN-Search"}));
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.output.rfind("Game     : Cram\nPosition : 2x3 board\nResult    : outcome=Win\nStatistics : iterations ", 0),
+    EXPECT_EQ(run.output.rfind("Game     : Cram\nPosition : 2x3 board\nResult    : outcome=Win\n"
+                               "First player: the player to move at the start (2x3 board).\nStatistics : iterations ",
+                               0),
               0u)
         << run.output;
     EXPECT_NE(run.output.find("wall time"), std::string::npos);
+}
+
+// "Automatic" runs what it chose and says so; the window's default, never vinx-batch's.
+TEST(Batch, AutomaticSaysWhichTraversalItRan)
+{
+    const BatchRun run = runBatch(cram(2, 3, {"--traversal", "Automatic"}));
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("Result    : outcome=Win\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nTraversal : Alpha-beta (chosen by Automatic)\n"), std::string::npos) << run.output;
+    const BatchRun named = runBatch(cram(2, 3, {}));
+    EXPECT_EQ(named.output.find("Traversal :"), std::string::npos) << named.output;
+}
+
+TEST(Batch, AMisereWinLossRunHintsAtTheTreeKind)
+{
+    const BatchRun misere = runBatch(cram(2, 3, {"--set", "isMisere=true"}));
+    EXPECT_EQ(misere.exitCode, 0) << misere.errors;
+    EXPECT_NE(misere.errors.find("vinx-batch: Hint: the \"Rct Misere\" computation finds misere outcomes much faster"),
+              std::string::npos)
+        << misere.errors;
+    EXPECT_EQ(misere.output.find("Hint"), std::string::npos) << "the hint stays off standard output";
+    const BatchRun normal = runBatch(cram(2, 3, {}));
+    EXPECT_EQ(normal.errors.find("Hint"), std::string::npos) << normal.errors;
 }
 
 // A check of several random cycles prints the sizes of each handed-over twin: a diagnostic,
@@ -56,6 +68,31 @@ TEST(Batch, DiagnosticsGoToStandardError)
     EXPECT_EQ(run.output.rfind("Game     : Cram\nPosition : 3x3 board\nResult    : outcome=", 0), 0u) << run.output;
     EXPECT_EQ(run.output.find(" -> "), std::string::npos) << run.output;
     EXPECT_NE(run.errors.find(" -> "), std::string::npos) << run.errors;
+}
+
+// From empty databases the misère kind computes its trees and says so on standard error;
+// with trees loaded it computes none.
+TEST(Batch, AMisereRunWithoutTreesSaysItComputesThem)
+{
+    const QStringList misere = {"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=4"};
+    const BatchRun alone = runBatch(misere);
+    EXPECT_EQ(alone.exitCode, 0) << alone.errors;
+    EXPECT_EQ(alone.output.rfind("Game     : Sprouts\nPosition : p=4\nResult    : misere=Loss\n", 0), 0u) << alone.output;
+    EXPECT_EQ(alone.output.find("Rct Misere:"), std::string::npos) << alone.output;
+    EXPECT_NE(alone.errors.find("Rct Misere: no trees loaded, computing first the trees of 0*4\n"), std::string::npos)
+        << alone.errors;
+
+    QTemporaryDir folder;
+    const QString positions = folder.filePath("positions.spr");
+    const QString children = folder.filePath("children.spr");
+    const BatchRun trees = runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=3", "--save",
+                                     "FT_PosRctBase=" + positions, "--save", "FT_RctChildrenBase=" + children});
+    ASSERT_EQ(trees.exitCode, 0) << trees.errors;
+    const BatchRun loaded =
+        runBatch(misere + QStringList {"--load", "Rct_PosRctBase=" + positions, "--load", "Rct_RctChildrenBase=" + children});
+    EXPECT_EQ(loaded.exitCode, 0) << loaded.errors;
+    EXPECT_NE(loaded.output.find("Result    : misere=Loss\n"), std::string::npos) << loaded.output;
+    EXPECT_EQ(loaded.errors.find("Rct Misere:"), std::string::npos) << loaded.errors;
 }
 
 TEST(Batch, RejectsWhatTheModulesDoNotAccept)
@@ -353,7 +390,9 @@ TEST(Batch, DotsAndBoxesScoreAndContractInWords)
     const BatchRun score = runBatch(dots({"--set", "computeOutcome=false"}));
     EXPECT_EQ(score.exitCode, 0) << score.errors;
     EXPECT_EQ(score.output.rfind("Game     : Dots and Boxes\nPosition : 3x3 boxes\nResult    : score= 3\n"
-                                 "First player secures 3 of 9 boxes: the second player wins 6-3.\nStatistics : ",
+                                 "First player secures 3 of 9 boxes: the second player wins 6-3.\n"
+                                 "First player: the player to move at the start (3x3 boxes, American start).\n"
+                                 "Statistics : ",
                                  0),
               0u)
         << score.output;
@@ -371,7 +410,8 @@ TEST(Batch, DotsAndBoxesScoreAndContractInWords)
     // With every border line drawn, the first player's middle line leaves only losing moves.
     const BatchRun swedish = runBatch(dots(board + QStringList{"--set", "startContractPart=6", "--set", "isSwedish=true"}));
     EXPECT_EQ(swedish.exitCode, 0) << swedish.errors;
-    EXPECT_NE(swedish.output.find("Result    : outcome=Win\nFirst player secures at least 6 of 6 boxes.\n"),
+    EXPECT_NE(swedish.output.find("Result    : outcome=Win\nFirst player secures at least 6 of 6 boxes.\n"
+                                  "First player: the player to move at the start (2x3 boxes, Swedish start).\n"),
               std::string::npos)
         << swedish.output;
 }
@@ -395,7 +435,9 @@ TEST(Batch, ScoreCheckReportsOnStandardErrorOnly)
     writeFile(file, zeros);
 
     const std::string results = "Game     : Dots and Boxes\nPosition : 2x3 boxes\nResult    : score= 2\n"
-                                "First player secures 2 of 6 boxes: the second player wins 4-2.\nStatistics : ";
+                                "First player secures 2 of 6 boxes: the second player wins 4-2.\n"
+                                "First player: the player to move at the start (2x3 boxes, American start).\n"
+                                "Statistics : ";
     const std::pair<QStringList, std::string> checks[] = {
         {{"--load", "ScoreBase=" + file}, "Inconsistent: "},
         {{}, "New position: "},
@@ -404,7 +446,7 @@ TEST(Batch, ScoreCheckReportsOnStandardErrorOnly)
         const BatchRun run = runBatch(dots(board + QStringList{"--set", "isCheck=true"} + load));
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(run.output.rfind(results, 0), 0u) << run.output;
-        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 5) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 6) << run.output;
         EXPECT_NE(run.errors.find(reported), std::string::npos) << run.errors;
     }
 }
@@ -440,8 +482,46 @@ TEST(Batch, ChildrenOfALostSproutsPositionAreNeverShownLost)
     const BatchRun run = runBatch({"--game", "Sprouts", "--kind", "WinLoss", "--set", "StartingSpots=3", "--set",
                                    "isMisere=true", "--children"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.output.find("Result    : misere=Loss\nChildren :\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Result    : misere=Loss\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nChildren :\n"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find(" : Loss\n"), std::string::npos) << run.output;
+}
+
+// After the tree kinds, the children show what the tree databases hold of them. Three spots
+// are a misère loss: every child is a misère win.
+TEST(Batch, ChildrenAfterTheTreeKindsShowTheirTrees)
+{
+    QTemporaryDir folder;
+    const QString positions = folder.filePath("positions.spr");
+    const QString children = folder.filePath("children.spr");
+    const QStringList spots = {"--set", "StartingSpots=3", "--children"};
+    const QStringList fullTree = QStringList{"--game", "Sprouts", "--kind", "Full tree"} + spots;
+    struct Case {
+        QStringList arguments;
+        std::string everyChildSays;
+    };
+    const Case cases[] = {
+        {fullTree + QStringList{"--save", "FT_PosRctBase=" + positions, "--save", "FT_RctChildrenBase=" + children},
+         " : tree ", },
+        {fullTree + QStringList{"--set", "computeRct=false", "--set", "withFullTreeInfo=true"}, " perfect:"},
+        {QStringList{"--game", "Sprouts", "--kind", "Rct Misere", "--load", "Rct_PosRctBase=" + positions, "--load",
+                     "Rct_RctChildrenBase=" + children}
+             + spots,
+         "Win"},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = runBatch(c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        const std::size_t list = run.output.find("Children :\n");
+        ASSERT_NE(list, std::string::npos) << run.output;
+        const std::string lines = run.output.substr(list, run.output.find("Statistics") - list);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 5) << lines;
+        EXPECT_EQ(lines.find("not in the databases"), std::string::npos) << lines;
+        EXPECT_EQ(lines.find("Loss"), std::string::npos) << lines;
+        for (std::size_t line = lines.find("\n  "); line != std::string::npos; line = lines.find("\n  ", line + 1))
+            EXPECT_NE(lines.substr(line, lines.find('\n', line + 1) - line).find(c.everyChildSays), std::string::npos)
+                << lines;
+    }
 }
 
 TEST(Batch, RefusesABadDotsAndBoxesPosition)
@@ -500,11 +580,39 @@ TEST(Batch, ScoreFilesServeEitherKeyForm)
 
 // Contracts are bytes: a board of more than 250 boxes ends the run with a fatal error
 // instead of a contract that wraps round.
-TEST(Batch, BoardsBeyondTheContractRangeEndWithAFatalError)
+// A setting that does nothing, or that the Score kind cannot serve, is refused before the
+// run, with the bound where there is one.
+TEST(Batch, DotsAndBoxesSettingsIgnoredOrBeyondTheKindAreRefused)
 {
-    const BatchRun run = runBatch(dots({"--set", "BoxRows=17", "--set", "BoxColumns=17", "--set", "startContractPart=1"}));
-    EXPECT_EQ(run.exitCode, 3) << run.output;
-    EXPECT_NE((run.output + run.errors).find("Too big contract"), std::string::npos) << run.output << run.errors;
+    struct Case {
+        QStringList settings;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--set", "isAmerican=false", "--set", "BoxRows=2", "--set", "BoxColumns=2"},
+         "BoxRows is used only with isAmerican, isSwedish or isIcelandic true"},
+        {{"--set", "isAmerican=false", "--set", "BoxColumns=2"},
+         "BoxColumns is used only with isAmerican, isSwedish or isIcelandic true"},
+        {{"--set", "isSwedish=true", "--set", "isIcelandic=true"},
+         "isSwedish and isIcelandic are one choice: set one of them to true"},
+        {{"--set", "BoxRows=16", "--set", "BoxColumns=16"}, "the board has 256 boxes; the Score kind computes at most 249"},
+        {{"--set", "BoxRows=12", "--set", "BoxColumns=21"}, "the board has 252 boxes"},
+        {{"--set", "BoxRows=9", "--set", "BoxColumns=30"}, "the board has 270 boxes"},
+        {{"--set", "BoxRows=2", "--set", "BoxColumns=2", "--set", "startContractPart=9"},
+         "startContractPart=9 asks for more than the 4 boxes of the board"},
+        {{"--set", "isAmerican=false", "--set", "GivenPosition=J3KALA*LGLALAE", "--set", "startContractPart=8"},
+         "startContractPart=8 asks for more than the 7 boxes of the board"},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = runBatch(dots(c.settings));
+        EXPECT_EQ(run.exitCode, 2) << c.says << "\n" << run.output << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_EQ(run.output, "");
+    }
+    // The bounds themselves are served.
+    const BatchRun all = runBatch(dots({"--set", "BoxRows=2", "--set", "BoxColumns=2", "--set", "startContractPart=4",
+                                        "--set", "isSwedish=true", "--set", "isAmerican=false"}));
+    EXPECT_EQ(all.exitCode, 0) << all.errors;
 }
 
 TEST(Batch, ABadGivenPositionIsRefusedInOneLineBeforeTheComputation)

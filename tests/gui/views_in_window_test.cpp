@@ -17,7 +17,11 @@ class ViewsInWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { purgeAllBases(); }
+    void init()
+    {
+        purgeAllBases();
+        useFreshTestSettings();
+    }
 
     void theTimerFillsTheBranchAndAPositionPressOpensTheSearchTree()
     {
