@@ -8,6 +8,7 @@ const char* const batchUsage =
     "Usage: vinx-batch --game NAME --kind NAME [--traversal NAME] [--set KEY=VALUE ...]\n"
     "                  [--load BASEKEY=FILE ...] [--save BASEKEY=FILE ...]\n"
     "                  [--checkpoint SECONDS] [--memory-limit MB] [--progress] [--children]\n"
+    "                  [--workers N | --mpi]\n"
     "Computes a position with the engine of Vinx, without the window.\n"
     "  --game NAME          Cram, Sprouts, ... (the game tab's name)\n"
     "  --kind NAME          WinLoss, Nimber, ... (the computation tab's name)\n"
@@ -21,11 +22,16 @@ const char* const batchUsage =
     "  --progress           reports progress on standard error even when it is not a terminal\n"
     "  --children           after the result, lists each move of the start position with\n"
     "                       what the databases give its child, best moves first\n"
+    "  --workers N          shares the computation with N worker processes of this machine\n"
+    "  --mpi                shares it among the processes of mpirun (rank 0 is the master)\n"
     "SIGINT, SIGTERM and SIGHUP stop the computation and save as at its end.\n"
     "Exit status: 0 computed, 1 stopped before the end, 2 bad arguments or file, or a\n"
     "database not saved, 3 fatal error.\n";
 
 namespace {
+
+// More local processes than this would only share the same cores.
+constexpr int maxWorkers = 1024;
 
 bool splitPair(const std::string& text, std::pair<std::string, std::string>& pair)
 {
@@ -46,7 +52,7 @@ bool parsePositive(const std::string& text, Number& number)
 bool takesValue(const std::string& option)
 {
     static const std::set<std::string> options = {"--game", "--kind", "--traversal", "--set",
-                                                  "--load", "--save", "--checkpoint", "--memory-limit"};
+                                                  "--load", "--save", "--checkpoint", "--memory-limit", "--workers"};
     return options.count(option) != 0;
 }
 
@@ -63,6 +69,7 @@ std::string sameFileName(const std::string& fileName)
 std::string BatchArguments::parse(int argc, const char* const* argv)
 {
     std::set<std::string> seen;
+    commandLine.assign(argv, argv + argc);
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "-h" || option == "--help") {
@@ -75,6 +82,10 @@ std::string BatchArguments::parse(int argc, const char* const* argv)
         }
         if (option == "--children") {
             children = true;
+            continue;
+        }
+        if (option == "--mpi") {
+            mpi = true;
             continue;
         }
         if (!takesValue(option))
@@ -107,6 +118,10 @@ std::string BatchArguments::parseOption(const std::string& option, const std::st
     } else if (option == "--checkpoint") {
         if (!parsePositive(value, checkpointSeconds))
             return "--checkpoint needs a positive number of seconds, not '" + value + "'";
+    } else if (option == "--workers") {
+        if (!parsePositive(value, workers) || workers > maxWorkers)
+            return "--workers needs a number of processes from 1 to " + std::to_string(maxWorkers) + ", not '" + value
+                + "'";
     } else if (option == "--memory-limit") {
         if (!parsePositive(value, memoryLimitMegabytes) || memoryLimitMegabytes > (std::uint64_t{1} << 40))
             return "--memory-limit needs a positive number of megabytes, not '" + value + "'";
@@ -128,6 +143,8 @@ std::string BatchArguments::checkConsistency() const
     for (const auto& save : saves)
         if (!files.insert(sameFileName(save.second)).second)
             return "two --save options name the file " + save.second;
+    if (workers > 0 && mpi)
+        return "--workers and --mpi exclude each other: under mpirun, its processes are the workers";
     if (checkpointSeconds > 0 && saves.empty())
         return "--checkpoint needs a --save file to write";
     return {};

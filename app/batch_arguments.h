@@ -20,6 +20,12 @@ struct BatchArguments {
     // 0: no limit.
     std::uint64_t memoryLimitMegabytes = 0;
     bool help = false;
+    // 0: no workers of this machine.
+    int workers = 0;
+    // A process of mpirun: rank 0 is the master, the others its workers.
+    bool mpi = false;
+    // The arguments as given, which the workers of this machine are started with.
+    std::vector<std::string> commandLine;
 
     // Reads the arguments; returns an error text, empty when they are valid. An option
     // given twice, two saves to one file and a checkpoint without a save are refused.

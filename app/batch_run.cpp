@@ -1,6 +1,7 @@
 #include "app/batch_run.h"
 
 #include "app/batch_error_receiver.h"
+#include "app/parallel_run.h"
 #include "app/process_memory.h"
 #include "bases/base_file.h"
 #include "bases/base_registry.h"
@@ -200,7 +201,8 @@ std::string progressText()
         + std::to_string(BaseRegistry::instance().totalPositions());
 }
 
-std::string statisticsLine(double seconds)
+// The iterations of the workers of a shared run count with this process's own.
+std::string statisticsLine(double seconds, std::int64_t workerIterations)
 {
     const NodeStore::Statistics statistics = NodeStore::instance().statistics();
     BaseRegistry& registry = BaseRegistry::instance();
@@ -211,7 +213,7 @@ std::string statisticsLine(double seconds)
                 + std::to_string(registry.baseSize(index));
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", seconds);
-    return "Statistics : iterations " + std::to_string(statistics.iterations) + ", max nodes "
+    return "Statistics : iterations " + std::to_string(statistics.iterations + workerIterations) + ", max nodes "
         + std::to_string(statistics.maxNodes) + ", positions " + std::to_string(registry.totalPositions()) + " ("
         + (bases.empty() ? std::string("none") : bases) + "), wall time " + time + " s";
 }
@@ -228,6 +230,7 @@ std::string treeLine()
 
 int runBatch(const BatchArguments& arguments)
 {
+    ParallelRun parallel(arguments);
     ComputationThread thread;
     ComputationSetup setup(thread.minimalRecursion);
 
@@ -263,11 +266,14 @@ int runBatch(const BatchArguments& arguments)
     if (!resolveBaseFiles(setup, kind, traversal, arguments.loads, loads, error)
         || !resolveBaseFiles(setup, kind, traversal, arguments.saves, saves, error))
         return badInput(error);
-    error = saveTargetFault(saves);
+    // A worker saves nothing: its entries go to the master.
+    error = parallel.isWorker() ? std::string() : saveTargetFault(saves);
     if (!error.empty())
         return badInput(error);
 
     error = setup.commit(kind, game, traversal);
+    if (error.empty())
+        error = parallel.refusal(setup, kind, game, traversal);
     if (!error.empty())
         return badInput(error);
 
@@ -289,19 +295,37 @@ int runBatch(const BatchArguments& arguments)
 
     BatchErrorReceiver receiver;
     handleSignals();
+    const auto ownStopReason = [&arguments] { return stopReason(arguments.memoryLimitMegabytes); };
+    if (parallel.isWorker())
+        return parallel.serveJobs(setup, thread, kind, ownStopReason);
     const bool showProgress = arguments.progress || isatty(STDERR_FILENO);
+    QElapsedTimer clock;
+    clock.start();
+
+    // The workers decide the top of the tree; this process then computes the start
+    // position from the merged databases, as a run of one process would.
+    ParallelMaster::Outcome shared;
+    if (parallel.isParallel()) {
+        shared = parallel.distribute(setup, kind, game, traversal,
+                                     {ownStopReason, [&saves] { saveAll(saves); }, arguments.checkpointSeconds,
+                                      showProgress});
+        if (!shared.failure.empty()) {
+            std::cerr << "vinx-batch: " << shared.failure << std::endl;
+            saveAll(saves);
+            return BatchFatal;
+        }
+    }
 
     ComputationControl& control = ComputationControl::instance();
     control.resetControl();
-    control.setStopRequested(false);
+    control.setStopRequested(shared.stopped);
     thread.running = true;
-    QElapsedTimer clock;
-    clock.start();
-    thread.start();
+    if (!shared.stopped)
+        thread.start();
 
     qint64 lastProgress = 0;
     qint64 lastCheckpoint = 0;
-    std::string stoppedBecause;
+    std::string stoppedBecause = shared.stopped ? "stopped while shared" : "";
     while (!thread.wait(50)) {
         ErrorSlot::instance().serve();
         if (stoppedBecause.empty()) {
@@ -341,7 +365,7 @@ int runBatch(const BatchArguments& arguments)
                 std::cout << "  " << line << '\n';
         }
     }
-    std::cout << statisticsLine(seconds) << std::endl;
+    std::cout << statisticsLine(seconds, shared.iterations) << std::endl;
 
     // What the databases hold was proved, even when the run was cut short.
     const bool saved = saveAll(saves);
