@@ -35,9 +35,10 @@ pictures: build
 	cmake --build $(BUILD_DIR) --target picture_generator
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/gui/picture_generator resources/images
 
-# Address and undefined-behaviour sanitizers, in a build directory of their own.
+# Address and undefined-behaviour sanitizers, with the asserts and the node store checked every
+# 1,000 turns, in a build directory of their own.
 sanitize: deps
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVINX_SANITIZE=ON
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVINX_SANITIZE=ON -DVINX_CHECK_INVARIANTS=ON
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 

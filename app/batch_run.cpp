@@ -9,18 +9,18 @@
 #include "bases/file_replacement.h"
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
-#include "engine/computation_thread.h"
 #include "engine/depth_first_pn.h"
-#include "engine/general_options.h"
 #include "setup/node_kind_merger.h"
 #include "engine/node_store.h"
 #include "games/base_game.h"
 #include "kinds/full_tree_node.h"
 #include "kinds/tree_files.h"
+#include "setup/computation_run.h"
 #include "setup/computation_setup.h"
 
 #include <QElapsedTimer>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -101,11 +101,59 @@ constexpr NeededSwitch neededSwitches[] = {
     {"startContractPart", "computeOutcome", true}, {"winpurge", "usewinpurge", true},
 };
 
+// Parameters that take part only when one of the radio buttons of a choice is on.
+struct NeededChoice {
+    const char* key;
+    std::array<const char*, 3> choices;
+};
+
+constexpr NeededChoice neededChoices[] = {
+    {"BoxRows", {"isAmerican", "isSwedish", "isIcelandic"}},
+    {"BoxColumns", {"isAmerican", "isSwedish", "isIcelandic"}},
+};
+
+std::string unchosenSetting(ComputationSetup& setup, const std::string& key, int kind, int game, int traversal)
+{
+    for (const NeededChoice& needed : neededChoices) {
+        if (key != needed.key)
+            continue;
+        bool chosen = false;
+        for (const char* choice : needed.choices) {
+            const Parameter* const onOff = setup.findParameter(choice, kind, game, traversal);
+            chosen = chosen || !onOff || onOff->boolValue;
+        }
+        if (!chosen)
+            return key + " is used only with " + needed.choices[0] + ", " + needed.choices[1] + " or "
+                + needed.choices[2] + " true";
+    }
+    return {};
+}
+
+// Two radio buttons of one tab set to true: the window lets one be on, so the last would win.
+std::string doubleChoice(ComputationSetup& setup, const std::vector<std::pair<std::string, std::string>>& settings,
+                         int kind, int game, int traversal)
+{
+    const auto isOn = [](const std::string& value) {
+        bool on = false;
+        return ComputationSetup::readBool(value, on) && on;
+    };
+    for (std::size_t i = 0; i < settings.size(); ++i)
+        for (std::size_t j = i + 1; j < settings.size(); ++j)
+            if (isOn(settings[i].second) && isOn(settings[j].second)
+                && setup.areOneChoice(settings[i].first, settings[j].first, kind, game, traversal))
+                return settings[i].first + " and " + settings[j].first + " are one choice: set one of them to true";
+    return {};
+}
+
 // A parameter set where its switch makes it ignored would be accepted and do nothing.
 std::string ignoredSetting(ComputationSetup& setup, const std::vector<std::pair<std::string, std::string>>& settings,
                            int kind, int game, int traversal)
 {
+    if (std::string fault = doubleChoice(setup, settings, kind, game, traversal); !fault.empty())
+        return fault;
     for (const auto& setting : settings) {
+        if (std::string fault = unchosenSetting(setup, setting.first, kind, game, traversal); !fault.empty())
+            return fault;
         for (const NeededSwitch& needed : neededSwitches) {
             if (setting.first != needed.key)
                 continue;
@@ -165,6 +213,13 @@ bool saveAll(std::vector<BaseFile>& saves)
     return ok;
 }
 
+// Says on standard error what a load that went through left out (an incomplete last line).
+void warnOfLoad(const BaseFile& load, const std::string& notice)
+{
+    if (!notice.empty())
+        std::cerr << "vinx-batch: " << load.fileName << " loaded into " << load.key << ": " << notice << std::endl;
+}
+
 // A --save target must be writable before hours are spent on the computation.
 std::string saveTargetFault(const std::vector<BaseFile>& saves)
 {
@@ -182,9 +237,8 @@ std::string stopReason(std::uint64_t memoryLimitMegabytes)
     if (stopSignal != 0)
         return std::string("stopped by ")
             + (stopSignal == SIGINT ? "SIGINT" : stopSignal == SIGTERM ? "SIGTERM" : "SIGHUP");
-    const std::uint64_t positions = static_cast<std::uint64_t>(BaseRegistry::instance().totalPositions());
-    if (positionsLimit > 0 && positions >= static_cast<std::uint64_t>(positionsLimit) * 1000000)
-        return "positions limit reached: " + std::to_string(positions) + " positions";
+    if (std::string positions = ComputationRun::positionsLimitReason(); !positions.empty())
+        return positions;
     if (memoryLimitMegabytes > 0) {
         const std::uint64_t megabytes = residentBytes() >> 20;
         if (megabytes >= memoryLimitMegabytes)
@@ -226,113 +280,108 @@ std::string treeLine()
         + (notation.empty() ? "(more than " + std::to_string(maxNotationLength) + " characters)" : notation);
 }
 
-}
+// The game, kind and traversal that the arguments name, and the traversal that runs
+// for it ("Automatic" chooses one).
+struct ChosenModules {
+    int game = -1;
+    int kind = -1;
+    int namedTraversal = -1;
+    int traversal = -1;
+};
 
-int runBatch(const BatchArguments& arguments)
-{
-    ParallelRun parallel(arguments);
-    ComputationThread thread;
-    ComputationSetup setup(thread.minimalRecursion);
-
-    const int game = setup.findGame(arguments.game);
-    if (game < 0)
-        return badInput("unknown game '" + arguments.game + "'; games: " + names(setup.gameInterfaces));
-    const int kind = setup.findKind(arguments.kind);
-    if (kind < 0)
-        return badInput("unknown kind '" + arguments.kind + "'; kinds: " + names(setup.kindInterfaces));
-    if (!setup.kindIsOfferedFor(kind, game))
-        return badInput("the kind " + arguments.kind + " cannot compute " + arguments.game);
-    const int traversal = setup.findTraversal(arguments.traversal);
-    if (traversal < 0)
-        return badInput("unknown traversal '" + arguments.traversal
-                        + "'; traversals: " + names(setup.traversalInterfaces));
-
-    for (const auto& [key, value] : arguments.settings) {
-        if (key == "refreshTime")
-            return badInput("refreshTime only paces the window's refresh");
-        if (key == "traceWithGraphics")
-            return badInput("traceWithGraphics only changes the window's views");
-        if (key == "useCompression" && game != DotsAndBoxesGame)
-            return badInput("useCompression is for Dots-and-Boxes only");
-        const std::string error = setup.setParameter(key, value, kind, game, traversal);
-        if (!error.empty())
-            return badInput(error);
-    }
-    std::string error = ignoredSetting(setup, arguments.settings, kind, game, traversal);
-    if (!error.empty())
-        return badInput(error);
+// The databases and DF-PN tables to read before the run and to write after it.
+struct BaseFiles {
     std::vector<BaseFile> loads;
     std::vector<BaseFile> saves;
-    if (!resolveBaseFiles(setup, kind, traversal, arguments.loads, loads, error)
-        || !resolveBaseFiles(setup, kind, traversal, arguments.saves, saves, error))
-        return badInput(error);
-    // A worker saves nothing: its entries go to the master.
-    error = parallel.isWorker() ? std::string() : saveTargetFault(saves);
-    if (!error.empty())
-        return badInput(error);
+};
 
-    error = setup.commit(kind, game, traversal);
-    if (error.empty())
-        error = parallel.refusal(setup, kind, game, traversal);
-    if (!error.empty())
-        return badInput(error);
+std::string findModules(const ComputationSetup& setup, const BatchArguments& arguments, ChosenModules& chosen)
+{
+    chosen.game = setup.findGame(arguments.game);
+    if (chosen.game < 0)
+        return "unknown game '" + arguments.game + "'; games: " + names(setup.gameInterfaces);
+    chosen.kind = setup.findKind(arguments.kind);
+    if (chosen.kind < 0)
+        return "unknown kind '" + arguments.kind + "'; kinds: " + names(setup.kindInterfaces);
+    if (!setup.kindIsOfferedFor(chosen.kind, chosen.game))
+        return "the kind " + arguments.kind + " cannot compute " + arguments.game;
+    chosen.namedTraversal = setup.findTraversal(arguments.traversal);
+    if (chosen.namedTraversal < 0)
+        return "unknown traversal '" + arguments.traversal + "'; traversals: " + names(setup.traversalInterfaces);
+    return {};
+}
 
+// Sets every --set parameter; those of the window alone, or of another game, are refused.
+std::string applySettings(ComputationSetup& setup, const BatchArguments& arguments, ChosenModules& chosen)
+{
+    for (const auto& [key, value] : arguments.settings) {
+        if (key == "refreshTime")
+            return "refreshTime only paces the window's refresh";
+        if (key == "traceWithGraphics")
+            return "traceWithGraphics only changes the window's views";
+        if (key == "useCompression" && chosen.game != DotsAndBoxesGame)
+            return "useCompression is for Dots-and-Boxes only";
+        const std::string error = setup.setParameter(key, value, chosen.kind, chosen.game, chosen.namedTraversal);
+        if (!error.empty())
+            return error;
+    }
+    chosen.traversal = setup.traversalToRun(chosen.kind, chosen.game, chosen.namedTraversal);
+    return ignoredSetting(setup, arguments.settings, chosen.kind, chosen.game, chosen.traversal);
+}
+
+// A worker of a shared run saves nothing (its entries go to the master), so its targets
+// are not checked.
+std::string resolveAllBaseFiles(const ComputationSetup& setup, const BatchArguments& arguments,
+                                const ChosenModules& chosen, BaseFiles& files, bool savesHere)
+{
+    std::string error;
+    if (!resolveBaseFiles(setup, chosen.kind, chosen.traversal, arguments.loads, files.loads, error)
+        || !resolveBaseFiles(setup, chosen.kind, chosen.traversal, arguments.saves, files.saves, error))
+        return error;
+    return savesHere ? saveTargetFault(files.saves) : std::string();
+}
+
+// Reads every --load file, then checks that the tree bases loaded fit together.
+std::string loadAll(const std::vector<BaseFile>& loads)
+{
     NodeKindMerger merger;
     for (const BaseFile& load : loads) {
         if (load.index == BaseFile::tableIndex) {
-            const std::string tableError = DepthFirstPN::loadTable(QString::fromStdString(load.fileName));
+            std::string notice;
+            const std::string tableError = DepthFirstPN::loadTable(QString::fromStdString(load.fileName), notice);
             if (!tableError.empty())
-                return badInput("cannot load " + load.fileName + " into " + load.key + ": " + tableError);
+                return "cannot load " + load.fileName + " into " + load.key + ": " + tableError;
+            warnOfLoad(load, notice);
             continue;
         }
         const LoadOutcome outcome = loadDatabaseFile(QString::fromStdString(load.fileName), load.index, &merger);
         if (outcome.status != LoadOutcome::Loaded)
-            return badInput("cannot load " + load.fileName + " into " + load.key + ": "
-                            + (outcome.message.empty() ? std::string("the file cannot be read") : outcome.message));
+            return "cannot load " + load.fileName + " into " + load.key + ": "
+                + (outcome.message.empty() ? std::string("the file cannot be read") : outcome.message);
+        warnOfLoad(load, outcome.message);
     }
-    if (const std::string mismatch = treeBasesMismatch(); !mismatch.empty())
-        return badInput(mismatch);
+    return treeBasesMismatch();
+}
 
-    BatchErrorReceiver receiver;
-    handleSignals();
-    const auto ownStopReason = [&arguments] { return stopReason(arguments.memoryLimitMegabytes); };
-    if (parallel.isWorker())
-        return parallel.serveJobs(setup, thread, kind, ownStopReason);
+// Runs the committed computation to its end, stopping it on a signal or a limit, with
+// the progress lines and checkpoints asked for; returns its wall time in seconds.
+double compute(ComputationRun& run, const BatchArguments& arguments, std::vector<BaseFile>& saves)
+{
     const bool showProgress = arguments.progress || isatty(STDERR_FILENO);
     QElapsedTimer clock;
     clock.start();
-
-    // The workers decide the top of the tree; this process then computes the start
-    // position from the merged databases, as a run of one process would.
-    ParallelMaster::Outcome shared;
-    if (parallel.isParallel()) {
-        shared = parallel.distribute(setup, kind, game, traversal,
-                                     {ownStopReason, [&saves] { saveAll(saves); }, arguments.checkpointSeconds,
-                                      showProgress});
-        if (!shared.failure.empty()) {
-            std::cerr << "vinx-batch: " << shared.failure << std::endl;
-            saveAll(saves);
-            return BatchFatal;
-        }
-    }
-
-    ComputationControl& control = ComputationControl::instance();
-    control.resetControl();
-    control.setStopRequested(shared.stopped);
-    thread.running = true;
-    if (!shared.stopped)
-        thread.start();
+    run.start();
 
     qint64 lastProgress = 0;
     qint64 lastCheckpoint = 0;
-    std::string stoppedBecause = shared.stopped ? "stopped while shared" : "";
-    while (!thread.wait(50)) {
+    std::string stoppedBecause;
+    while (!run.wait(50)) {
         ErrorSlot::instance().serve();
         if (stoppedBecause.empty()) {
             stoppedBecause = stopReason(arguments.memoryLimitMegabytes);
             if (!stoppedBecause.empty()) {
                 std::cerr << "vinx-batch: " << stoppedBecause << std::endl;
-                control.setStopRequested(true);
+                run.requestStop();
             }
         }
         const qint64 now = clock.elapsed();
@@ -340,39 +389,97 @@ int runBatch(const BatchArguments& arguments)
             std::cerr << "[" << now / 1000 << " s] " << progressText() << std::endl;
             lastProgress = now;
         }
-        if (arguments.checkpointSeconds > 0 && now - lastCheckpoint >= arguments.checkpointSeconds * 1000) {
+        if (arguments.checkpointSeconds > 0 && now - lastCheckpoint >= qint64{arguments.checkpointSeconds} * 1000) {
             saveAll(saves);
             lastCheckpoint = now;
         }
     }
     ErrorSlot::instance().serve();
     const double seconds = clock.elapsed() / 1000.0;
+    run.finish();
+    return seconds;
+}
 
-    const bool fatal = thread.endedByFatalError;
-    const bool stopped = control.isStopRequested();
-    if (!fatal) {
-        std::cout << ComputationSetup::resultBoxText(arguments.game, stopped);
+// The result lines on standard output; a run ended by a fatal error has none but the statistics.
+void printResult(const ComputationRun& run, const BatchArguments& arguments, const ChosenModules& chosen,
+                 double seconds, std::int64_t workerIterations)
+{
+    const bool stopped = ComputationRun::wasStopped();
+    if (!run.endedByFatalError()) {
+        std::cout << run.resultBoxText(arguments.game);
         if (stopped)
             std::cout << '\n';
-        else if (kind == FullTreeKind)
+        else if (chosen.kind == FullTreeKind)
             std::cout << treeLine() << '\n';
-        const std::string words = stopped ? std::string() : rootNode().resultInWords();
-        if (!words.empty())
-            std::cout << words << '\n';
+        std::cout << ComputationSetup::resultDetailLines(stopped);
         if (arguments.children && !stopped) {
             std::cout << "Children :\n";
             for (const std::string& line : ComputationSetup::startChildrenLines())
                 std::cout << "  " << line << '\n';
         }
     }
-    std::cout << statisticsLine(seconds, shared.iterations) << std::endl;
+    std::cout << statisticsLine(seconds, workerIterations) << std::endl;
+}
+
+}
+
+int runBatch(const BatchArguments& arguments)
+{
+    ParallelRun parallel(arguments);
+    ComputationRun run;
+    ComputationSetup setup(run.minimalRecursion());
+    ChosenModules chosen;
+    BaseFiles files;
+    std::string error = findModules(setup, arguments, chosen);
+    if (error.empty())
+        error = applySettings(setup, arguments, chosen);
+    if (error.empty())
+        error = resolveAllBaseFiles(setup, arguments, chosen, files, !parallel.isWorker());
+    if (error.empty())
+        error = setup.commit(chosen.kind, chosen.game, chosen.namedTraversal);
+    if (error.empty())
+        error = parallel.refusal(setup, chosen.kind, chosen.game, chosen.traversal);
+    if (error.empty())
+        error = loadAll(files.loads);
+    if (!error.empty())
+        return badInput(error);
+    if (const std::string hint = setup.fasterKindHint(chosen.kind, chosen.game); !hint.empty())
+        std::cerr << "vinx-batch: " << hint << std::endl;
+
+    BatchErrorReceiver receiver;
+    handleSignals();
+    const auto ownStopReason = [&arguments] { return stopReason(arguments.memoryLimitMegabytes); };
+    if (parallel.isWorker())
+        return parallel.serveJobs(setup, run, chosen.kind, ownStopReason);
+
+    // The workers decide the top of the tree; this process then computes the start
+    // position from the merged databases, as a run of one process would.
+    QElapsedTimer clock;
+    clock.start();
+    ParallelMaster::Outcome shared;
+    if (parallel.isParallel()) {
+        shared = parallel.distribute(setup, chosen.kind, chosen.game, chosen.traversal,
+                                     {ownStopReason, [&files] { saveAll(files.saves); }, arguments.checkpointSeconds,
+                                      arguments.progress || isatty(STDERR_FILENO)});
+        if (!shared.failure.empty()) {
+            std::cerr << "vinx-batch: " << shared.failure << std::endl;
+            saveAll(files.saves);
+            return BatchFatal;
+        }
+    }
+    double seconds = clock.elapsed() / 1000.0;
+    if (shared.stopped)
+        run.requestStop();
+    else
+        seconds += compute(run, arguments, files.saves);
+    printResult(run, arguments, chosen, seconds, shared.iterations);
 
     // What the databases hold was proved, even when the run was cut short.
-    const bool saved = saveAll(saves);
+    const bool saved = saveAll(files.saves);
     restoreSignals();
-    if (fatal)
+    if (run.endedByFatalError())
         return BatchFatal;
     if (!saved)
         return BatchBadInput;
-    return stopped ? BatchStopped : BatchComputed;
+    return ComputationRun::wasStopped() ? BatchStopped : BatchComputed;
 }

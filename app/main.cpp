@@ -16,6 +16,7 @@ void runWindow(char** argv)
 {
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("vinx"));
     VinxWidget window;
     window.show();
     application.exec();

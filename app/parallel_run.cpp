@@ -7,10 +7,10 @@
 #include "app/parallel_worker.h"
 #include "bases/base_registry.h"
 #include "engine/base_node.h"
-#include "engine/computation_thread.h"
 #include "foundation/parameter.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
+#include "setup/computation_run.h"
 #include "setup/computation_setup.h"
 #include "setup/node_kind_merger.h"
 
@@ -103,7 +103,7 @@ std::string ParallelRun::refusal(ComputationSetup& setup, int kind, int game, in
     return {};
 }
 
-int ParallelRun::serveJobs(ComputationSetup& setup, ComputationThread& thread, int kind,
+int ParallelRun::serveJobs(ComputationSetup& setup, ComputationRun& run, int kind,
                            std::function<std::string()> stopReason)
 {
     tookPart = true;
@@ -117,7 +117,7 @@ int ParallelRun::serveJobs(ComputationSetup& setup, ComputationThread& thread, i
     ParallelWorker::Hooks hooks;
     hooks.stopReason = std::move(stopReason);
     hooks.startFrom = startFrom;
-    return ParallelWorker(*channel, thread, exchange, merger, std::move(hooks)).run();
+    return ParallelWorker(*channel, run, exchange, merger, std::move(hooks)).run();
 }
 
 ParallelMaster::Outcome ParallelRun::distribute(ComputationSetup& setup, int kind, int game, int traversal,

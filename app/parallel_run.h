@@ -9,7 +9,7 @@
 #include <string>
 
 class ComputationSetup;
-class ComputationThread;
+class ComputationRun;
 class MpiProcesses;
 
 // How a batch run takes part in a run of several processes: alone, as the master of
@@ -28,7 +28,7 @@ public:
     std::string refusal(ComputationSetup& setup, int kind, int game, int traversal) const;
 
     // The worker's part, once the databases are loaded: returns the exit status.
-    int serveJobs(ComputationSetup& setup, ComputationThread& thread, int kind, std::function<std::string()> stopReason);
+    int serveJobs(ComputationSetup& setup, ComputationRun& run, int kind, std::function<std::string()> stopReason);
     // The master's part before it computes the start position itself.
     ParallelMaster::Outcome distribute(ComputationSetup& setup, int kind, int game, int traversal,
                                        ParallelMaster::Hooks hooks);

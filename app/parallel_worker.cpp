@@ -2,10 +2,9 @@
 
 #include "app/batch_run.h"
 #include "engine/base_node.h"
-#include "engine/computation_control.h"
-#include "engine/computation_thread.h"
 #include "engine/node_store.h"
 #include "foundation/error_slot.h"
+#include "setup/computation_run.h"
 
 #include <QElapsedTimer>
 
@@ -16,9 +15,9 @@ constexpr qint64 progressMs = 1000;
 
 }
 
-ParallelWorker::ParallelWorker(MasterChannel& channel, ComputationThread& thread, EntryExchange& exchange,
+ParallelWorker::ParallelWorker(MasterChannel& channel, ComputationRun& computation, EntryExchange& exchange,
                                BaseMerger& merger, Hooks hooks)
-    : channel(channel), thread(thread), exchange(exchange), merger(merger), hooks(std::move(hooks))
+    : channel(channel), computation(computation), exchange(exchange), merger(merger), hooks(std::move(hooks))
 {
 }
 
@@ -59,17 +58,13 @@ int ParallelWorker::computeJob(const std::string& payload)
     exchange.markAllSent();
     hooks.startFrom(position);
 
-    ComputationControl& control = ComputationControl::instance();
-    control.resetControl();
-    control.setStopRequested(false);
-    thread.running = true;
-    thread.start();
+    computation.start();
     QElapsedTimer clock;
     clock.start();
     qint64 lastProgress = 0;
     bool cancelled = false;
     std::string stoppedBecause;
-    while (!thread.wait(pollMs)) {
+    while (!computation.wait(pollMs)) {
         ErrorSlot::instance().serve();
         ParallelMessage message;
         while (!quitting && channel.receive(message, 0)) {
@@ -82,7 +77,7 @@ int ParallelWorker::computeJob(const std::string& payload)
         if (stoppedBecause.empty())
             stoppedBecause = hooks.stopReason();
         if (cancelled || !stoppedBecause.empty())
-            control.setStopRequested(true);
+            computation.requestStop();
         if (clock.elapsed() - lastProgress >= progressMs) {
             MessageWriter progress;
             progress.number(static_cast<std::uint64_t>(NodeStore::instance().statistics().iterations));
@@ -91,14 +86,15 @@ int ParallelWorker::computeJob(const std::string& payload)
         }
     }
     ErrorSlot::instance().serve();
-    if (thread.endedByFatalError) {
+    computation.finish();
+    if (computation.endedByFatalError()) {
         fail("the computation ended with a fatal error");
         return BatchFatal;
     }
 
     MessageWriter done;
     done.number(job);
-    done.number(control.isStopRequested() ? 1 : 0);
+    done.number(ComputationRun::wasStopped() ? 1 : 0);
     done.text(resultText);
     done.number(static_cast<std::uint64_t>(NodeStore::instance().statistics().iterations));
     exchange.writeNewEntries(done);

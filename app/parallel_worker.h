@@ -8,7 +8,7 @@
 #include <string>
 
 class BaseMerger;
-class ComputationThread;
+class ComputationRun;
 
 // A worker of a run of several processes: it computes each job it is given with the
 // ordinary search of one process, from its own databases (with the entries the master
@@ -22,7 +22,7 @@ public:
         std::function<void(const std::string& position)> startFrom;
     };
 
-    ParallelWorker(MasterChannel& channel, ComputationThread& thread, EntryExchange& exchange, BaseMerger& merger,
+    ParallelWorker(MasterChannel& channel, ComputationRun& run, EntryExchange& exchange, BaseMerger& merger,
                    Hooks hooks);
 
     // Serves jobs until the master says quit; returns the exit status of the process.
@@ -30,7 +30,7 @@ public:
 
 private:
     MasterChannel& channel;
-    ComputationThread& thread;
+    ComputationRun& computation;
     EntryExchange& exchange;
     BaseMerger& merger;
     Hooks hooks;

@@ -7,7 +7,8 @@
 Base::Base(int mapKind, std::string name, std::string shortName, std::string fileHeader, int nodeKind, int index,
            bool isCheck)
     : entries(mapKind), mapKind(mapKind), name(std::move(name)), shortName(std::move(shortName)),
-      fileHeader(std::move(fileHeader)), nodeKind(nodeKind), index(index), isCheck(isCheck)
+      fileHeader(std::move(fileHeader)), nodeKind(nodeKind), keyKind(nodeKind), index(index),
+      isCheck(isCheck)
 {
 }
 

@@ -23,6 +23,9 @@ struct Base {
     const std::string fileHeader;
     // The computation kind whose merge rules apply when a file is loaded; -1 for none.
     const int nodeKind;
+    // The computation kind whose games' position texts the keys must be on a file load: the
+    // base's own kind, unless the base is shared by kinds and set apart; -1 for none.
+    int keyKind;
     const int index;
     const bool isCheck;
     // Entry left by the last lookup or browse; noEntry when there is none.

@@ -11,6 +11,9 @@
 #include <charconv>
 #include <string_view>
 
+const char* const incompleteLastLineMessage =
+    "The last line of the file is incomplete (it has no line end): it was not loaded.";
+
 namespace {
 
 constexpr std::size_t blockSize = std::size_t{1} << 20;
@@ -51,7 +54,8 @@ private:
 };
 
 // Reads a file line by line in large blocks. A line is given without its line feed and
-// without a carriage return before it; a last line without a line feed is a line too.
+// without a carriage return before it; a last line without a line feed is a line too,
+// marked unterminated.
 class LineReader {
 public:
     explicit LineReader(QFile& file) : file(file) {}
@@ -75,6 +79,7 @@ public:
                     return false;
                 take(line, buffer.size());
                 position = buffer.size();
+                unterminated = true;
                 return true;
             }
             refill();
@@ -83,6 +88,8 @@ public:
 
     bool failed() const { return readError; }
     bool tooLong() const { return overlong; }
+    // Whether the last line given had no line feed: the file ended inside it.
+    bool lastLineUnterminated() const { return unterminated; }
 
 private:
     QFile& file;
@@ -91,6 +98,7 @@ private:
     bool atEnd = false;
     bool readError = false;
     bool overlong = false;
+    bool unterminated = false;
 
     void take(std::string& line, std::size_t end)
     {
@@ -208,7 +216,7 @@ bool mergeLine(Base& base, std::string_view line, BaseMerger* merger, QMutexLock
     EntryLine entry = parseEntryLine(line, base.mapKind);
     fault = entry.fault ? entry.fault : "";
     if (fault.empty() && merger)
-        fault = merger->keyFault(base.nodeKind, entry.position);
+        fault = merger->keyFault(base.keyKind, entry.position);
     if (!fault.empty())
         return false;
     // A kind may store its keys in another form than the file's (compressed or not).
@@ -323,6 +331,8 @@ LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger)
         // Editors often end a file with one blank line.
         if (line.empty() && !more && !reader.failed() && !reader.tooLong())
             break;
+        if (!more && reader.lastLineUnterminated())
+            return {LoadOutcome::Loaded, incompleteLastLineMessage, lineNumber, entriesRead};
         std::string fault;
         if (!mergeLine(*base, line, merger, lock, key, fault)) {
             if (fault.empty())

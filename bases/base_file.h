@@ -25,6 +25,10 @@ struct LoadOutcome {
     std::int64_t entriesRead = 0;
 };
 
+// What a load says of a last line without its line end, which it drops: a file cut in its
+// last line may end on a shorter valid entry.
+extern const char* const incompleteLastLineMessage;
+
 // Writes a base to a file: its header line, then one line per entry in key order. The
 // file is written beside its destination and renamed over it only once complete, so a
 // failed write leaves any former file intact; a target that is not a regular file is
@@ -35,7 +39,8 @@ std::string writeBaseFile(const QString& fileName, int index);
 // merger's rule for the base's kind, or by equality of the values when the base has no
 // merge rule or merger is null; sets simply keep the position. The merger also checks
 // every key. A file without a header line, a line without a valid entry (one blank line
-// ending the file aside) and a line longer than a megabyte stop the load. Does not
+// ending the file aside) and a line longer than a megabyte stop the load. A last line
+// without line end is dropped, and the load, Loaded, gives incompleteLastLineMessage. Does not
 // change the base's saved and check marks. Call it without holding registryMutex.
 LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger);
 

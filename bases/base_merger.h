@@ -18,8 +18,8 @@ public:
                                 unsigned char fromFile, int normalIndex, bool isCheck) = 0;
     virtual bool mergeStringValue(int nodeKind, const std::string& position, const std::string& stored,
                                   const std::string& fromFile, int normalIndex, bool isCheck) = 0;
-    // Why a key of a file is no key of a base of that kind, or an empty text; the kind's
-    // bases are keyed by the position texts of the games it computes.
+    // Why a key of a file is no key of a base of that key kind (Base::keyKind), or an
+    // empty text; such bases are keyed by the position texts of the games it computes.
     virtual std::string keyFault(int nodeKind, std::string_view key) = 0;
     // The key under which a position read from a file is stored.
     virtual std::string fileKey(int, const std::string& position) { return position; }

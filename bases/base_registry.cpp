@@ -10,6 +10,12 @@ bool fail(const char* reason, int index)
     return false;
 }
 
+void raiseCheckState(Base& twin, Base::CheckState met)
+{
+    if (met > twin.checkState)
+        twin.checkState = met;
+}
+
 } // namespace
 
 BaseRegistry& BaseRegistry::instance()
@@ -26,6 +32,15 @@ int BaseRegistry::createBasePair(int mapKind, const std::string& name, const std
     bases.emplace_back(mapKind, name, shortName, fileHeader, nodeKind, normalIndex, false);
     bases.emplace_back(mapKind, name + " Check", shortName + " check", fileHeader, nodeKind, normalIndex + 1, true);
     return normalIndex;
+}
+
+void BaseRegistry::setKeyKind(int normalIndex, int nodeKind)
+{
+    QMutexLocker lock(&registryMutex);
+    if (Base* normal = addressed(normalIndex, false, "setKeyKind")) {
+        normal->keyKind = nodeKind;
+        bases[normalIndex + 1].keyKind = nodeKind;
+    }
 }
 
 int BaseRegistry::baseCount() const
@@ -96,7 +111,7 @@ void BaseRegistry::storePosition(std::string_view position, int normalIndex, boo
     if (!target || target->mapKind != PositionMap::PositionSet)
         return;
     if (isCheck && reportNew && bases[normalIndex].entries.find(position) == PositionMap::noEntry) {
-        target->checkState = Base::NewPositions;
+        raiseCheckState(*target, Base::NewPositions);
         Diagnostic() << "New: " << position;
     }
     target->entries.insertPosition(position);
@@ -129,6 +144,15 @@ void BaseRegistry::storeStringValue(std::string_view position, std::string_view 
     target->saved = false;
 }
 
+void BaseRegistry::reportCheck(int twinIndex, Base::CheckState met, const std::string& line)
+{
+    QMutexLocker lock(&registryMutex);
+    if (!exists(twinIndex, "reportCheck"))
+        return;
+    raiseCheckState(bases[twinIndex], met);
+    Diagnostic() << line;
+}
+
 std::int64_t BaseRegistry::baseSize(int index) const
 {
     return exists(index, "baseSize") ? static_cast<std::int64_t>(bases[index].size()) : 0;
@@ -144,6 +168,16 @@ void BaseRegistry::purgeBase(int index)
     QMutexLocker lock(&registryMutex);
     if (exists(index, "purgeBase"))
         bases[index].purge();
+}
+
+void BaseRegistry::purgeEntries(int index)
+{
+    QMutexLocker lock(&registryMutex);
+    if (!exists(index, "purgeEntries"))
+        return;
+    const int met = bases[index].checkState;
+    bases[index].purge();
+    bases[index].checkState = met;
 }
 
 void BaseRegistry::moveCheckToNormal(int twinIndex, int normalIndex)
@@ -235,7 +269,7 @@ bool BaseRegistry::checkInvariants() const
         if (base.isCheck) {
             const Base& normal = bases[i - 1];
             if (base.mapKind != normal.mapKind || base.fileHeader != normal.fileHeader
-                || base.nodeKind != normal.nodeKind || base.name != normal.name + " Check"
+                || base.nodeKind != normal.nodeKind || base.keyKind != normal.keyKind || base.name != normal.name + " Check"
                 || base.shortName != normal.shortName + " check")
                 return fail("the check base is not the twin of its normal base", i);
         }
@@ -256,7 +290,7 @@ Base* BaseRegistry::addressed(int normalIndex, bool isCheck, const char* operati
     return &bases[index];
 }
 
-// Tells whether a base has that index; says so on standard output when none has.
+// Tells whether a base has that index; says so on the diagnostic sink when none has.
 bool BaseRegistry::exists(int index, const char* operation) const
 {
     if (index >= 0 && index < baseCount())
@@ -277,10 +311,10 @@ void BaseRegistry::reportByteCheck(Base& twin, std::string_view position, unsign
     Base& normal = bases[twin.index - 1];
     normal.cursor = normal.entries.find(position);
     if (normal.cursor == PositionMap::noEntry) {
-        twin.checkState = Base::NewPositions;
+        raiseCheckState(twin, Base::NewPositions);
         Diagnostic() << "New: " << position << " " << static_cast<int>(value);
     } else if (normal.entries.byteOf(normal.cursor) != value) {
-        twin.checkState = Base::Inconsistent;
+        raiseCheckState(twin, Base::Inconsistent);
         Diagnostic() << "Inconsistent: " << position << " " << static_cast<int>(value);
     }
 }
@@ -290,10 +324,10 @@ void BaseRegistry::reportTextCheck(Base& twin, std::string_view position, std::s
     Base& normal = bases[twin.index - 1];
     normal.cursor = normal.entries.find(position);
     if (normal.cursor == PositionMap::noEntry) {
-        twin.checkState = Base::NewPositions;
+        raiseCheckState(twin, Base::NewPositions);
         Diagnostic() << "New: " << position << " " << value;
     } else if (normal.entries.textOf(normal.cursor) != value) {
-        twin.checkState = Base::Inconsistent;
+        raiseCheckState(twin, Base::Inconsistent);
         Diagnostic() << "Inconsistent: " << position << " " << value;
     }
 }

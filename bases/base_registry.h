@@ -29,6 +29,9 @@ public:
     // Appends a normal base and its check twin; returns the normal base's index.
     int createBasePair(int mapKind, const std::string& name, const std::string& shortName,
                        const std::string& fileHeader, int nodeKind);
+    // Has a file load check the keys of both bases of a pair as position texts of the
+    // games of that computation kind (-1: no check), whatever kind merges them.
+    void setKeyKind(int normalIndex, int nodeKind);
     int baseCount() const;
     // The base of that index, or nullptr after a diagnostic when there is none.
     Base* base(int index);
@@ -48,7 +51,7 @@ public:
     bool findKeyOfValue(std::string_view value, int normalIndex, bool isCheck);
 
     // Store or overwrite, and clear saved; a check store with reportNew compares with the
-    // normal base first and reports new and inconsistent positions on standard output.
+    // normal base first and reports new and inconsistent positions on the diagnostic sink.
     // A store into a base of another kind does nothing.
     void storePosition(std::string_view position, int normalIndex, bool isCheck, bool reportNew);
     void storeByteValue(std::string_view position, unsigned char value, int normalIndex, bool isCheck,
@@ -56,10 +59,17 @@ public:
     void storeStringValue(std::string_view position, std::string_view value, int normalIndex, bool isCheck,
                           bool reportNew);
 
+    // Marks a check twin with what a kind's own comparison of a re-proved value with the
+    // normal bases met, and writes the line to the diagnostic sink. A twin's mark only
+    // rises, here as in the stores: an inconsistency met stays shown.
+    void reportCheck(int twinIndex, Base::CheckState met, const std::string& line);
+
     std::int64_t baseSize(int index) const;
     bool baseIsEmpty(int index) const;
     // Empties a base, marks it saved and clears its check state.
     void purgeBase(int index);
+    // Empties a base and marks it saved, but keeps the mark of what a check met in it.
+    void purgeEntries(int index);
     // Replaces the normal base's entries by the twin's and empties the twin.
     void moveCheckToNormal(int twinIndex, int normalIndex);
     // Sum of the sizes of all bases, twins included.

@@ -1,5 +1,6 @@
 #include "bases/file_replacement.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -30,6 +31,16 @@ std::string resolvedTarget(const std::string& path)
 }
 
 std::string errnoText(int error) { return std::strerror(error); }
+
+// A temporary name beside path that keeps within the limit on a name's length, which the
+// target's own name may reach: the target's name, shortened as needed, and the suffix.
+std::string temporaryBeside(const std::string& path, const std::string& suffix)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t room = NAME_MAX - suffix.size();
+    return path.substr(0, nameStart + std::min(room, path.size() - nameStart)) + suffix;
+}
 
 }
 
@@ -69,7 +80,7 @@ bool FileReplacement::open()
     // A name of its own per attempt, beside the target so that the rename stays on one disk.
     static std::atomic<unsigned> counter {0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target + ".part-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        temporary = temporaryBeside(target, ".part-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0)
             break;

@@ -5,7 +5,8 @@
 #include <string>
 
 // Replaces a file by a new content without ever leaving it half written: the content
-// goes to a temporary file beside the target, which is renamed over the target only
+// goes to a temporary file beside the target (its name, cut to leave room for a suffix
+// within the limit on a name's length, and ".part-PID-N"), which is renamed over the target only
 // once every write, the flush to the disk and the close have succeeded. On any error,
 // and when it is destroyed before commit, the temporary file is removed and the former
 // file stays as it was. A symbolic link to a regular file is followed: its target is

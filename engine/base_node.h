@@ -1,8 +1,9 @@
 #ifndef VINX_ENGINE_BASE_NODE_H
 #define VINX_ENGINE_BASE_NODE_H
 
-#include "vocabulary/move_ordering.h"
 #include "foundation/interface.h"
+#include "vocabulary/module_numbers.h"
+#include "vocabulary/move_ordering.h"
 
 #include <memory>
 #include <string>
@@ -52,6 +53,9 @@ public:
     virtual void computeMoveOrdering();
     virtual Interface getInterface();
     virtual void initStartPosition();
+    // Why the kind cannot compute the published start position with its settings, or an
+    // empty text: a limit of its records, a setting beyond the position.
+    virtual std::string startFault();
     virtual std::string resultString();
     virtual std::vector<std::string> positionInfo(const std::string& position);
     virtual std::vector<std::string> displayStrings();
@@ -99,8 +103,6 @@ private:
 // Registry of node-kind prototypes, in the fixed order of the computation tabs.
 int registerNodeKind(std::unique_ptr<BaseNode> prototype);
 int nodeKindCount();
-
-enum NodeKindNumber { RctMisereKind = 0, FullTreeKind = 1, ScoreKind = 2, NimberKind = 3, WinLossKind = 4, GrundyKind = 5 };
 
 // Hidden texts shared with the interface: the start position shown with a result,
 // and the last result text.

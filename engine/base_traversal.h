@@ -2,6 +2,7 @@
 #define VINX_ENGINE_BASE_TRAVERSAL_H
 
 #include "foundation/interface.h"
+#include "vocabulary/module_numbers.h"
 
 #include <memory>
 #include <string>
@@ -46,8 +47,6 @@ private:
 // Registry of traversal prototypes, in the fixed order of the traversal choice.
 int registerTraversal(std::unique_ptr<BaseTraversal> prototype);
 int traversalCount();
-
-enum TraversalNumber { PnSearchTraversal = 0, AlphaBetaTraversal = 1, DepthFirstPnTraversal = 2 };
 
 // The number of the depth-first traversal, which check computations always use.
 extern int alphaBetaNumber;

@@ -8,12 +8,13 @@
 #include <algorithm>
 #include <cmath>
 
-bool DepthFirstPN::useHeuristic = true;
-int DepthFirstPN::tableMegabytes = 16;
-int DepthFirstPN::epsilonPercent = 25;
-bool DepthFirstPN::keepLoadedTable = false;
-
 namespace {
+
+struct Defaults {
+    bool useHeuristic = true;
+    int tableMegabytes = 16;
+    int epsilonPercent = 25;
+};
 
 std::uint32_t capped(std::uint64_t number)
 {
@@ -22,11 +23,17 @@ std::uint32_t capped(std::uint64_t number)
 
 }
 
+bool DepthFirstPN::useHeuristic = Defaults().useHeuristic;
+int DepthFirstPN::tableMegabytes = Defaults().tableMegabytes;
+int DepthFirstPN::epsilonPercent = Defaults().epsilonPercent;
+bool DepthFirstPN::keepLoadedTable = false;
+
 void DepthFirstPN::resetSettings()
 {
-    useHeuristic = true;
-    tableMegabytes = 16;
-    epsilonPercent = 25;
+    const Defaults defaults;
+    useHeuristic = defaults.useHeuristic;
+    tableMegabytes = defaults.tableMegabytes;
+    epsilonPercent = defaults.epsilonPercent;
     QMutexLocker lock(&NodeStore::instance().storeMutex);
     keepLoadedTable = false;
     table().reset(0);
@@ -100,7 +107,7 @@ void DepthFirstPN::nodeCompleted(int nodeId)
 {
     NodeStore& store = NodeStore::instance();
     QMutexLocker lock(&store.storeMutex);
-    Node* node = store.findNode(nodeId);
+    Node* node = store.findNodeUnlocked(nodeId);
     DepthFirstPN* numbers = node ? record(*node) : nullptr;
     if (!numbers)
         return;
@@ -137,13 +144,13 @@ void DepthFirstPN::start()
         sizeTable();
 }
 
-std::string DepthFirstPN::loadTable(const QString& fileName)
+std::string DepthFirstPN::loadTable(const QString& fileName, std::string& notice)
 {
     QMutexLocker lock(&NodeStore::instance().storeMutex);
     if (!keepLoadedTable)
         sizeTable();
     keepLoadedTable = true;
-    return loadProofTableFile(fileName, table());
+    return loadProofTableFile(fileName, table(), notice);
 }
 
 std::string DepthFirstPN::saveTable(const QString& fileName)
@@ -156,13 +163,14 @@ Interface DepthFirstPN::getInterface() const
 {
     Interface interface;
     interface.name = "DF-PN";
-    interface.addCheckBox("Use PN-heuristic", true, 0, 0);
+    const Defaults defaults;
+    interface.addCheckBox("Use PN-heuristic", defaults.useHeuristic, 0, 0);
     interface.linkBool(useHeuristic, "dfpnHeuristic");
     interface.addLabel("Table size (MB) :", 1, 0);
-    interface.addInteger(1, 4096, 16, 1, 1);
+    interface.addInteger(1, 4096, defaults.tableMegabytes, 1, 1);
     interface.linkInt(tableMegabytes, "dfpnTableMB");
     interface.addLabel("Threshold epsilon (%) :", 2, 0);
-    interface.addInteger(0, 100, 25, 2, 1);
+    interface.addInteger(0, 100, defaults.epsilonPercent, 2, 1);
     interface.linkInt(epsilonPercent, "dfpnEpsilon");
     return interface;
 }
@@ -178,7 +186,7 @@ void DepthFirstPN::updateFromChildren(Node& node, DepthFirstPN& numbers)
     std::uint64_t pnSum = 0;
     NodeStore& store = NodeStore::instance();
     for (int childId : node.childrenIdList) {
-        Node* childNode = store.findNode(childId);
+        Node* childNode = store.findNodeUnlocked(childId);
         const DepthFirstPN* child = childNode ? record(*childNode) : nullptr;
         if (!child)
             continue;
@@ -208,7 +216,7 @@ int DepthFirstPN::selectChild(Node& node, const DepthFirstPN& numbers)
     std::uint32_t secondDn = infinity;
     int firstUnknown = -1;
     for (int childId : node.childrenIdList) {
-        Node* childNode = store.findNode(childId);
+        Node* childNode = store.findNodeUnlocked(childId);
         DepthFirstPN* child = childNode ? record(*childNode) : nullptr;
         if (!child || childNode->nodeData.known)
             continue;
@@ -231,7 +239,7 @@ int DepthFirstPN::selectChild(Node& node, const DepthFirstPN& numbers)
         if (firstUnknown == -1)
             return -1;
         best = firstUnknown;
-        bestRecord = record(*store.findNode(firstUnknown));
+        bestRecord = record(*store.findNodeUnlocked(firstUnknown));
     }
     bestRecord->dnThreshold = childDnThreshold(numbers.pnThreshold, secondDn);
     if (numbers.dnThreshold == infinity)
@@ -257,7 +265,7 @@ bool DepthFirstPN::chooseNext()
         bool leave = false;
         {
             QMutexLocker lock(&store.storeMutex);
-            Node* node = store.findNode(id);
+            Node* node = store.findNodeUnlocked(id);
             DepthFirstPN* numbers = node ? record(*node) : nullptr;
             if (!numbers)
                 return false;

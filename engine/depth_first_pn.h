@@ -44,8 +44,9 @@ public:
 
     static ProofTable& table();
     // Adds a table file to the table the next run starts from (it is otherwise emptied at
-    // the start); the answer is an error text, empty on success.
-    static std::string loadTable(const QString& fileName);
+    // the start); the answer is an error text, empty on success, and notice says what the
+    // load dropped (an incomplete last line).
+    static std::string loadTable(const QString& fileName, std::string& notice);
     // Writes the table, also while a run goes on; the answer is why it was not written.
     static std::string saveTable(const QString& fileName);
 

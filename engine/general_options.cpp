@@ -17,15 +17,6 @@ int refreshTime = Defaults().refreshTime;
 int positionsLimit = Defaults().positionsLimit;
 bool traceWithGraphics = Defaults().traceWithGraphics;
 
-void resetGeneralOptions()
-{
-    const Defaults defaults;
-    refreshTime = defaults.refreshTime;
-    positionsLimit = defaults.positionsLimit;
-    useCompression = defaults.useCompression;
-    traceWithGraphics = defaults.traceWithGraphics;
-}
-
 Interface generalOptionsInterface(bool& minimalRecursion)
 {
     Interface interface;

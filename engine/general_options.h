@@ -9,9 +9,6 @@ extern int refreshTime;
 extern int positionsLimit;
 extern bool traceWithGraphics;
 
-// Back to the values of a process that has not started a computation yet.
-void resetGeneralOptions();
-
 // The "General options" panel; minimalRecursion belongs to the computation thread.
 Interface generalOptionsInterface(bool& minimalRecursion);
 

@@ -1,12 +1,11 @@
 #include "engine/node_store.h"
 
-#include "engine/classic_pn.h"
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "foundation/diagnostic.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cassert>
 #include <unordered_set>
 
 namespace {
@@ -31,7 +30,7 @@ std::string NodeStore::idMessage(int id)
     return "#" + std::to_string(id) + " ";
 }
 
-Node* NodeStore::findNode(int id)
+Node* NodeStore::findNodeUnlocked(int id)
 {
     const int index = slotOfId.find(id);
     return index < 0 ? nullptr : &slot(index);
@@ -62,16 +61,16 @@ void NodeStore::emptyList(std::vector<int>& list)
 
 Node& NodeStore::nodeOrEmpty(int id)
 {
-    if (Node* node = findNode(id))
+    if (Node* node = findNodeUnlocked(id))
         return *node;
     const int index = takeSlot();
     slotOfId.insert(id, index);
     return slot(index);
 }
 
-NodeData NodeStore::getNodeData(int id, bool* found)
+NodeData NodeStore::getNodeDataUnlocked(int id, bool* found)
 {
-    const Node* node = findNode(id);
+    const Node* node = findNodeUnlocked(id);
     if (found)
         *found = node != nullptr;
     if (node)
@@ -81,9 +80,9 @@ NodeData NodeStore::getNodeData(int id, bool* found)
     return NodeData();
 }
 
-BaseNode NodeStore::getBaseNode(int id, bool* found)
+BaseNode NodeStore::getBaseNodeUnlocked(int id, bool* found)
 {
-    const Node* node = findNode(id);
+    const Node* node = findNodeUnlocked(id);
     if (found)
         *found = false;
     if (!node) {
@@ -100,9 +99,9 @@ BaseNode NodeStore::getBaseNode(int id, bool* found)
     return node->baseNode;
 }
 
-std::vector<int> NodeStore::getChildrenList(int id)
+std::vector<int> NodeStore::getChildrenListUnlocked(int id)
 {
-    if (const Node* node = findNode(id))
+    if (const Node* node = findNodeUnlocked(id))
         return node->childrenIdList;
     if (reportBadIds)
         Diagnostic() << "NodeStore::getChildrenList : Trying to get" << "the children list of an incorrect id "
@@ -110,9 +109,9 @@ std::vector<int> NodeStore::getChildrenList(int id)
     return {};
 }
 
-std::vector<int> NodeStore::getParentList(int id)
+std::vector<int> NodeStore::getParentListUnlocked(int id)
 {
-    if (const Node* node = findNode(id))
+    if (const Node* node = findNodeUnlocked(id))
         return node->parentIdList.toVector();
     if (reportBadIds)
         Diagnostic() << "NodeStore::getParentList : Trying to get" << " the parent list of an incorrect id "
@@ -120,9 +119,9 @@ std::vector<int> NodeStore::getParentList(int id)
     return {};
 }
 
-int NodeStore::childrenIndex(int parentId, int childId)
+int NodeStore::childrenIndexUnlocked(int parentId, int childId)
 {
-    if (const Node* parent = findNode(parentId)) {
+    if (const Node* parent = findNodeUnlocked(parentId)) {
         const auto& list = parent->childrenIdList;
         const auto it = std::find(list.begin(), list.end(), childId);
         if (it != list.end())
@@ -165,20 +164,21 @@ int NodeStore::addNode(BaseNode node)
     else
         ++dfNodes;
     maxNodes = std::max(maxNodes, static_cast<int>(slotOfId.size()));
+    assert(trNodes + dfNodes == static_cast<int>(slotOfId.size()));
     return id;
 }
 
 void NodeStore::createLinks(int parentId, const std::vector<int>& childIds)
 {
     QMutexLocker lock(&storeMutex);
-    Node* parent = findNode(parentId);
+    Node* parent = findNodeUnlocked(parentId);
     if (!parent) {
         Diagnostic() << "NodeStore::createLinks error : id doesn't exist";
         return;
     }
     parent->childrenIdList = childIds;
     for (int childId : childIds) {
-        Node* child = findNode(childId);
+        Node* child = findNodeUnlocked(childId);
         if (!child) {
             Diagnostic() << "NodeStore::createLinks error : childId doesn't exist";
             return;
@@ -191,7 +191,7 @@ Node* NodeStore::nodeToUpdate(int id, const BaseNode& node)
 {
     if (node.isEmpty())
         Diagnostic() << "Invalid pointer of BaseNode in NodeStore::updNode " << idMessage(id);
-    Node* stored = findNode(id);
+    Node* stored = findNodeUnlocked(id);
     if (!stored)
         Diagnostic() << "NodeStore::updNode error : id doesn't exist";
     return stored;
@@ -215,7 +215,7 @@ void NodeStore::setNodeData(int id, const NodeData& data)
 bool NodeStore::copyBaseNode(int id, BaseNode& into)
 {
     QMutexLocker lock(&storeMutex);
-    const Node* node = findNode(id);
+    const Node* node = findNodeUnlocked(id);
     if (!node) {
         if (reportBadIds)
             Diagnostic() << "NodeStore::getBaseNode : Trying to get the BaseNode of an incorrect id " << idMessage(id);
@@ -241,7 +241,7 @@ void NodeStore::storeBaseNode(int id, const BaseNode& node)
 int NodeStore::childrenCountOf(int id)
 {
     QMutexLocker lock(&storeMutex);
-    return getNodeData(id).childrenCount;
+    return getNodeDataUnlocked(id).childrenCount;
 }
 
 void NodeStore::setChildrenCounts(int id, int count)
@@ -273,6 +273,7 @@ int NodeStore::countKnownChild(int id)
 {
     QMutexLocker lock(&storeMutex);
     NodeData& data = nodeOrEmpty(id).nodeData;
+    assert(data.unknownChildren > 0);
     --data.unknownChildren;
     return data.unknownChildren;
 }
@@ -280,37 +281,34 @@ int NodeStore::countKnownChild(int id)
 NodeData NodeStore::getNodeDataLocked(int id, bool* found)
 {
     QMutexLocker lock(&storeMutex);
-    return getNodeData(id, found);
+    return getNodeDataUnlocked(id, found);
 }
 
 BaseNode NodeStore::getBaseNodeLocked(int id, bool* found)
 {
     QMutexLocker lock(&storeMutex);
-    return getBaseNode(id, found);
+    return getBaseNodeUnlocked(id, found);
 }
 
-std::vector<BaseNode> NodeStore::getChildrenBaseNode(int id)
+void NodeStore::takeChildren(int id, std::vector<BaseNode>& into)
 {
     QMutexLocker lock(&storeMutex);
-    const Node* node = findNode(id);
+    Node* node = findNodeUnlocked(id);
     if (!node) {
-        Diagnostic() << "NodeStore::getChildrenBaseNode : Trying to get the children BaseNode list of an incorrect id "
-                  << idMessage(id);
-        return {};
+        Diagnostic() << "NodeStore::takeChildren : Trying to take the children of an incorrect id " << idMessage(id);
+        return;
     }
-    std::vector<BaseNode> children;
-    children.reserve(node->childrenIdList.size());
     for (int childId : node->childrenIdList)
-        if (const Node* child = findNode(childId))
-            children.push_back(child->baseNode);
-    return children;
+        if (Node* child = findNodeUnlocked(childId))
+            into.push_back(std::move(child->baseNode));
+    resetNodeUnlocked(id);
 }
 
 void NodeStore::deleteNode(int id)
 {
     if (id < 0 || id > nextId)
         return;
-    Node* node = findNode(id);
+    Node* node = findNodeUnlocked(id);
     if (!node) {
         Diagnostic() << "NodeStore::deleteParentLink : Trying to delete the parentid of an incorrect id "
                   << idMessage(id);
@@ -325,13 +323,14 @@ void NodeStore::deleteNode(int id)
     BaseNode::recycle(node->baseNode);
     freeSlots.push_back(slotOfId.find(id));
     slotOfId.erase(id);
+    assert(trNodes >= 0 && dfNodes >= 0 && trNodes + dfNodes == static_cast<int>(slotOfId.size()));
 }
 
 void NodeStore::deleteChildren(int parentId)
 {
     if (parentId < 0 || parentId > nextId)
         return;
-    Node* parent = findNode(parentId);
+    Node* parent = findNodeUnlocked(parentId);
     if (!parent) {
         Diagnostic() << "NodeStore::internalDeleteChildrenLink : Trying to delete the children of an incorrect id "
                   << idMessage(parentId);
@@ -422,8 +421,8 @@ void NodeStore::compBranchAdd(int id)
     ComputationControl::instance().incrementDepth();
     QMutexLocker lock(&storeMutex);
     if (!computingBranch.empty()) {
-        const int index = childrenIndex(computingBranch.back(), id);
-        if (Node* last = findNode(computingBranch.back()))
+        const int index = childrenIndexUnlocked(computingBranch.back(), id);
+        if (Node* last = findNodeUnlocked(computingBranch.back()))
             last->nodeData.currentChild = static_cast<std::int16_t>(index);
     }
     computingBranch.push_back(id);
@@ -503,7 +502,7 @@ int NodeStore::unknownChildScan(bool forward)
         Diagnostic() << "error in NodeStore::" << direction << "() : computing branch is empty";
         return 0;
     }
-    const Node* parent = findNode(computingBranch.back());
+    const Node* parent = findNodeUnlocked(computingBranch.back());
     const std::vector<int> empty;
     const std::vector<int>& children = parent ? parent->childrenIdList : empty;
     const int count = static_cast<int>(children.size());
@@ -522,7 +521,7 @@ int NodeStore::unknownChildScan(bool forward)
     for (int step = 0; step < count; ++step) {
         const int index = forward ? (start + step) % count : (start - step + count) % count;
         looked = children[index];
-        const Node* child = findNode(looked);
+        const Node* child = findNodeUnlocked(looked);
         if (child && !child->nodeData.known)
             return looked;
     }
@@ -547,14 +546,14 @@ void NodeStore::createCompBranchTo(int id)
     std::vector<int> path;
     {
         QMutexLocker lock(&storeMutex);
-        const Node* target = findNode(id);
+        const Node* target = findNodeUnlocked(id);
         if (!target || target->nodeData.known)
             return;
         for (int current = id;;) {
             path.push_back(current);
             if (current == rootId)
                 break;
-            const Node* node = findNode(current);
+            const Node* node = findNodeUnlocked(current);
             if (!node || node->parentIdList.empty())
                 return;
             current = node->parentIdList.front();
@@ -574,7 +573,7 @@ void NodeStore::createCompBranchTo(int id)
         bool stored = false;
         {
             QMutexLocker lock(&storeMutex);
-            stored = findNode(path[level]) != nullptr;
+            stored = findNodeUnlocked(path[level]) != nullptr;
         }
         if (!stored) {
             Diagnostic() << "NodeStore::createCompBranchTo : aborted. The node " << path[level] << " is not valid";
@@ -593,113 +592,6 @@ std::string NodeStore::statisticsText()
     text += "    Max nodes  : " + std::to_string(maxNodes) + "\n";
     text += "    Iterations : " + std::to_string(iterations);
     return text;
-}
-
-std::string NodeStore::levelText(int index, int count)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%2d /%2d ", index, count);
-    return buffer;
-}
-
-std::vector<NodeRow> NodeStore::branchRows()
-{
-    QMutexLocker lock(&storeMutex);
-    const bool savedReport = reportBadIds;
-    reportBadIds = false;
-    std::vector<NodeRow> rows;
-    rows.reserve(computingBranch.size());
-    for (std::size_t level = 0; level < computingBranch.size(); ++level) {
-        const int id = computingBranch[level];
-        Node* node = findNode(id);
-        if (!node)
-            break;
-        const Node* parent = level > 0 ? findNode(computingBranch[level - 1]) : nullptr;
-        NodeRow row;
-        row.levelText = parent ? levelText(parent->nodeData.currentChild + 1, parent->nodeData.childrenCount)
-                               : levelText(1, 1);
-        if (pnActive && (node->nodeData.traversalData.isTreeNode() || level == 0))
-            row.traversalText = node->nodeData.traversalData.shortText();
-        row.unknownCount = parent ? parent->nodeData.unknownChildren : 1;
-        const std::vector<std::string> cells = node->baseNode.displayStrings();
-        row.cell0 = cells.size() > 0 ? cells[0] : std::string();
-        row.cell1 = cells.size() > 1 ? cells[1] : std::string();
-        row.cell2 = cells.size() > 2 ? cells[2] : std::string();
-        row.color = node->baseNode.displayColor();
-        if (row.color.empty())
-            row.color = "transparent";
-        if (pnActive && id == ClassicPN::requestedPNNode)
-            row.color = "light green";
-        if (node->baseNode.ordering().key >= CheckPriority::LosingBand)
-            row.color = "blue";
-        row.unknown = true;
-        rows.push_back(std::move(row));
-    }
-    reportBadIds = savedReport;
-    return rows;
-}
-
-NodeRow NodeStore::treeRow(int id)
-{
-    NodeRow row;
-    Node* node = findNode(id);
-    row.storeIdText = std::to_string(id);
-    row.color = "transparent";
-    if (!node)
-        return row;
-    if (pnActive)
-        row.traversalText = node->nodeData.traversalData.longText();
-    row.unknownCount = node->nodeData.unknownChildren;
-    for (int childId : node->childrenIdList) {
-        const Node* child = findNode(childId);
-        if (child && !child->nodeData.known && child->nodeData.unknownChildren > 0
-            && (row.minChildUnknown < 0 || child->nodeData.unknownChildren < row.minChildUnknown))
-            row.minChildUnknown = child->nodeData.unknownChildren;
-    }
-    const std::vector<std::string> cells = node->baseNode.displayStrings();
-    row.cell0 = cells.size() > 0 ? cells[0] : std::string();
-    row.cell1 = cells.size() > 1 ? cells[1] : std::string();
-    row.cell2 = cells.size() > 2 ? cells[2] : std::string();
-    if (std::find(computingBranch.begin(), computingBranch.end(), id) != computingBranch.end())
-        row.color = "blue";
-    if (pnActive && id == ClassicPN::requestedPNNode)
-        row.color = "light green";
-    row.unknown = !node->nodeData.known;
-    return row;
-}
-
-std::vector<NodeRow> NodeStore::nodeRows(int id)
-{
-    QMutexLocker lock(&storeMutex);
-    if (!findNode(id))
-        return {};
-    return {treeRow(id)};
-}
-
-std::vector<NodeRow> NodeStore::parentRows(int id)
-{
-    QMutexLocker lock(&storeMutex);
-    std::vector<NodeRow> rows;
-    if (const Node* node = findNode(id))
-        for (int parentId : node->parentIdList) {
-            if (!findNode(parentId))
-                break;
-            rows.push_back(treeRow(parentId));
-        }
-    return rows;
-}
-
-std::vector<NodeRow> NodeStore::childrenRows(int id)
-{
-    QMutexLocker lock(&storeMutex);
-    std::vector<NodeRow> rows;
-    if (const Node* node = findNode(id))
-        for (int childId : node->childrenIdList) {
-            if (!findNode(childId))
-                break;
-            rows.push_back(treeRow(childId));
-        }
-    return rows;
 }
 
 int NodeStore::storedNodes()
@@ -739,7 +631,7 @@ bool NodeStore::checkInvariants()
         if (id >= nextId)
             fail("id " + std::to_string(id) + " not below nextId");
         for (int childId : node.childrenIdList) {
-            const Node* child = findNode(childId);
+            const Node* child = findNodeUnlocked(childId);
             if (!child)
                 fail("missing child " + std::to_string(childId));
             else if (!namesParent(child->parentIdList, id))
@@ -753,7 +645,7 @@ bool NodeStore::checkInvariants()
     if (trNodes + dfNodes != static_cast<int>(slotOfId.size()))
         fail("node counters do not add up");
     for (std::size_t level = 1; level < computingBranch.size(); ++level) {
-        const Node* node = findNode(computingBranch[level]);
+        const Node* node = findNodeUnlocked(computingBranch[level]);
         if (node && (node->parentIdList.empty() || node->parentIdList.front() != computingBranch[level - 1]))
             fail("branch level " + std::to_string(level) + " is not a child of the level above");
     }

@@ -3,7 +3,6 @@
 
 #include "engine/id_slot_map.h"
 #include "engine/node.h"
-#include "engine/node_row.h"
 
 #include <QMutex>
 
@@ -13,6 +12,9 @@
 
 // The live part of the search tree and the computing branch from the root to the
 // node under computation. One per process, shared with the interface thread.
+//
+// The lock rule of the names: a name ending in Locked takes storeMutex itself, one ending in
+// Unlocked expects the caller to hold it; any other public member takes it itself.
 class NodeStore {
 public:
     static NodeStore& instance();
@@ -28,14 +30,14 @@ public:
     BaseTraversal traversal;
     bool reportBadIds = true;
 
-    // Unlocked reads: the caller holds storeMutex.
-    NodeData getNodeData(int id, bool* found = nullptr);
-    BaseNode getBaseNode(int id, bool* found = nullptr);
-    std::vector<int> getChildrenList(int id);
-    std::vector<int> getParentList(int id);
-    int childrenIndex(int parentId, int childId);
+    // Reads for a caller that holds storeMutex.
+    NodeData getNodeDataUnlocked(int id, bool* found = nullptr);
+    BaseNode getBaseNodeUnlocked(int id, bool* found = nullptr);
+    std::vector<int> getChildrenListUnlocked(int id);
+    std::vector<int> getParentListUnlocked(int id);
+    int childrenIndexUnlocked(int parentId, int childId);
     // Direct access for the traversals that work under storeMutex; nullptr when missing.
-    Node* findNode(int id);
+    Node* findNodeUnlocked(int id);
 
     // Both take the node by value: a caller done with its node moves it in.
     int addNode(BaseNode node);
@@ -56,7 +58,9 @@ public:
     // One child of the node is known; returns how many stay unknown.
     int countKnownChild(int id);
     BaseNode getBaseNodeLocked(int id, bool* found = nullptr);
-    std::vector<BaseNode> getChildrenBaseNode(int id);
+    // Moves the children's nodes of a node that completes into the caller's vector and
+    // deletes the children, as resetNode does: the completed node needs them no more.
+    void takeChildren(int id, std::vector<BaseNode>& into);
     void resetNode(int id);
     void clear();
     // Empties the store and forgets the last run's statistics and traversal: the state of a
@@ -83,6 +87,7 @@ public:
     bool isBranchEmpty();
     int getRootId();
     int getRootIdUnlocked() const { return rootId; }
+    const std::vector<int>& branchIdsUnlocked() const { return computingBranch; }
     void setRootId(int id);
     std::vector<int> branchIds();
     int branchIdAt(int level);
@@ -93,10 +98,6 @@ public:
     void createCompBranchTo(int id);
 
     std::string statisticsText();
-    std::vector<NodeRow> branchRows();
-    std::vector<NodeRow> nodeRows(int id);
-    std::vector<NodeRow> parentRows(int id);
-    std::vector<NodeRow> childrenRows(int id);
 
     int storedNodes();
     // Whether the running traversal keeps proof numbers, read under the store's mutex.
@@ -133,8 +134,6 @@ private:
     void deleteNode(int id);
     void resetNodeUnlocked(int id);
     int unknownChildScan(bool forward);
-    NodeRow treeRow(int id);
-    static std::string levelText(int index, int count);
     static std::string idMessage(int id);
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/proof_table.h"
 
+#include "bases/base_file.h"
 #include "bases/file_replacement.h"
 
 #include <QFile>
@@ -62,8 +63,9 @@ std::string writeProofTableFile(const QString& fileName, const ProofTable& table
     return std::string();
 }
 
-std::string loadProofTableFile(const QString& fileName, ProofTable& table)
+std::string loadProofTableFile(const QString& fileName, ProofTable& table, std::string& notice)
 {
+    notice.clear();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return "cannot open the file";
@@ -73,6 +75,10 @@ std::string loadProofTableFile(const QString& fileName, ProofTable& table)
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
+        if (end == std::string_view::npos && lineNumber > 0) {
+            notice = incompleteLastLineMessage;
+            break;
+        }
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);

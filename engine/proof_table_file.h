@@ -18,6 +18,7 @@ std::string writeProofTableFile(const QString& fileName, const ProofTable& table
 
 // Adds the file's entries to the table, as stored at the first turn of the next run; the
 // answer is an error text, empty on success. Entries read before a bad line stay in the table.
-std::string loadProofTableFile(const QString& fileName, ProofTable& table);
+// A last line without line end is dropped, and notice is then incompleteLastLineMessage.
+std::string loadProofTableFile(const QString& fileName, ProofTable& table, std::string& notice);
 
 #endif

@@ -5,6 +5,8 @@
 #include "engine/node_store.h"
 #include "foundation/error_slot.h"
 
+#include <cassert>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,12 +14,22 @@ namespace {
 
 enum class Turn { Next, Exit };
 
+// A build with VINX_CHECK_INVARIANTS checks the whole store every thousand turns, and stops
+// the program at the first turn that broke it (the store says what is wrong).
+#ifdef VINX_CHECK_INVARIANTS
+constexpr bool checkStoreOften = true;
+#else
+constexpr bool checkStoreOften = false;
+#endif
+constexpr int turnsBetweenChecks = 1000;
+
 NodeStore& store() { return NodeStore::instance(); }
 ComputationControl& control() { return ComputationControl::instance(); }
 
 void startLoop()
 {
     NodeStore& nodes = store();
+    assert(nodes.isBranchEmpty() && nodes.storedNodes() == 0);
     // The root gets its data from this run's traversal, not from the last one's.
     nodes.startRun(BaseTraversal(isCheck ? alphaBetaNumber : chosenTraversal));
     const int rootId = nodes.addNode(rootNode());
@@ -44,6 +56,7 @@ bool storeChildren(int parentId, std::vector<BaseNode>& children)
         ids.push_back(store().addNode(std::move(child)));
     store().createLinks(parentId, ids);
     store().setChildrenCounts(parentId, static_cast<int>(children.size()));
+    assert(store().childrenCountOf(parentId) == static_cast<int>(children.size()));
     return true;
 }
 
@@ -62,6 +75,9 @@ void defaultStep(int poll)
         }
         next = poll == ComputationControl::NextChild ? nodes.nextUnknownChild() : nodes.previousUnknownChild();
     }
+    // The branch goes down to an unknown child of its last node, never up nor aside.
+    assert(!nodes.isBranchEmpty());
+    assert(nodes.getNodeDataLocked(next).known == false);
     nodes.compBranchAdd(next);
 }
 
@@ -99,6 +115,17 @@ BaseNode& workingParent()
     return node;
 }
 
+// Decides a node from its children, which it takes from the store: they are deleted next.
+void computeFromChildren(int id, BaseNode& node)
+{
+    thread_local std::vector<BaseNode> children;
+    store().takeChildren(id, children);
+    node.computeResultFromChildren(children);
+    for (BaseNode& child : children)
+        BaseNode::recycle(child);
+    children.clear();
+}
+
 // Carries a decided node's result up the branch; returns Exit when the root is done.
 Turn propagate(int id)
 {
@@ -123,13 +150,15 @@ Turn propagate(int id)
         BaseNode& parent = workingParent();
         nodes.copyBaseNode(parentId, parent);
         const int unknownChildren = nodes.countKnownChild(parentId);
+        // The child just decided was one of the parent's unknown children.
+        assert(unknownChildren >= 0 && unknownChildren < nodes.childrenCountOf(parentId));
 
         if (!parent.updateWithChild(node)) {
             if (unknownChildren > 0) {
                 nodes.storeBaseNode(parentId, parent);
                 return chooseNextNode();
             }
-            parent.computeResultFromChildren(nodes.getChildrenBaseNode(parentId));
+            computeFromChildren(parentId, parent);
         }
         nodes.storeBaseNode(parentId, parent);
         nodes.resetNode(parentId);
@@ -144,6 +173,11 @@ Turn runTurn()
     if (control().waitIfPausedAndCheckStop())
         return Turn::Exit;
     nodes.countIteration();
+    if constexpr (checkStoreOften) {
+        if (nodes.iterations % turnsBetweenChecks == 0 && !nodes.checkInvariants())
+            std::abort();
+    }
+    assert(!nodes.isBranchEmpty());
     const int id = nodes.compBranchLast();
     BaseNode& node = workingNode();
     nodes.copyBaseNode(id, node);

@@ -7,10 +7,13 @@
 #include "gui/display_game_widget.h"
 #include "gui/row_colors.h"
 
+#include <QClipboard>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -91,13 +94,14 @@ ChildrenPage::ChildrenPage(QWidget* parent) : QWidget(parent)
     grid->addWidget(previousButton, 1, 0);
     childPositionsTable = buildTable(0);
     connect(childPositionsTable, &QTableWidget::cellPressed, this, &ChildrenPage::nextChildren);
+    childPositionsTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(childPositionsTable, &QWidget::customContextMenuRequested, this, &ChildrenPage::showCopyMenu);
     grid->addWidget(childPositionsTable, 1, 1, 3, 3);
 }
 
 QTableWidget* ChildrenPage::buildTable(int rows)
 {
     auto* table = new QTableWidget(rows, 3, this);
-    table->setMinimumWidth(700);
     table->setHorizontalHeaderLabels(
         {QStringLiteral("Graphic representation"), QStringLiteral("String representation"), QStringLiteral("Value")});
     table->verticalHeader()->hide();
@@ -117,6 +121,47 @@ void ChildrenPage::initChildrenTab()
     const BaseGame game = start.isString ? BaseGame(start.text) : BaseGame(start.line);
     positionEdit->setText(QString::fromStdString(game.toString()));
     printChildren();
+}
+
+QString ChildrenPage::childText(int row, bool withValue) const
+{
+    const QTableWidgetItem* text = childPositionsTable->item(row, textColumn);
+    const QTableWidgetItem* value = childPositionsTable->item(row, valueColumn);
+    if (!text || text->text().isEmpty())
+        return {};
+    if (!withValue || !value || value->text().isEmpty())
+        return text->text();
+    return text->text() + QStringLiteral(" : ") + value->text();
+}
+
+void ChildrenPage::copyChild(int row, bool withValue)
+{
+    const QString text = childText(row, withValue);
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void ChildrenPage::showCopyMenu(const QPoint& at)
+{
+    const int row = childPositionsTable->rowAt(at.y());
+    if (row < 0 || childText(row, false).isEmpty())
+        return;
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Copy the position"), this, [this, row] { copyChild(row, false); });
+    menu.addAction(QStringLiteral("Copy the position and its value"), this, [this, row] { copyChild(row, true); });
+    menu.exec(childPositionsTable->viewport()->mapToGlobal(at));
+}
+
+void ChildrenPage::clearPositions()
+{
+    positionHistory.clear();
+    childPositionsTable->setRowCount(0);
+    positionEdit->clear();
+    for (int column = 0; column < parentPositionTable->columnCount(); ++column)
+        if (QTableWidgetItem* item = parentPositionTable->item(0, column))
+            item->setText(QString());
+    if (auto* drawing = qobject_cast<DisplayGameWidget*>(parentPositionTable->cellWidget(0, drawingColumn)))
+        drawing->setActive(false);
 }
 
 // A typed text that is no position of the game is refused before the game reads it:
@@ -191,6 +236,9 @@ void ChildrenPage::showRefusedPosition(const std::string& fault)
 
 void ChildrenPage::nextChildren(int row, int column)
 {
+    // A right press opens the copy menu; it does not walk to the child.
+    if (QGuiApplication::mouseButtons() & Qt::RightButton)
+        return;
     if (QTableWidgetItem* item = childPositionsTable->item(row, column))
         item->setSelected(false);
     const QTableWidgetItem* textItem = childPositionsTable->item(row, textColumn);

@@ -36,6 +36,10 @@ signals:
 
 public slots:
     void initChildrenTab();
+    // Forgets the positions shown, which belong to the game chosen before.
+    void clearPositions();
+    // Puts a child's position, with its value when asked, on the clipboard.
+    void copyChild(int row, bool withValue);
     void printChildren();
     void nextChildren(int row, int column);
     void previousChildren();
@@ -49,6 +53,8 @@ private:
     QPushButton* previousButton;
 
     QTableWidget* buildTable(int rows);
+    QString childText(int row, bool withValue) const;
+    void showCopyMenu(const QPoint& at);
     // Says why the typed text is no position, in the parent's value cell, and lists no child.
     void showRefusedPosition(const std::string& fault);
 };

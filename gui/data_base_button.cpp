@@ -5,12 +5,16 @@
 #include "kinds/tree_files.h"
 #include "setup/node_kind_merger.h"
 #include "gui/display_base_widget.h"
+#include "gui/save_base_dialog.h"
+#include "gui/vinx_settings.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -133,34 +137,55 @@ void DataBaseButton::fileSaveAs()
         warn(QStringLiteral("There is no position to save."));
         return;
     }
-    const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Save database"), QString(), fileFilter);
-    if (!fileName.isEmpty())
-        saveTo(fileName);
+    SaveBaseDialog dialog(this, VinxSettings().lastFolder(), SaveBaseDialog::suggestedName(shortNameOf(baseIndex)));
+    if (dialog.exec() == QDialog::Accepted && !dialog.chosenFile().isEmpty())
+        saveTo(dialog.chosenFile());
 }
 
 // A failed write keeps the former file; the user must know the base was not saved.
-void DataBaseButton::saveTo(QString fileName)
+void DataBaseButton::saveTo(const QString& chosenName)
 {
-    if (!fileName.endsWith(QStringLiteral(".spr")))
-        fileName += QStringLiteral(".spr");
+    const QString fileName = SaveBaseDialog::withSprSuffix(chosenName);
     std::string reason;
     {
         WaitCursor cursor;
         reason = writeBaseFile(fileName, baseIndex);
     }
-    if (!reason.empty())
+    if (!reason.empty()) {
         warn(QStringLiteral("The database could not be saved to %1:\n%2\nAny former file of that name is unchanged.")
                  .arg(fileName, QString::fromStdString(reason)));
+        return;
+    }
+    VinxSettings().rememberFile(fileName, shortNameOf(baseIndex));
+    tellUser(QStringLiteral("Saved %1 positions of the %2 database to %3")
+                 .arg(BaseRegistry::instance().baseSize(baseIndex))
+                 .arg(shortNameOf(baseIndex), fileName));
 }
 
-void DataBaseButton::fileOpen()
+// The window's status bar says what was done; a button outside a window says nothing.
+void DataBaseButton::tellUser(const QString& text)
+{
+    lastMessage = text;
+    if (auto* mainWindow = qobject_cast<QMainWindow*>(window()))
+        mainWindow->statusBar()->showMessage(text, 15000);
+}
+
+bool DataBaseButton::acceptsAFile()
 {
     const Base* base = BaseRegistry::instance().base(baseIndex);
     if (base && base->size() > 0 && !base->hasMergeRule()) {
         warn(QStringLiteral("This database doesn't support merge.\nPurge is needed before adding a new file."));
-        return;
+        return false;
     }
-    const QString fileName = QFileDialog::getOpenFileName(this, QStringLiteral("Add a database"), QString(), fileFilter);
+    return true;
+}
+
+void DataBaseButton::fileOpen()
+{
+    if (!acceptsAFile())
+        return;
+    const QString fileName = QFileDialog::getOpenFileName(this, QStringLiteral("Add a database"),
+                                                          VinxSettings().lastFolder(), fileFilter);
     if (!fileName.isEmpty())
         loadFrom(fileName);
 }
@@ -176,6 +201,12 @@ void DataBaseButton::loadFrom(const QString& fileName)
     }
     if (!outcome.message.empty())
         warn(QString::fromStdString(outcome.message));
+    if (outcome.status == LoadOutcome::Loaded) {
+        VinxSettings().rememberFile(fileName, shortNameOf(baseIndex));
+        tellUser(QStringLiteral("Loaded %1 into the %2 database, which holds %3 positions")
+                     .arg(fileName, shortNameOf(baseIndex))
+                     .arg(BaseRegistry::instance().baseSize(baseIndex)));
+    }
 }
 
 void DataBaseButton::displayBase()

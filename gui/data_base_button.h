@@ -16,12 +16,18 @@ public:
     DataBaseButton(QWidget* parent, int baseIndex);
 
     QPushButton* pushButton() const { return button; }
+    int base() const { return baseIndex; }
+    // False, after a warning, when the base holds entries and cannot merge a file into them.
+    bool acceptsAFile();
     // Puts the entries of the base's menu into menu.
     void fillMenu(QMenu& menu);
     // Merges a file into the base, showing what stopped the load.
     void loadFrom(const QString& fileName);
-    // Writes the base to the file, ".spr" appended when missing; warns on a failure.
-    void saveTo(QString fileName);
+    // Writes the base to the file, ".spr" appended when missing; warns on a failure and
+    // says what it wrote otherwise.
+    void saveTo(const QString& chosenName);
+    // What the button last told the user of a load or a save.
+    const QString& lastTold() const { return lastMessage; }
 
 signals:
     void globalRefreshNeeded();
@@ -39,9 +45,11 @@ public slots:
 private:
     QPushButton* button;
     int baseIndex;
+    QString lastMessage;
 
     void warn(const QString& text);
     bool confirm(const QString& text);
+    void tellUser(const QString& text);
 };
 
 #endif

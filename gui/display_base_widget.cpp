@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -29,9 +30,10 @@ DisplayGameWidget* drawingAt(QTableWidget* table, int row)
 
 DisplayBaseWidget::DisplayBaseWidget(QWidget* parent, int baseIndex)
     : QDialog(parent), indexEdit(new QLineEdit(QStringLiteral("0"), this)),
-      table(new QTableWidget(pageRows, 4, this)), baseIndex(baseIndex)
+      table(new QTableWidget(pageRows, 4, this)), pageLabel(new QLabel(this)), baseIndex(baseIndex)
 {
-    setMinimumSize(750, 600);
+    setMinimumSize(600, 400);
+    resize(750, 600);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(5, 5, 5, 5);
 
@@ -46,10 +48,10 @@ DisplayBaseWidget::DisplayBaseWidget(QWidget* parent, int baseIndex)
     random->setFocusPolicy(Qt::NoFocus);
     connect(random, &QPushButton::clicked, this, &DisplayBaseWidget::randomClicked);
     grid->addWidget(random, 0, 2, Qt::AlignLeft);
+    grid->addWidget(pageLabel, 0, 3, Qt::AlignRight);
     for (int column = 0; column < 3; ++column)
         grid->setColumnStretch(column, 10);
 
-    table->setMinimumWidth(700);
     table->setHorizontalHeaderLabels({QStringLiteral("Index  "), QStringLiteral("Graphic representation"),
                                       QStringLiteral("String representation"), QStringLiteral("Value")});
     table->verticalHeader()->hide();
@@ -66,7 +68,7 @@ DisplayBaseWidget::DisplayBaseWidget(QWidget* parent, int baseIndex)
     table->horizontalHeader()->setSectionResizeMode(ValueColumn, QHeaderView::ResizeToContents);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(DrawingColumn, 300);
-    grid->addWidget(table, 1, 0, 1, 3);
+    grid->addWidget(table, 1, 0, 1, 4);
 
     indexConfirmed();
 }
@@ -96,6 +98,21 @@ void DisplayBaseWidget::showPageAt(qint64 start)
     }
     table->resizeColumnToContents(IndexColumn);
     table->resizeColumnToContents(KeyColumn);
+    pageLabel->setText(pageText(start, registry.baseSize(baseIndex)));
+}
+
+QString DisplayBaseWidget::pageText(qint64 start, qint64 total)
+{
+    if (total == 0)
+        return QStringLiteral("No entry");
+    const qint64 last = std::min(start + pageRows, total) - 1;
+    const qint64 pages = (total + pageRows - 1) / pageRows;
+    const QLocale locale;
+    if (start >= total)
+        return QStringLiteral("Beyond the last of %1 entries").arg(locale.toString(total));
+    return QStringLiteral("Entries %1 to %2 of %3, page %4 of %5")
+        .arg(locale.toString(start), locale.toString(last), locale.toString(total),
+             locale.toString(start / pageRows + 1), locale.toString(pages));
 }
 
 void DisplayBaseWidget::showEntry(int row, bool canDraw)
@@ -110,7 +127,12 @@ void DisplayBaseWidget::showEntry(int row, bool canDraw)
         if (height > table->rowHeight(row))
             table->setRowHeight(row, height);
     }
-    table->item(row, KeyColumn)->setText(QString::fromStdString(key));
+    // Dots-and-Boxes keys are stored compressed; the user reads the game's own notation,
+    // and the stored key in the tooltip.
+    const std::string text = BaseGame::uncompressed(key);
+    QTableWidgetItem* keyItem = table->item(row, KeyColumn);
+    keyItem->setText(QString::fromStdString(text));
+    keyItem->setToolTip(text == key ? QString() : QStringLiteral("Stored as ") + QString::fromStdString(key));
     table->item(row, ValueColumn)->setText(QString::fromStdString(registry.currentEntryValueText()));
 }
 
@@ -118,6 +140,7 @@ void DisplayBaseWidget::clearEntry(int row)
 {
     drawingAt(table, row)->setActive(false);
     table->item(row, KeyColumn)->setText(QString());
+    table->item(row, KeyColumn)->setToolTip(QString());
     table->item(row, ValueColumn)->setText(QString());
 }
 

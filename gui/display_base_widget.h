@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QTableWidget;
 
@@ -19,6 +20,9 @@ public:
 
     QLineEdit* indexField() const { return indexEdit; }
     QTableWidget* entryTable() const { return table; }
+    // The entries shown, the total and the page, as "Entries 15 to 29 of 40, page 2 of 3".
+    QLabel* pageSummary() const { return pageLabel; }
+    static QString pageText(qint64 start, qint64 total);
 
 public slots:
     void indexConfirmed();
@@ -30,6 +34,7 @@ protected:
 private:
     QLineEdit* indexEdit;
     QTableWidget* table;
+    QLabel* pageLabel;
     int baseIndex;
 
     qint64 typedIndex() const;

@@ -3,7 +3,23 @@
 #include "games/base_game.h"
 #include "gui/qt_painter.h"
 
+namespace {
+
+int cellPixels = 10;
+
+}
+
 DisplayGameWidget::DisplayGameWidget(QWidget* parent) : QWidget(parent) {}
+
+void DisplayGameWidget::setSharedCellSize(int pixels)
+{
+    cellPixels = pixels;
+}
+
+int DisplayGameWidget::sharedCellSize()
+{
+    return cellPixels;
+}
 
 void DisplayGameWidget::setActive(bool on)
 {
@@ -24,7 +40,7 @@ void DisplayGameWidget::setPosition(const std::string& text)
 int DisplayGameWidget::drawingHeight() const
 {
     DrawingRecord record;
-    record.cellSize = cellSize;
+    record.cellSize = cellPixels;
     record.measuring = true;
     BaseGame(position).draw(record);
     return record.height;
@@ -37,7 +53,7 @@ void DisplayGameWidget::paintEvent(QPaintEvent*)
     if (!painter->begin(this))
         return;
     record.painter = std::move(painter);
-    record.cellSize = cellSize;
+    record.cellSize = cellPixels;
     if (active)
         BaseGame(position).draw(record);
 }

@@ -19,13 +19,16 @@ public:
     const std::string& positionText() const { return position; }
     // The height the drawing needs, measured whether or not the widget is active.
     int drawingHeight() const;
+    // The pixels of one board cell in every drawing: the window sets it from its size, so
+    // that the pictures grow with it. 10 at start.
+    static void setSharedCellSize(int pixels);
+    static int sharedCellSize();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::string position;
-    int cellSize = 10;
     bool active = true;
 };
 

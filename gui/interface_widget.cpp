@@ -118,3 +118,27 @@ void InterfaceWidget::refreshValues()
         }
     }
 }
+
+void InterfaceWidget::showValues()
+{
+    if (!description)
+        return;
+    for (std::size_t rank = 0; rank < description->parameters.size(); ++rank) {
+        const Parameter& parameter = description->parameters[rank];
+        QWidget* view = views[rank];
+        switch (parameter.kind) {
+        case Parameter::Integer:
+            static_cast<QSpinBox*>(view)->setValue(parameter.intValue);
+            break;
+        case Parameter::Radio:
+        case Parameter::CheckBox:
+            static_cast<QAbstractButton*>(view)->setChecked(parameter.boolValue);
+            break;
+        case Parameter::TextField:
+            static_cast<QLineEdit*>(view)->setText(QString::fromLatin1(parameter.text.c_str()));
+            break;
+        default:
+            break;
+        }
+    }
+}

@@ -33,6 +33,8 @@ signals:
 public slots:
     // Copies the widgets' states into the description, and hidden values from their links.
     void refreshValues();
+    // Shows the description's values in the widgets: the inverse of refreshValues().
+    void showValues();
 
 private:
     Interface* description = nullptr;

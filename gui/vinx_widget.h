@@ -1,16 +1,21 @@
 #ifndef VINX_GUI_VINX_WIDGET_H
 #define VINX_GUI_VINX_WIDGET_H
 
+#include "setup/computation_run.h"
 #include "setup/computation_setup.h"
-#include "engine/computation_thread.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <cstdint>
 #include <vector>
 
 class ChildrenPage;
+class DataBaseButton;
 class InterfaceWidget;
+class QAction;
 class QComboBox;
+class QMenu;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -49,6 +54,16 @@ public:
     bool upperPartShown() const { return upperPartVisible; }
     WidgetTrace* computingBranchView() const { return traceView; }
     ChildrenPage* childrenView() const { return childrenPage; }
+    QAction* startMenuAction() const { return startAction; }
+    QAction* pauseMenuAction() const { return pauseAction; }
+    QAction* stopMenuAction() const { return stopAction; }
+    QAction* fullScreenMenuAction() const { return fullScreenAction; }
+    QAction* upperPartMenuAction() const { return upperPartAction; }
+    QAction* restoreDefaultsMenuAction() const { return restoreDefaultsAction; }
+    QMenu* recentFilesMenu() const { return recentMenu; }
+    QLabel* runStatusLabel() const { return runStatus; }
+    // The database buttons of every computation tab.
+    std::vector<DataBaseButton*> databaseButtons() const;
 
 signals:
     void isComputing(bool on);
@@ -73,18 +88,33 @@ public slots:
     void displayExplorer();
     void initChildrenAfterComputation(bool compute);
     void tabClicked(int index);
+    void toggleUpperPart();
+    void toggleFullScreen();
+    // Puts every parameter, choice and the window's size back as a first start has them.
+    void restoreDefaults();
+    // Writes what the user set into the settings; done at every start and at the close.
+    void saveSettings();
+    void statusRefresh();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    ComputationThread computationThread;
+    ComputationRun run;
     ComputationSetup setup;
     bool upperPartVisible = true;
     bool computing = false;
     bool paused = false;
     bool quitWhenStopped = false;
+    bool fasterKindHintShown = false;
+    QElapsedTimer runClock;
+    std::int64_t iterationsAtLastTick = 0;
+    qint64 msAtLastTick = 0;
+    std::int64_t iterationRate = 0;
+    // The descriptions' values as built, before the settings were read.
+    std::vector<Interface> defaultDescriptions;
 
     QTimer* refreshTimer;
     WidgetError* errorWidget;
@@ -105,6 +135,14 @@ private:
     std::vector<InterfaceWidget*> nodePanels;
     std::vector<InterfaceWidget*> traversalPanels;
     std::vector<InterfaceWidget*> optionPanels;
+    QAction* startAction;
+    QAction* pauseAction;
+    QAction* stopAction;
+    QAction* fullScreenAction;
+    QAction* upperPartAction;
+    QAction* restoreDefaultsAction;
+    QMenu* recentMenu;
+    QLabel* runStatus;
 
     void buildUpperPart(QGridLayout* grid);
     void addKindTabs();
@@ -115,6 +153,24 @@ private:
     void selectInitialGame();
     bool canCompute(int game) const;
     void selectInitialTraversal();
+    void openDotsAndBoxesOnScore();
+    void buildMenus();
+    void fillDatabaseMenu(QMenu* menu, bool saving);
+    void fillRecentMenu();
+    void openRecentFile(const QString& file, const QString& baseShortName);
+    // A parameter panel, the description it edits and the settings group of its values.
+    struct PanelEntry {
+        InterfaceWidget* panel;
+        Interface* description;
+        QString group;
+    };
+    std::vector<PanelEntry> panelEntries();
+    void loadSettings();
+    void fitIntoScreen();
+    void showFasterKindHint();
+    // The elapsed time, the iterations per second and the positions stored; at the end,
+    // the whole run's time and mean rate.
+    void showRunStatus(bool ended);
     InterfaceWidget* addPanel(Interface& description, QWidget* parent, std::vector<InterfaceWidget*>& panels);
     void releasePause();
     void finishComputation();

@@ -5,18 +5,21 @@
 #include "engine/computation_settings.h"
 #include "engine/general_options.h"
 #include "engine/node_store.h"
+#include "engine/store_rows.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "gui/display_game_widget.h"
 #include "gui/row_colors.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 
 namespace {
 
 constexpr int rowHeight = 25;
+constexpr int parentsTableHeight = 100;
 constexpr int drawingMargin = 8;
 // The current-node table shows its one row and the header above it.
 constexpr int currentTableMargin = 33;
@@ -38,9 +41,8 @@ DisplayGameWidget* drawingAt(QTableWidget* table, int row)
 
 WidgetChildren::WidgetChildren(QWidget* parent) : QWidget(parent)
 {
-    setMinimumWidth(750);
     layout = new QGridLayout(this);
-    parentsTable = buildTable(100);
+    parentsTable = buildTable(parentsTableHeight);
     currentTable = buildTable(50);
     childrenTable = buildTable(0);
     layout->addWidget(new QLabel(QStringLiteral("Parent nodes :"), this), 1, 0, 1, 2);
@@ -60,11 +62,17 @@ QTableWidget* WidgetChildren::buildTable(int fixedHeight)
     table->setHorizontalHeaderLabels({QStringLiteral("Cells"), QStringLiteral("Traversal"), QStringLiteral("Unknown"),
                                       QStringLiteral("B.C.U."), QStringLiteral("StoreId"), QStringLiteral("Nimber"),
                                       QStringLiteral("Position")});
-    if (fixedHeight > 0)
+    // The parents' table gives up room to the children's in a small window.
+    if (fixedHeight == parentsTableHeight) {
+        table->setMinimumHeight(fixedHeight / 2);
+        table->setMaximumHeight(fixedHeight);
+    } else if (fixedHeight > 0) {
         table->setFixedHeight(fixedHeight);
+    }
     table->setRowHeight(0, rowHeight);
     table->resizeColumnsToContents();
     table->setColumnWidth(positionColumn, 500);
+    table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(traversalColumn, 150);
     table->setColumnHidden(traversalColumn, !NodeStore::instance().isPnActive());
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -92,16 +100,24 @@ void WidgetChildren::initialize()
     }
 }
 
+void WidgetChildren::clearRows()
+{
+    showNode(0);
+    for (QTableWidget* table : {parentsTable, currentTable, childrenTable})
+        matchRowCount(table, 0);
+    childUnknown.clear();
+    initialize();
+}
+
 void WidgetChildren::update_display()
 {
-    NodeStore& store = NodeStore::instance();
-    const std::vector<NodeRow> children = store.childrenRows(currentNode);
+    const std::vector<NodeRow> children = StoreRows::childrenRows(currentNode);
     childUnknown.clear();
     for (const NodeRow& row : children)
         childUnknown.push_back(row.unknown);
     fillTable(childrenTable, children, false);
-    fillTable(parentsTable, store.parentRows(currentNode), false);
-    fillTable(currentTable, store.nodeRows(currentNode), true);
+    fillTable(parentsTable, StoreRows::parentRows(currentNode), false);
+    fillTable(currentTable, StoreRows::nodeRows(currentNode), true);
 }
 
 void WidgetChildren::fillTable(QTableWidget* table, const std::vector<NodeRow>& rows, bool growTable)
@@ -177,11 +193,11 @@ QTableWidgetItem* WidgetChildren::fillRow(QTableWidget* table, int row, const No
             table->setRowHeight(row, height + drawingMargin);
         if (growTable && table->height() < height + currentTableMargin)
             table->setFixedHeight(height + currentTableMargin);
-        setCell(positionItem, QString(), background(colorFromName(node.color)));
+        setCell(positionItem, QString(), background(treeRowColor(node)));
     } else {
         if (drawing)
             drawing->setActive(false);
-        setCell(positionItem, QString::fromStdString(node.cell1), background(colorFromName(node.color)));
+        setCell(positionItem, QString::fromStdString(node.cell1), background(treeRowColor(node)));
     }
     return unknownItem;
 }

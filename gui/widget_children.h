@@ -38,6 +38,8 @@ public:
 
 public slots:
     void initialize();
+    // Forgets the rows of the last computation and takes the titles of the game chosen now.
+    void clearRows();
     void update_display();
     void click_on_currentNode(int row, int column);
     void click_on_children(int row, int column);

@@ -1,16 +1,21 @@
 #include "gui/widget_trace.h"
 
 #include "engine/base_node.h"
+#include "engine/base_traversal.h"
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "engine/general_options.h"
 #include "engine/node_store.h"
+#include "engine/store_rows.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "gui/display_game_widget.h"
 #include "gui/row_colors.h"
 #include "gui/widget_children.h"
+#include "setup/computation_setup.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -31,12 +36,17 @@ WidgetTrace::WidgetTrace(QWidget* parent) : QWidget(parent)
 {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
+    traversalNote = new QLabel(this);
+    traversalNote->setWordWrap(true);
+    traversalNote->setVisible(false);
+    box->addWidget(traversalNote);
     table = new QTableWidget(rowCount, columnCount, this);
     table->setEnabled(false);
     table->setHorizontalHeaderLabels({QStringLiteral("Index  "), QStringLiteral("Traversal"), QStringLiteral("Alive"),
                                       QStringLiteral("Cells"), QStringLiteral("Nimber"), QStringLiteral("Position")});
     table->resizeColumnsToContents();
     table->setColumnWidth(positionColumn, 500);
+    table->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < rowCount; ++row) {
         table->setRowHeight(row, rowHeight);
         for (int column = 0; column < columnCount; ++column)
@@ -62,6 +72,7 @@ void WidgetTrace::initialize(bool locked)
     searchView->showNode(0);
     searchView->initialize();
     lockedComputation = locked;
+    showTraversalNote();
     gameHasDrawing = BaseGame(chosenGame).hasDrawing();
     for (int row = 0; row < rowCount; ++row) {
         table->setRowHeight(row, rowHeight);
@@ -73,6 +84,33 @@ void WidgetTrace::initialize(bool locked)
     table->horizontalHeaderItem(extraColumn)->setText(extraTitle);
     table->setColumnHidden(extraColumn, extraTitle.isEmpty());
     table->resizeColumnToContents(extraColumn);
+}
+
+void WidgetTrace::clearViews()
+{
+    for (int row = 0; row < rowCount; ++row) {
+        clearLevel(row, true);
+        table->setRowHeight(row, rowHeight);
+    }
+    traversalNote->setVisible(false);
+    table->horizontalHeaderItem(cellsColumn)->setText(QString::fromStdString(BaseGame(chosenGame).sizeTitle()));
+    table->resizeColumnToContents(cellsColumn);
+    table->horizontalHeaderItem(extraColumn)->setText(QString());
+    table->setColumnHidden(extraColumn, true);
+    searchView->clearRows();
+}
+
+// DF-PN keeps its own course and a locked computation its order: the user must not
+// click in vain.
+void WidgetTrace::showTraversalNote()
+{
+    QString note = QStringLiteral("Traversal: %1.").arg(QString::fromStdString(ComputationSetup::runTraversalText()));
+    if (lockedComputation)
+        note += QStringLiteral(" Check and full-tree computations cannot be steered.");
+    else if (chosenTraversal == DepthFirstPnTraversal)
+        note += QStringLiteral(" DF-PN chooses its own path: clicks on the branch do not steer it.");
+    traversalNote->setText(note);
+    traversalNote->setVisible(true);
 }
 
 // Runs under controlMutex: the engine takes it to count every branch change, so the
@@ -91,7 +129,7 @@ void WidgetTrace::update_display()
     table->setColumnHidden(traversalColumn, !store.isPnActive());
     if (!table->isVisible())
         return;
-    const std::vector<NodeRow> rows = store.branchRows();
+    const std::vector<NodeRow> rows = StoreRows::branchRows();
     const bool drawings = traceWithGraphics && gameHasDrawing;
     for (int row = 0; row < rowCount; ++row) {
         if (row < static_cast<int>(rows.size()))
@@ -119,7 +157,7 @@ void WidgetTrace::showLevel(int row, const NodeRow& level, bool drawings)
     setCell(table->item(row, aliveColumn), QStringLiteral("%1 ").arg(level.unknownCount),
             colorForCount(level.unknownCount));
     table->item(row, cellsColumn)->setText(QString::fromStdString(level.cell0));
-    const QColor rowColor = colorFromName(level.color);
+    const QColor rowColor = branchRowColor(level);
     setCell(table->item(row, extraColumn), QString::fromStdString(level.cell2), rowColor);
     QTableWidgetItem* positionItem = table->item(row, positionColumn);
     if (drawings) {

@@ -5,6 +5,7 @@
 
 struct NodeRow;
 class DisplayGameWidget;
+class QLabel;
 class QTableWidget;
 class WidgetChildren;
 
@@ -27,6 +28,8 @@ public:
     explicit WidgetTrace(QWidget* parent = nullptr);
 
     QTableWidget* branchTable() const { return table; }
+    // One line above the table: the traversal that runs, and whether clicks can steer it.
+    QLabel* traversalNoteLabel() const { return traversalNote; }
     // Created here; the window moves it into its own tab.
     WidgetChildren* searchTreeView() const { return searchView; }
     DisplayGameWidget* drawingAt(int row) const;
@@ -37,14 +40,19 @@ signals:
 public slots:
     void update_display();
     void initialize(bool lockedComputation);
+    // Forgets the branch of the last computation, drawings and titles included, for a new
+    // choice of game: its positions are not the new game's.
+    void clearViews();
     void click_on_position(int row, int column);
 
 private:
+    QLabel* traversalNote;
     QTableWidget* table;
     WidgetChildren* searchView;
     bool lockedComputation = false;
     bool gameHasDrawing = false;
 
+    void showTraversalNote();
     void showLevel(int row, const NodeRow& level, bool drawings);
     void clearLevel(int row, bool drawings);
     void widenToContents(int column);

@@ -13,6 +13,14 @@ void addCheckParameters(Interface& interface)
     interface.linkInt(randomCheckCycles, "RandomCheckCycles");
 }
 
+void addDatabasePair(Interface& interface, int normalBase, int row, const std::string& prefix)
+{
+    interface.addDatabase(normalBase, row, 0);
+    interface.nameDatabase(prefix + "Base");
+    interface.addDatabase(normalBase + 1, row, 1);
+    interface.nameDatabase(prefix + "Check");
+}
+
 void handOverCheckTwin(int normalBase)
 {
     BaseRegistry& registry = BaseRegistry::instance();

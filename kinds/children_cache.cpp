@@ -37,15 +37,28 @@ std::size_t ChildrenCache::Children::bytes() const
     return texts.capacity() + textEnds.capacity() * sizeof(std::uint32_t);
 }
 
+namespace {
+
+thread_local ChildrenCache threadCache;
+
+}
+
 ChildrenCache& ChildrenCache::ofThread(unsigned computation, int game)
 {
-    thread_local ChildrenCache cache;
+    ChildrenCache& cache = threadCache;
     if (cache.computation != computation || cache.game != game) {
         cache.clear();
         cache.computation = computation;
         cache.game = game;
     }
     return cache;
+}
+
+void ChildrenCache::resetOfThread()
+{
+    threadCache.clear();
+    threadCache.computation = 0;
+    threadCache.game = -1;
 }
 
 void ChildrenCache::clear()

@@ -61,6 +61,8 @@ public:
 
     // The thread's cache, emptied when another computation or another game started.
     static ChildrenCache& ofThread(unsigned computation, int game);
+    // Empties the thread's cache and forgets its computation, as a fresh thread has it.
+    static void resetOfThread();
 
     // The children kept for the position with this text, or none.
     const Children* find(const std::string& position);

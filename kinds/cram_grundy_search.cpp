@@ -35,11 +35,27 @@ template <typename Frame>
 CramGrundySearch<Frame>::CramGrundySearch() : levels(maxDepth) {}
 
 template <typename Frame>
-CramGrundySearch<Frame>& CramGrundySearch<Frame>::ofThread(unsigned run)
+CramGrundySearch<Frame>& CramGrundySearch<Frame>::threadSearch()
 {
     thread_local CramGrundySearch search;
+    return search;
+}
+
+template <typename Frame>
+CramGrundySearch<Frame>& CramGrundySearch<Frame>::ofThread(unsigned run)
+{
+    CramGrundySearch& search = threadSearch();
     search.startRun(run);
     return search;
+}
+
+template <typename Frame>
+void CramGrundySearch<Frame>::resetOfThread()
+{
+    CramGrundySearch& search = threadSearch();
+    search.run = noValue;
+    search.table.clear();
+    search.expanded = 0;
 }
 
 template <typename Frame>
@@ -102,6 +118,8 @@ BitBoardStatus CramGrundySearch<Frame>::solve(const std::string& position, unsig
     expandedAtStart = expanded;
     unsigned value = 0;
     for (const std::uint64_t piece : pieces) {
+        if (Frame::isHalfTurnZero(piece))
+            continue;
         value ^= exactNimber(piece);
         if (stopped)
             break;
@@ -146,7 +164,8 @@ void CramGrundySearch<Frame>::decide(std::uint64_t piece, unsigned nimber)
 }
 
 // The parts of what a move leaves, each canonical, in the order of their sizes and then
-// keys; a pair of equal parts cancels in the nim-sum and is dropped.
+// keys; a pair of equal parts cancels in the nim-sum and is dropped, and so does a part of
+// nimber 0 by the half-turn.
 template <typename Frame>
 void CramGrundySearch<Frame>::addOption(std::uint64_t piece, std::uint64_t domino, Level& level, int& partsUsed)
 {
@@ -158,7 +177,12 @@ void CramGrundySearch<Frame>::addOption(std::uint64_t piece, std::uint64_t domin
     std::array<int, 32> cells;
     int count = 0;
     Frame::forEachPartLeft(piece, domino, [&](std::uint64_t part) {
-        const std::uint64_t canonical = Frame::canonical(Frame::cropped(part));
+        const std::uint64_t corner = Frame::cropped(part);
+        if (Frame::isHalfTurnZero(corner)) {
+            ++halfTurnZeros;
+            return;
+        }
+        const std::uint64_t canonical = Frame::canonical(corner);
         table.prefetch(canonical);
         const int size = CellMask::countOf(part);
         int at = count++;
@@ -397,4 +421,10 @@ BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsig
     if (status != BitBoardStatus::NotApplicable)
         return status;
     return CramGrundySearch<WideBitPiece>::ofThread(run).solve(position, nimber);
+}
+
+void resetBitBoardSearches()
+{
+    CramGrundySearch<BitPiece>::resetOfThread();
+    CramGrundySearch<WideBitPiece>::resetOfThread();
 }

@@ -28,9 +28,13 @@ class CramGrundySearch {
 public:
     // The search of this thread; its table lasts as long as the computation numbered run.
     static CramGrundySearch& ofThread(unsigned run);
+    // Forgets the thread's run and empties its table, as a fresh thread has them.
+    static void resetOfThread();
 
     // The nimber of a Cram position whose normal components all fit the frame.
     BitBoardStatus solve(const std::string& position, unsigned char& nimber);
+    // The parts that the half-turn showed to be of nimber 0, below the roots, since the thread began.
+    std::uint64_t halfTurnZeroCount() const { return halfTurnZeros; }
 
 private:
     // A piece of 56 cells has at most 97 moves and lies at most 28 moves deep; what one move
@@ -64,11 +68,13 @@ private:
     int depth = 0;
     bool stopped = false;
     std::uint64_t expanded = 0;
+    std::uint64_t halfTurnZeros = 0;
     std::uint64_t expandedAtStart = 0;
     int iterationsAtStart = 0;
     std::chrono::steady_clock::time_point lastPoll;
 
     CramGrundySearch();
+    static CramGrundySearch& threadSearch();
     void startRun(unsigned number);
     void importStoredNimbers();
     unsigned exactNimber(std::uint64_t piece);
@@ -90,5 +96,7 @@ private:
 
 // Solves the position in the narrow frame when its components fit it, else in the wide one.
 BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsigned char& nimber);
+// Resets the searches of both frames of the calling thread.
+void resetBitBoardSearches();
 
 #endif

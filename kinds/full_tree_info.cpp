@@ -1,8 +1,9 @@
 #include "kinds/full_tree_info.h"
 
+#include "kinds/padded_number.h"
+
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <set>
 
 namespace {
@@ -105,16 +106,9 @@ unsigned char mexOf(const std::vector<const FullTreeInfo*>& children, unsigned c
     return static_cast<unsigned char>(value);
 }
 
-std::string padded(int value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%2d", value);
-    return text;
-}
-
 std::string paddedLength(signed char length)
 {
-    return length == FullTreeInfo::unknownLength ? std::string(" ?") : padded(length);
+    return length == FullTreeInfo::unknownLength ? std::string(" ?") : paddedNumber(length);
 }
 
 }
@@ -189,7 +183,7 @@ bool FullTreeInfo::parse(std::string_view text)
 std::string FullTreeInfo::summary() const
 {
     return std::string(normalWin ? "W" : "L") + (misereWin ? "/W" : "/L") + " perfect:" + paddedLength(perfectNormal)
-        + "/" + paddedLength(perfectMisere) + " min-max:" + padded(minLength) + "/" + padded(maxLength);
+        + "/" + paddedLength(perfectMisere) + " min-max:" + paddedNumber(minLength) + "/" + paddedNumber(maxLength);
 }
 
 bool FullTreeInfo::operator==(const FullTreeInfo& other) const

@@ -5,6 +5,7 @@
 #include "foundation/diagnostic.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
+#include "kinds/child_walk.h"
 #include "kinds/reused_game.h"
 #include "kinds/rct_store.h"
 
@@ -20,6 +21,7 @@ void FullTreeNode::createBases()
 {
     RctStore::createTreeBases();
     infoBase = BaseRegistry::instance().createBasePair(PositionMap::TextMap, "Pos/FTI", "Pos/FTI", "[Position+FTI]", -1);
+    BaseRegistry::instance().setKeyKind(infoBase, FullTreeKind);
 }
 
 void FullTreeNode::storeInfo(const std::string& key) const
@@ -58,16 +60,11 @@ bool FullTreeNode::computeChildren(std::vector<BaseNode>& children)
 {
     BaseGame& game = reusedGame(GameSlot::Position);
     game.setFromLine(position);
-    game.computeLineChildren();
-    BaseGame& child = reusedGame(GameSlot::Child);
     std::set<Line> lines;
-    thread_local Line line;
-    for (const std::span<const std::uint32_t> childLine : game.getLineChildren()) {
-        line.assign(childLine.begin(), childLine.end());
-        child.setFromLine(line);
-        child.normalize();
+    walkNormalLines(game, reusedGame(GameSlot::Child), [&lines](const BaseGame& child) {
         lines.insert(child.toLine());
-    }
+        return false;
+    });
     children.reserve(lines.size());
     for (const Line& line : lines) {
         auto& node = static_cast<FullTreeNode&>(*children.emplace_back(FullTreeKind, part).concrete());
@@ -109,8 +106,9 @@ Interface FullTreeNode::getInterface()
     interface.addDatabase(RctStore::posCtBase, 0, 2);
     interface.nameDatabase("FT_CtBase");
     interface.addDatabase(RctStore::ctChildrenBase, 0, 3);
-    interface.nameDatabase("FT_CtChildrentBase");
+    interface.nameDatabase("FT_CtChildrenBase");
     interface.addDatabase(infoBase, 1, 0);
+    interface.nameDatabase("FT_PosFtiBase");
     interface.addRadio("Rct", true, 2, 0);
     interface.linkBool(computeRct, "computeRct");
     interface.addRadio("Ct", false, 2, 1);
@@ -144,6 +142,23 @@ std::vector<std::string> FullTreeNode::positionInfo(const std::string& positionT
     if (!registry.findPosition(positionText, infoBase, false) || !stored.parse(registry.currentStringValue()))
         return {""};
     return {stored.summary()};
+}
+
+// The child's tree, and its information when the kind keeps it; a child lost in misère
+// play comes first, since the move to it wins there.
+bool FullTreeNode::childValue(const std::string&, const std::string& normalized, std::string& value, int& rank)
+{
+    RctStore& store = RctStore::instance();
+    Rct tree;
+    const bool known = store.findPositionTree(normalized, tree);
+    const std::string information = positionInfo(normalized).front();
+    if (!known && information.empty())
+        return false;
+    value = known ? treeDescription(tree, store.isRctMode()) : std::string();
+    if (!information.empty())
+        value += (value.empty() ? "" : ", ") + information;
+    rank = known && store.isRctMode() && misereLoses(tree) ? 0 : 1;
+    return true;
 }
 
 std::vector<std::string> FullTreeNode::displayStrings()

@@ -10,11 +10,11 @@
 #include "kinds/child_walk.h"
 #include "kinds/cram_grundy_search.h"
 #include "kinds/nimber_node.h"
+#include "kinds/padded_number.h"
 #include "kinds/reused_game.h"
 #include "vocabulary/outcome.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -38,13 +38,6 @@ bool smallerComponent(const std::string& a, const std::string& b)
 
 bool GrundyNode::useBitBoards = true;
 std::atomic<unsigned> GrundyNode::computation {0};
-
-std::string GrundyNode::paddedNimber(int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%2d", value);
-    return text;
-}
 
 void GrundyNode::decideNimber(unsigned value)
 {
@@ -283,10 +276,7 @@ Interface GrundyNode::getInterface()
 {
     Interface interface;
     interface.name = "Grundy";
-    interface.addDatabase(NimberNode::nimberBase, 0, 0);
-    interface.nameDatabase("NimberBase");
-    interface.addDatabase(NimberNode::nimberBase + 1, 0, 1);
-    interface.nameDatabase("NimberCheck");
+    addDatabasePair(interface, NimberNode::nimberBase, 0, "Nimber");
     addCheckParameters(interface);
     return interface;
 }
@@ -317,14 +307,14 @@ std::vector<std::string> GrundyNode::positionInfo(const std::string& positionTex
     if (!unknown.empty())
         return {};
     if (sum.nimber == 0)
-        return {paddedNimber(0), "red"};
-    return {paddedNimber(sum.nimber)};
+        return {paddedNumber(0), "red"};
+    return {paddedNumber(sum.nimber)};
 }
 
 std::vector<std::string> GrundyNode::displayStrings()
 {
     const int shown = part == Mex && known ? nimber : sought;
-    return {BaseGame(position).sizeText(), position, " " + paddedNimber(shown)};
+    return {BaseGame(position).sizeText(), position, " " + paddedNumber(shown)};
 }
 
 std::string GrundyNode::shortName()
@@ -335,7 +325,7 @@ std::string GrundyNode::shortName()
 
 std::string GrundyNode::positionString()
 {
-    return position + ' ' + paddedNimber(sought) + ' ';
+    return position + ' ' + paddedNumber(sought) + ' ';
 }
 
 void GrundyNode::promoteCheckBases()

@@ -1,7 +1,7 @@
 #ifndef VINX_KINDS_GRUNDY_NODE_H
 #define VINX_KINDS_GRUNDY_NODE_H
 
-#include "engine/base_node.h"
+#include "engine/kind_node.h"
 
 #include <atomic>
 #include <string>
@@ -21,7 +21,7 @@ class BaseGame;
 // only asked whether its nimber gives the value sought; one option of the value asked
 // refutes it. A Cram component that fits a bit board is solved at once by the bit-board
 // search, inside the node's first step.
-class GrundyNode : public BaseNode {
+class GrundyNode : public KindNode<GrundyNode> {
 public:
     // Mex: the nimber of a component. Sum: the nim-sum of a position's components.
     // Option: whether an option has the value sought. Is: whether a component's nimber is
@@ -46,9 +46,8 @@ public:
 
     GrundyNode() = default;
 
-    BaseNode* clone() const override { return new GrundyNode(*this); }
     int initialPart() override { return Mex; }
-    unsigned possibleGames() override { return 1u << 0; }
+    unsigned possibleGames() override { return familyBit(ImpartialFamily); }
     void createBases() override {}
     bool tryImmediateResult() override;
     bool computeChildren(std::vector<BaseNode>& children) override;
@@ -84,7 +83,6 @@ private:
     void noteOptionOfSoughtValue();
     void addOption(std::vector<BaseNode>& children, BaseGame& optionGame, const std::string& text);
     GrundyNode& addChild(std::vector<BaseNode>& children, int mode, std::string text, int value) const;
-    static std::string paddedNimber(int value);
 };
 
 #endif

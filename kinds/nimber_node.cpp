@@ -10,12 +10,12 @@
 #include "kinds/child_walk.h"
 #include "kinds/check_priority.h"
 #include "kinds/children_cache.h"
+#include "kinds/padded_number.h"
 #include "kinds/reused_game.h"
 #include "vocabulary/outcome.h"
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 bool NimberNode::computeOutcome = true;
 int NimberNode::startNimberPart = 0;
@@ -24,22 +24,9 @@ std::atomic<unsigned> NimberNode::computation {0};
 
 NimberNode::NimberNode() : result(Outcome::Unknown) {}
 
-void NimberNode::resetSettings()
-{
-    computeOutcome = true;
-    startNimberPart = 0;
-}
-
 void NimberNode::createBases()
 {
     nimberBase = BaseRegistry::instance().createBasePair(PositionMap::ByteMap, "Nimber", "nimber", "[Positions+Nimber]", NimberKind);
-}
-
-std::string NimberNode::paddedNimber(int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%2d", value);
-    return text;
 }
 
 unsigned char NimberNode::nimber_xor(const std::vector<unsigned char>& values)
@@ -340,10 +327,7 @@ Interface NimberNode::getInterface()
 {
     Interface interface;
     interface.name = "Nimber";
-    interface.addDatabase(nimberBase, 0, 0);
-    interface.nameDatabase("NimberBase");
-    interface.addDatabase(nimberBase + 1, 0, 1);
-    interface.nameDatabase("NimberCheck");
+    addDatabasePair(interface, nimberBase, 0, "Nimber");
     interface.addLabel("Start Nimber part :", 1, 0);
     interface.addInteger(0, 99, 0, 1, 1);
     interface.linkInt(startNimberPart, "startNimberPart");
@@ -380,13 +364,13 @@ std::vector<std::string> NimberNode::positionInfo(const std::string& positionTex
     if (!game.isTerminal())
         return {};
     if (couple.nimber == 0)
-        return {paddedNimber(0), "red"};
-    return {paddedNimber(couple.nimber)};
+        return {paddedNumber(0), "red"};
+    return {paddedNumber(couple.nimber)};
 }
 
 std::vector<std::string> NimberNode::displayStrings()
 {
-    return {BaseGame(position).sizeText(), position, " " + paddedNimber(nimber)};
+    return {BaseGame(position).sizeText(), position, " " + paddedNumber(nimber)};
 }
 
 std::string NimberNode::shortName()

@@ -1,7 +1,7 @@
 #ifndef VINX_KINDS_NIMBER_NODE_H
 #define VINX_KINDS_NIMBER_NODE_H
 
-#include "engine/base_node.h"
+#include "engine/kind_node.h"
 #include "kinds/child_walk.h"
 
 #include <atomic>
@@ -17,7 +17,7 @@ class BaseGame;
 // stored with their nimbers, then folded into the heap by the nim-sum. A nimber
 // search of a position of several components computes all of them first: its heap
 // is the candidate nimber, which folding would change.
-class NimberNode : public BaseNode {
+class NimberNode : public KindNode<NimberNode> {
 public:
     enum Mode { Decide = 0, Components = 1, SearchNimber = 2, NimberComponents = 3 };
     static constexpr int maxNimber = 250;
@@ -34,16 +34,9 @@ public:
 
     NimberNode();
     // The tab's values as a process starts with them; the base numbers stay.
-    static void resetSettings();
 
-    BaseNode* clone() const override { return new NimberNode(*this); }
-    bool copyState(const BaseNode& other) override
-    {
-        *this = static_cast<const NimberNode&>(other);
-        return true;
-    }
     int initialPart() override { return computeOutcome ? Decide : SearchNimber; }
-    unsigned possibleGames() override { return 1u << 0; }
+    unsigned possibleGames() override { return familyBit(ImpartialFamily); }
     bool keysArePositions() override { return true; }
     void createBases() override;
     bool tryImmediateResult() override;
@@ -98,7 +91,6 @@ private:
     // A losing child makes this node a Win: its other children are of no use.
     void decideByLosingChild(std::vector<BaseNode>& children);
     NimberNode& addChild(std::vector<BaseNode>& children, int mode, unsigned char heap, const std::string& text) const;
-    static std::string paddedNimber(int value);
 };
 
 #endif

@@ -86,6 +86,19 @@ std::string rctText(const Rct& record, bool rctMode)
     return text;
 }
 
+bool misereLoses(const Rct& record)
+{
+    return record.isNimHeap() ? record.level() == 1 : !record.misereWin;
+}
+
+std::string treeDescription(const Rct& record, bool rctMode)
+{
+    std::string text = "tree " + (record.isNimHeap() ? "*" + std::to_string(record.level()) : rctText(record, rctMode));
+    if (rctMode)
+        text += misereLoses(record) ? ", misère Loss" : ", misère Win";
+    return text;
+}
+
 bool parseRct(std::string_view text, bool rctMode, Rct& record)
 {
     const std::size_t dash = text.find('-');

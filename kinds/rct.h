@@ -61,6 +61,13 @@ void appendRctText(std::string& text, const Rct& record, bool rctMode);
 bool parseRct(std::string_view text, bool rctMode, Rct& record);
 Rct parseRct(std::string_view text, bool rctMode);
 
+// Whether the player to move in the tree loses in misère play: a nim-heap of size 1, or a
+// reduced tree whose record says L.
+bool misereLoses(const Rct& record);
+// A record as the children lists show it: "tree " and its text (a nim-heap as "*n"), and
+// with reduced trees the misère outcome for the player to move: "tree 4-17-L, misère Loss".
+std::string treeDescription(const Rct& record, bool rctMode);
+
 // The record texts of a set in ascending order, separated by single blanks.
 std::string childrenText(const RctSet& children, bool rctMode);
 void appendChildrenText(std::string& text, const RctSet& children, bool rctMode);

@@ -2,6 +2,7 @@
 
 #include "bases/base_registry.h"
 #include "bases/position_map.h"
+#include "engine/base_node.h"
 #include "foundation/diagnostic.h"
 #include "foundation/error_slot.h"
 
@@ -49,6 +50,9 @@ void RctStore::createTreeBases()
     rctChildrenBase = registry.createBasePair(PositionMap::TextMap, "Rct/Children", "Rct/children", "[Rct+Rcts_children]", -1);
     posCtBase = registry.createBasePair(PositionMap::TextMap, "Pos/CT", "Position/CT", "[Position+CT]", -1);
     ctChildrenBase = registry.createBasePair(PositionMap::TextMap, "CT/Children", "CT/children", "[CT+CTs_children]", -1);
+    // Both tree kinds key their trees by the positions of the same games.
+    registry.setKeyKind(posRctBase, FullTreeKind);
+    registry.setKeyKind(posCtBase, FullTreeKind);
     RctStore& store = instance();
     store.positionsIndex = posRctBase;
     store.childrenIndex = rctChildrenBase;

@@ -13,12 +13,13 @@ struct KeptGame {
     bool built = false;
 };
 
+thread_local std::array<KeptGame, 3> keptGames;
+
 }
 
 BaseGame& reusedGame(GameSlot slot)
 {
-    thread_local std::array<KeptGame, 3> games;
-    KeptGame& kept = games[static_cast<int>(slot)];
+    KeptGame& kept = keptGames[static_cast<int>(slot)];
     if (!kept.built || kept.gameIndex != chosenGame) {
         kept.game = BaseGame(chosenGame);
         kept.gameIndex = chosenGame;
@@ -26,3 +27,5 @@ BaseGame& reusedGame(GameSlot slot)
     }
     return kept.game;
 }
+
+void forgetReusedGames() { keptGames = {}; }

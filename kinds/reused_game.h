@@ -11,5 +11,8 @@ enum class GameSlot { Position = 0, Child = 1, Component = 2 };
 // The game holds whatever position it was last given; every use starts with setFromLine
 // or setFromString, which replace the position.
 BaseGame& reusedGame(GameSlot slot);
+// Forgets the calling thread's kept games: built before a change of the game's settings,
+// they would keep the former ones.
+void forgetReusedGames();
 
 #endif

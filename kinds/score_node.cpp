@@ -2,17 +2,21 @@
 
 #include "bases/base_registry.h"
 #include "engine/computation_settings.h"
+#include "foundation/diagnostic.h"
 #include "foundation/error_slot.h"
 #include "games/boards/dots_and_boxes.h"
 #include "games/boards/dots_compression.h"
 #include "games/start_position.h"
+#include "kinds/check_pair.h"
 #include "kinds/check_priority.h"
+#include "kinds/child_walk.h"
+#include "kinds/padded_number.h"
+#include "kinds/score_table.h"
 #include "vocabulary/compression_setting.h"
 #include "vocabulary/outcome.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 
 bool ScoreNode::computeOutcome = true;
 int ScoreNode::startContractPart = 4;
@@ -23,28 +27,23 @@ int ScoreNode::winPurge = 300;
 int ScoreNode::scoreBase = -1;
 int ScoreNode::scoreAuxBase = -1;
 int ScoreNode::scoreWBase = -1;
+int ScoreNode::scoreTableMegabytes = 0;
 int ScoreNode::startCoins = 0;
 int ScoreNode::startBoxes = 0;
 
 namespace {
 
 constexpr int maxContract = 250;
+// A score search raises the root's contract one past the boxes the first player secures,
+// so that the boards it computes have fewer boxes than the largest contract.
+constexpr int maxBoxes = maxContract - 1;
 
 // The games of a node's position and of its children, one per thread, kept for reuse.
 enum class Slot { Position, Child, Probe };
 
-DotsAndBoxes& reusedDots(Slot slot)
-{
-    thread_local DotsAndBoxes games[3];
-    return games[static_cast<int>(slot)];
-}
+thread_local DotsAndBoxes keptDots[3];
 
-std::string twoDigits(int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%2d", value);
-    return text;
-}
+DotsAndBoxes& reusedDots(Slot slot) { return keptDots[static_cast<int>(slot)]; }
 
 int maximumOf(int range) { return range >> 8; }
 int minimumOf(int range) { return range & 0xFF; }
@@ -54,6 +53,21 @@ BaseRegistry& registry() { return BaseRegistry::instance(); }
 }
 
 ScoreNode::ScoreNode() : result(Outcome::Unknown) {}
+
+void ScoreNode::resetRunState()
+{
+    startCoins = 0;
+    startBoxes = 0;
+    for (DotsAndBoxes& game : keptDots)
+        game = DotsAndBoxes();
+    table().resize(0);
+}
+
+ScoreTable& ScoreNode::table()
+{
+    static ScoreTable bounds;
+    return bounds;
+}
 
 void ScoreNode::createBases()
 {
@@ -121,8 +135,19 @@ signed char ScoreNode::immediateResultOf(const DotsAndBoxes& game, const std::st
         return Outcome::Loss;
     if (minimumOf(range) >= contract)
         return Outcome::Win;
+    // The key of every child is looked up: it goes into a buffer of the thread's.
+    thread_local std::string key;
+    if (useCompression)
+        compressDotsInto(position, key);
+    else
+        key = position;
     bool known = false;
-    const ScoreRange stored = knownRange(keyOf(position), check, known);
+    ScoreRange stored = knownRange(key, check, known);
+    ScoreRange guide;
+    if (!check && table().isOn() && table().find(key, guide)) {
+        stored.merge(guide);
+        known = true;
+    }
     if (!known)
         return Outcome::Unknown;
     if (stored.minimum >= contract)
@@ -145,26 +170,82 @@ bool ScoreNode::tryImmediateResult()
     return result != Outcome::Unknown;
 }
 
+// The root's score is found: how well the table of win bounds served the search.
+void ScoreNode::reportTable()
+{
+    if (!table().isOn())
+        return;
+    const ScoreTable::Figures& figures = table().figures();
+    const double rate = figures.lookups == 0 ? 0.0 : 100.0 * static_cast<double>(figures.hits) / figures.lookups;
+    char percent[16];
+    std::snprintf(percent, sizeof percent, "%.1f", rate);
+    Diagnostic() << "Win table: " << figures.lookups << " lookups, " << figures.hits << " hits (" << percent
+                 << "%), " << figures.stores << " stores, " << figures.capacity << " entries";
+}
+
 void ScoreNode::storeRange(const std::string& key, const ScoreRange& range, bool check)
 {
     const int index = check ? scoreWBase + 1 : scoreWBase;
+    // What a check met stays marked when its win bounds are purged.
     if (useWinPurge && registry().baseSize(index) >= static_cast<std::int64_t>(winPurge) * 1000)
-        registry().purgeBase(index);
+        registry().purgeEntries(index);
     registry().storeStringValue(key, range.text(), scoreWBase, check, false);
 }
 
 void ScoreNode::storeWinBound(int coins)
 {
-    if (lossOnly)
-        return;
     const std::string key = keyOf(position);
+    if (!isCheck && !lossOnly && table().isOn()) {
+        table().raiseMinimum(key, contract, coins);
+        return;
+    }
     ScoreRange range;
-    if (registry().findPosition(key, scoreWBase, isCheck))
+    range.lowerMaximum(coins);
+    if (!lossOnly && registry().findPosition(key, scoreWBase, isCheck))
         range.read(registry().currentStringValue());
-    else
-        range.lowerMaximum(coins);
     range.raiseMinimum(contract);
-    storeRange(key, range, isCheck);
+    if (isCheck)
+        compareWithNormalBases(key, range, false);
+    if (!lossOnly)
+        storeRange(key, range, isCheck);
+}
+
+// A check computation re-proves bounds: a normal base's bound on the far side of a proved
+// one is inconsistent; a stored maximum above a proved one is new knowledge, like a key
+// missing from the base that keeps the loss bounds.
+void ScoreNode::compareWithNormalBases(const std::string& key, const ScoreRange& proved, bool provedLoss)
+{
+    const std::string provedText = key + " " + proved.text();
+    const bool lossesInW = !lossOnly && !sepWL;
+    bool lossBaseHolds = false;
+    int lossBaseMaximum = ScoreRange::noBound;
+    if (!lossOnly && registry().findPosition(key, scoreWBase, false)) {
+        ScoreRange stored;
+        stored.read(registry().currentStringValue());
+        if (proved.minimum > stored.maximum || proved.maximum < stored.minimum)
+            registry().reportCheck(scoreWBase + 1, Base::Inconsistent,
+                                   "Inconsistent: " + provedText + " against " + stored.text());
+        lossBaseHolds = lossesInW;
+        lossBaseMaximum = stored.maximum;
+    }
+    if (!lossesInW && registry().findPosition(key, scoreBase, false)) {
+        const int stored = registry().currentByteValue();
+        if (proved.minimum > stored)
+            registry().reportCheck(scoreBase + 1, Base::Inconsistent,
+                                   "Inconsistent: " + provedText + " against " + std::to_string(stored));
+        lossBaseHolds = true;
+        lossBaseMaximum = stored;
+    }
+    if (!provedLoss)
+        return;
+    const int lossTwin = (lossesInW ? scoreWBase : scoreBase) + 1;
+    if (!lossBaseHolds)
+        registry().reportCheck(lossTwin, Base::NewPositions,
+                               "New position: " + key + " " + std::to_string(proved.maximum));
+    else if (lossBaseMaximum > proved.maximum)
+        registry().reportCheck(lossTwin, Base::NewPositions,
+                               "New score condition: " + key + " " + std::to_string(proved.maximum) + "<"
+                                   + std::to_string(lossBaseMaximum));
 }
 
 bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
@@ -172,43 +253,44 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
     DotsAndBoxes& game = reusedDots(Slot::Position);
     game.setFromString(position);
     const int coins = game.coinCount();
-    game.computeStringChildren();
-    DotsAndBoxes& child = reusedDots(Slot::Child);
     const int margin = coins - contract;
-    thread_local std::string text;
-    for (const std::string_view childString : game.getStringChildren()) {
-        text.assign(childString);
-        int handed = takePrefix(text);
-        // The normal form only hands over more coins: a child that hands over more than the
-        // player can spare is won by the opponent, and dropped, already.
-        if (margin < handed)
-            continue;
-        child.setFromString(text);
-        child.normalize();
-        std::string childPosition = child.toString();
-        handed += takePrefix(childPosition);
-        const int childContract = margin < handed ? 0 : margin - handed + 1;
+    int handed = 0;
+    int childContract = 0;
+    bool failed = false;
+    // The normal form only hands over more coins: a child that hands over more than the
+    // player can spare is won by the opponent, and dropped, already.
+    const auto admit = [&](std::string& text) {
+        handed = takePrefix(text);
+        return margin >= handed;
+    };
+    const auto judge = [&](BaseGame& childGame, std::string& text) {
+        handed += takePrefix(text);
+        childContract = margin < handed ? 0 : margin - handed + 1;
         if (childContract > maxContract) {
             reportError("Too big contract in ScoreNode::computeChildren", true);
-            return true;
+            failed = true;
+            return ChildVerdict::Decides;
         }
-        const signed char outcome =
-            childContract == 0 ? Outcome::Win : immediateResultOf(child, childPosition, childContract, isCheck);
-        if (outcome == Outcome::Loss) {
-            result = Outcome::Win;
-            storeWinBound(coins);
-            children.clear();
-            return true;
-        }
-        if (outcome == Outcome::Win)
-            continue;
+        if (childContract == 0)
+            return ChildVerdict::Skip;
+        return verdictOf(immediateResultOf(static_cast<DotsAndBoxes&>(childGame), text, childContract, isCheck));
+    };
+    const auto keep = [&](BaseGame& childGame, const std::string& text) {
         ScoreNode& stored = static_cast<ScoreNode&>(*children.emplace_back(ScoreKind, GivenContract).concrete());
         stored.contract = static_cast<unsigned char>(childContract);
         stored.moveOrdering.param.reserve(5);
         stored.moveOrdering.param.push_back(-childContract);
-        child.fillMoveOrdering(stored.moveOrdering);
-        stored.moveOrdering.pos = childPosition;
-        stored.position = std::move(childPosition);
+        childGame.fillMoveOrdering(stored.moveOrdering);
+        stored.moveOrdering.pos = text;
+        stored.position = text;
+    };
+    if (walkNormalTextChildren(game, reusedDots(Slot::Child), admit, judge, keep)) {
+        if (failed)
+            return true;
+        result = Outcome::Win;
+        storeWinBound(coins);
+        children.clear();
+        return true;
     }
     sortChildren(children, true);
     return false;
@@ -221,23 +303,12 @@ void ScoreNode::computeResultFromChildren(const std::vector<BaseNode>&)
     bool known = false;
     ScoreRange range = knownRange(key, isCheck, known);
     range.lowerMaximum(contract - 1);
-    if (!lossOnly && !sepWL) {
+    if (isCheck)
+        compareWithNormalBases(key, range, true);
+    if (!lossOnly && !sepWL)
         storeRange(key, range, isCheck);
-        return;
-    }
-    if (isCheck) {
-        if (registry().findPosition(key, scoreBase, false)) {
-            const int stored = registry().currentByteValue();
-            if (stored > range.maximum) {
-                registry().base(scoreBase + 1)->checkState = Base::NewPositions;
-                std::cout << "New score condition: " << key << " " << int(range.maximum) << "<" << stored << std::endl;
-            }
-        } else {
-            registry().base(scoreBase + 1)->checkState = Base::NewPositions;
-            std::cout << "New position: " << key << " " << int(range.maximum) << std::endl;
-        }
-    }
-    registry().storeByteValue(key, range.maximum, scoreBase, isCheck, false);
+    else
+        registry().storeByteValue(key, range.maximum, scoreBase, isCheck, false);
 }
 
 bool ScoreNode::updateWithChild(const BaseNode& child)
@@ -254,8 +325,12 @@ bool ScoreNode::updateWithChild(const BaseNode& child)
 
 bool ScoreNode::resultIsComplete()
 {
-    if (getPart() != FindScore || result != Outcome::Win)
+    if (getPart() != FindScore)
         return true;
+    if (result != Outcome::Win) {
+        reportTable();
+        return true;
+    }
     if (contract >= maxContract) {
         reportError("Too big contract in ScoreNode::resultIsComplete", true);
         return true;
@@ -288,14 +363,8 @@ Interface ScoreNode::getInterface()
 {
     Interface interface;
     interface.name = "Score";
-    interface.addDatabase(scoreBase, 0, 0);
-    interface.nameDatabase("ScoreBase");
-    interface.addDatabase(scoreBase + 1, 0, 1);
-    interface.nameDatabase("ScoreCheck");
-    interface.addDatabase(scoreWBase, 1, 0);
-    interface.nameDatabase("ScoreWBase");
-    interface.addDatabase(scoreWBase + 1, 1, 1);
-    interface.nameDatabase("ScoreWCheck");
+    addDatabasePair(interface, scoreBase, 0, "Score");
+    addDatabasePair(interface, scoreWBase, 1, "ScoreW");
     interface.addLabel("Start Contract part :", 3, 0);
     interface.addInteger(0, 99, 4, 3, 1);
     interface.linkInt(startContractPart, "startContractPart");
@@ -308,6 +377,10 @@ Interface ScoreNode::getInterface()
     interface.linkBool(useWinPurge, "usewinpurge");
     interface.addInteger(0, 9999, 300, 1, 3);
     interface.linkInt(winPurge, "winpurge");
+    interface.addLabel("Win table (MB):", 4, 2);
+    interface.addInteger(0, 65536, 0, 4, 3);
+    interface.setToolTip("Keeps the search's win bounds in a table of this size instead of ScoreWBase; 0 for none.");
+    interface.linkInt(scoreTableMegabytes, "scoreTableMB");
     interface.addCheckBox("Activate check", false, 2, 2);
     interface.linkBool(isCheck, "isCheck");
     interface.addLabel("Random cycles:", 2, 3);
@@ -330,13 +403,30 @@ void ScoreNode::initStartPosition()
     const int wanted = computeOutcome ? startContractPart - startCoins : 0;
     contract = static_cast<unsigned char>(wanted < 0 ? 0 : wanted);
     result = Outcome::Unknown;
+    table().resize(scoreTableMegabytes);
+}
+
+std::string ScoreNode::startFault()
+{
+    std::string board = startPosition().text;
+    const int inHand = takePrefix(board);
+    DotsAndBoxes game;
+    game.setFromString(board);
+    const int coins = game.coinCount();
+    if (coins > maxBoxes)
+        return "the board has " + std::to_string(coins) + " boxes; the Score kind computes at most "
+            + std::to_string(maxBoxes);
+    if (computeOutcome && startContractPart > coins + inHand)
+        return "startContractPart=" + std::to_string(startContractPart) + " asks for more than the "
+            + std::to_string(coins + inHand) + " boxes of the board";
+    return {};
 }
 
 std::string ScoreNode::resultString()
 {
     if (computeOutcome)
         return "outcome=" + outcomeName(result);
-    return "score=" + twoDigits(firstPlayerScore(contract - 1));
+    return "score=" + paddedNumber(firstPlayerScore(contract - 1));
 }
 
 std::vector<std::string> ScoreNode::positionInfo(const std::string& positionText)
@@ -369,18 +459,18 @@ std::vector<std::string> ScoreNode::displayStrings()
 {
     DotsAndBoxes game;
     game.setFromString(position);
-    return {game.sizeText(), game.toString(), " " + twoDigits(contract)};
+    return {game.sizeText(), game.toString(), " " + paddedNumber(contract)};
 }
 
 std::string ScoreNode::positionString()
 {
-    return position + " " + twoDigits(contract) + " ";
+    return position + " " + paddedNumber(contract) + " ";
 }
 
 void ScoreNode::promoteCheckBases()
 {
     const int shown = lossOnly || sepWL ? scoreBase : scoreWBase;
-    std::cout << registry().baseSize(shown) << " -> " << registry().baseSize(shown + 1) << std::endl;
+    Diagnostic() << registry().baseSize(shown) << " -> " << registry().baseSize(shown + 1);
     registry().moveCheckToNormal(scoreBase + 1, scoreBase);
     registry().moveCheckToNormal(scoreAuxBase + 1, scoreAuxBase);
     registry().moveCheckToNormal(scoreWBase + 1, scoreWBase);

@@ -1,19 +1,20 @@
 #ifndef VINX_KINDS_SCORE_NODE_H
 #define VINX_KINDS_SCORE_NODE_H
 
-#include "engine/base_node.h"
+#include "engine/kind_node.h"
 #include "kinds/score_range.h"
 
 #include <string>
 
 class DotsAndBoxes;
+class ScoreTable;
 
 // Dots-and-Boxes by score: a node is a position with a contract c, a Win when the player
 // to move can make sure of at least c of the coins still on the board. The root of a
 // score search raises its contract after each Win; its score is the last contract reached.
 // Coins that a move hands to the opponent come in the child's prefix "J…K", and the
 // child's contract is set so that the child loses exactly when the parent reaches c.
-class ScoreNode : public BaseNode {
+class ScoreNode : public KindNode<ScoreNode> {
 public:
     enum Part { GivenContract = 0, FindScore = 1 };
 
@@ -30,6 +31,8 @@ public:
     static int scoreBase;
     static int scoreAuxBase;
     static int scoreWBase;
+    // Megabytes of the table of the search's win bounds; 0 keeps them in ScoreWBase.
+    static int scoreTableMegabytes;
     // Coins of the start position's own prefix, which belong to the first player.
     static int startCoins;
     // Coins of the start position, its prefix included: the boxes of the whole game.
@@ -37,9 +40,11 @@ public:
 
     ScoreNode();
 
-    BaseNode* clone() const override { return new ScoreNode(*this); }
+    // Forgets the start position's coins and the calling thread's kept games.
+    static void resetRunState();
+
     int initialPart() override { return computeOutcome ? GivenContract : FindScore; }
-    unsigned possibleGames() override { return 1u << 4; }
+    unsigned possibleGames() override { return familyBit(StringsAndCoinsFamily); }
     void createBases() override;
     bool tryImmediateResult() override;
     bool computeChildren(std::vector<BaseNode>& children) override;
@@ -49,6 +54,7 @@ public:
     void computeMoveOrdering() override;
     Interface getInterface() override;
     void initStartPosition() override;
+    std::string startFault() override;
     std::string resultString() override;
     std::vector<std::string> positionInfo(const std::string& positionText) override;
     std::vector<std::string> displayStrings() override;
@@ -78,6 +84,8 @@ public:
     static int takePrefix(std::string& text);
     // The score of the first player for a score found on the board of the start position.
     static int firstPlayerScore(int boardScore) { return boardScore + startCoins; }
+    // The table of the win bounds that only guide the search, of the computing thread.
+    static ScoreTable& table();
 
 private:
     // The immediate result of the couple of a built game and this contract.
@@ -86,7 +94,10 @@ private:
                                          bool check);
     // Stores that the player to move reaches the contract from a position of that many coins.
     void storeWinBound(int coins);
+    static void reportTable();
     static void storeRange(const std::string& key, const ScoreRange& range, bool check);
+    // Reports, during a check computation, how a re-proved range of a key meets the normal bases.
+    static void compareWithNormalBases(const std::string& key, const ScoreRange& proved, bool provedLoss);
 };
 
 #endif

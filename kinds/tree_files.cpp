@@ -164,7 +164,7 @@ LoadOutcome refused(const std::string& message)
 
 // Reads the file into the unused check twin of the tree base, checks it there and moves it
 // into the base only when it is sound and fits the base's partner.
-LoadOutcome loadTreeFile(const QString& fileName, int index, const TreePair& pair)
+LoadOutcome loadTreeFile(const QString& fileName, int index, const TreePair& pair, BaseMerger* merger)
 {
     BaseRegistry& registry = BaseRegistry::instance();
     const bool isChildren = index == pair.children;
@@ -173,7 +173,7 @@ LoadOutcome loadTreeFile(const QString& fileName, int index, const TreePair& pai
         return refused(mergeRefusedMessage);
     const int aside = index + 1;
     registry.purgeBase(aside);
-    LoadOutcome outcome = loadBaseFile(fileName, aside, nullptr);
+    LoadOutcome outcome = loadBaseFile(fileName, aside, merger);
     if (outcome.status != LoadOutcome::Loaded) {
         registry.purgeBase(aside);
         return outcome;
@@ -216,7 +216,7 @@ LoadOutcome loadDatabaseFile(const QString& fileName, int index, BaseMerger* mer
     const TreePair pair = pairOf(index);
     if (pair.positions < 0 || (index != pair.positions && index != pair.children))
         return loadBaseFile(fileName, index, merger);
-    return loadTreeFile(fileName, index, pair);
+    return loadTreeFile(fileName, index, pair, merger);
 }
 
 std::string treeBasesMismatch()

@@ -1,17 +1,16 @@
 #ifndef VINX_KINDS_UNBUILT_KIND_H
 #define VINX_KINDS_UNBUILT_KIND_H
 
-#include "engine/base_node.h"
+#include "engine/kind_node.h"
 
 #include <string>
 
 // Holds the registry number and tab name of a computation kind that is not
 // available yet; it is offered for no game.
-class UnbuiltKind : public BaseNode {
+class UnbuiltKind : public KindNode<UnbuiltKind> {
 public:
     explicit UnbuiltKind(std::string name) : name(std::move(name)) {}
 
-    BaseNode* clone() const override { return new UnbuiltKind(*this); }
     int initialPart() override { return 0; }
     unsigned possibleGames() override { return 0; }
     void createBases() override {}

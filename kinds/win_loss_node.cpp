@@ -112,14 +112,8 @@ Interface WinLossNode::getInterface()
 {
     Interface interface;
     interface.name = "WinLoss";
-    interface.addDatabase(normalBase, 0, 0);
-    interface.nameDatabase("WinLossBase");
-    interface.addDatabase(normalBase + 1, 0, 1);
-    interface.nameDatabase("WinLossCheck");
-    interface.addDatabase(misereBase, 1, 0);
-    interface.nameDatabase("WinLossMisereBase");
-    interface.addDatabase(misereBase + 1, 1, 1);
-    interface.nameDatabase("WinLossMisereCheck");
+    addDatabasePair(interface, normalBase, 0, "WinLoss");
+    addDatabasePair(interface, misereBase, 1, "WinLossMisere");
     addCheckParameters(interface);
     interface.addLabel("Game version :", 2, 0);
     interface.addRadio("normal", true, 2, 1);

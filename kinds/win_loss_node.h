@@ -1,14 +1,14 @@
 #ifndef VINX_KINDS_WIN_LOSS_NODE_H
 #define VINX_KINDS_WIN_LOSS_NODE_H
 
-#include "engine/base_node.h"
+#include "engine/kind_node.h"
 #include "games/line.h"
 
 class BaseGame;
 
 // Decides whether a position is won or lost for the player to move, in normal or
 // misère play, searching the game tree directly. Only losing positions are stored.
-class WinLossNode : public BaseNode {
+class WinLossNode : public KindNode<WinLossNode> {
 public:
     Line position;
     signed char result;
@@ -19,16 +19,9 @@ public:
 
     WinLossNode();
     // The tab's values as a process starts with them; the base numbers stay.
-    static void resetSettings() { isMisere = false; }
 
-    BaseNode* clone() const override { return new WinLossNode(*this); }
-    bool copyState(const BaseNode& other) override
-    {
-        *this = static_cast<const WinLossNode&>(other);
-        return true;
-    }
     int initialPart() override { return 1; }
-    unsigned possibleGames() override { return 1u << 0; }
+    unsigned possibleGames() override { return familyBit(ImpartialFamily); }
     bool keysArePositions() override { return true; }
     void createBases() override;
     bool tryImmediateResult() override;

@@ -2,23 +2,22 @@
 
 #include "engine/base_node.h"
 #include "engine/base_traversal.h"
-#include "engine/classic_pn.h"
-#include "engine/computation_control.h"
 #include "engine/computation_settings.h"
-#include "engine/depth_first_pn.h"
 #include "engine/general_options.h"
-#include "engine/node_store.h"
 #include "games/base_game.h"
 #include "games/boards/board.h"
+#include "games/boards/dots_and_boxes.h"
 #include "games/sprouts/sprouts_settings.h"
 #include "games/start_position.h"
-#include "kinds/nimber_node.h"
-#include "kinds/win_loss_node.h"
 #include "setup/module_registry.h"
+#include "setup/process_reset.h"
+#include "setup/traversal_choice.h"
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -39,6 +38,9 @@ int findByName(const std::vector<Interface>& interfaces, const std::string& name
             return static_cast<int>(i);
     return -1;
 }
+
+// The traversal "Automatic" chose at the last commit, or -1 when none was chosen for it.
+int automaticallyChosenTraversal = -1;
 
 bool parseBool(const std::string& text, bool& value)
 {
@@ -94,7 +96,7 @@ int ComputationSetup::findTraversal(const std::string& name) const
 
 bool ComputationSetup::kindIsOfferedFor(int kind, int game) const
 {
-    const unsigned family = 1u << BaseGame(game).gameFamily();
+    const unsigned family = familyBit(BaseGame(game).gameFamily());
     return (BaseNode(kind, 0).possibleGames() & family) != 0;
 }
 
@@ -141,6 +143,25 @@ std::string ComputationSetup::setParameter(const std::string& key, const std::st
     return "unknown parameter '" + key + "'; accepted: " + list;
 }
 
+bool ComputationSetup::readBool(const std::string& text, bool& value)
+{
+    return parseBool(text, value);
+}
+
+bool ComputationSetup::areOneChoice(const std::string& first, const std::string& second, int kind, int game,
+                                    int traversal)
+{
+    const auto isRadio = [](const Interface& interface, const std::string& key) {
+        return std::any_of(interface.parameters.begin(), interface.parameters.end(), [&](const Parameter& parameter) {
+            return parameter.kind == Parameter::Radio && parameter.linkName == key;
+        });
+    };
+    for (const Interface* interface : chosenInterfaces(kind, game, traversal))
+        if (isRadio(*interface, first) && isRadio(*interface, second))
+            return true;
+    return false;
+}
+
 const Parameter* ComputationSetup::findParameter(const std::string& key, int kind, int game, int traversal)
 {
     for (Interface* interface : chosenInterfaces(kind, game, traversal))
@@ -150,10 +171,28 @@ const Parameter* ComputationSetup::findParameter(const std::string& key, int kin
     return nullptr;
 }
 
+namespace {
+
+// Database keys that were once misspelled, with their names now: scripts may use either.
+const std::pair<std::string_view, std::string_view> formerDatabaseKeys[] = {
+    {"FT_CtChildrentBase", "FT_CtChildrenBase"},
+};
+
+std::string_view currentDatabaseKey(std::string_view key)
+{
+    for (const auto& [former, current] : formerDatabaseKeys)
+        if (key == former)
+            return current;
+    return key;
+}
+
+}
+
 int ComputationSetup::databaseIndex(int kind, const std::string& key) const
 {
+    const std::string_view name = currentDatabaseKey(key);
     for (const Parameter& parameter : kindInterfaces[kind].parameters)
-        if (parameter.kind == Parameter::Database && parameter.linkName == key)
+        if (parameter.kind == Parameter::Database && !parameter.linkName.empty() && parameter.linkName == name)
             return parameter.intValue;
     return -1;
 }
@@ -162,46 +201,89 @@ std::vector<std::string> ComputationSetup::databaseKeys(int kind) const
 {
     std::vector<std::string> keys;
     for (const Parameter& parameter : kindInterfaces[kind].parameters)
-        if (parameter.kind == Parameter::Database)
+        if (parameter.kind == Parameter::Database && !parameter.linkName.empty())
             keys.push_back(parameter.linkName);
     return keys;
+}
+
+int ComputationSetup::traversalToRun(int kind, int game, int traversal)
+{
+    if (traversal != AutomaticChoice)
+        return traversal;
+    const auto intValue = [&](const char* key, int fallback) {
+        const Parameter* parameter = findParameter(key, kind, game, traversal);
+        return parameter ? parameter->intValue : fallback;
+    };
+    const auto boolValue = [&](const char* key, bool fallback) {
+        const Parameter* parameter = findParameter(key, kind, game, traversal);
+        return parameter ? parameter->boolValue : fallback;
+    };
+    TraversalQuestion question;
+    question.kind = kind;
+    question.game = game;
+    question.spots = boolValue("isGivenPosition", false) ? 0 : intValue("StartingSpots", 0);
+    question.misere = boolValue("isMisere", false);
+    question.outcome = boolValue("computeOutcome", true);
+    question.check = boolValue("isCheck", false);
+    return automaticTraversal(question);
+}
+
+std::string ComputationSetup::fasterKindHint(int kind, int game)
+{
+    const Parameter* misere = findParameter("isMisere", kind, game, AlphaBetaTraversal);
+    if (kind != WinLossKind || !misere || !misere->boolValue || !kindIsOfferedFor(RctMisereKind, game))
+        return {};
+    return "Hint: the \"" + kindInterfaces[RctMisereKind].name
+        + "\" computation finds misere outcomes much faster, on reduced canonical trees "
+          "(10 spots of Sprouts in seconds instead of minutes).";
 }
 
 std::string ComputationSetup::commit(int kind, int game, int traversal)
 {
     chosenKind = kind;
     chosenGame = game;
-    chosenTraversal = traversal;
+    chosenTraversal = traversalToRun(kind, game, traversal);
+    automaticallyChosenTraversal = traversal == AutomaticChoice ? chosenTraversal : -1;
     kindInterfaces[kind].applyToLinks();
     rootPart = BaseNode(kind, 0).initialPart();
     gameInterfaces[game].applyToLinks();
     // A bad given position is refused once, here, rather than met at every step.
     const BaseGame chosen(game);
-    const std::string fault = chosen.startPositionFault();
-    if (fault.empty())
+    std::string fault = chosen.startPositionFault();
+    if (fault.empty()) {
         chosen.publishStartPosition();
-    traversalInterfaces[traversal].applyToLinks();
+        fault = BaseNode(kind, 0).startFault();
+    }
+    traversalInterfaces[chosenTraversal].applyToLinks();
     options.applyToLinks();
     return fault;
 }
 
+// The resetters come last: a game's settings start as their structure builds them, which
+// is not always what its tab would apply (a fresh Cram board is 4 by 4, its tab says 7
+// columns), and some Interfaces take their defaults from those settings.
 void ComputationSetup::resetProcessState()
 {
-    resetComputationSettings();
-    resetGeneralOptions();
-    chosenGame = 0;
-    startPosition() = StartPosition();
-    boardSettings() = BoardSettings();
-    sproutsSettings() = SproutsSettings();
-    NimberNode::resetSettings();
-    WinLossNode::resetSettings();
-    ClassicPN::resetSettings();
-    DepthFirstPN::resetSettings();
-    NodeStore::instance().reset();
-    ComputationControl::instance().resetControl();
-    rootNode() = BaseNode();
-    initPositionText.clear();
-    resultText.clear();
+    registerAllModules();
+    bool minimalRecursion = false;
+    for (const Interface& interface : moduleDefaults(minimalRecursion))
+        interface.applyToLinks();
+    for (const Resetter& resetter : registeredResetters())
+        resetter.reset();
+    automaticallyChosenTraversal = -1;
+}
+
+std::vector<Interface> ComputationSetup::moduleDefaults(bool& minimalRecursion)
+{
+    std::vector<Interface> interfaces;
+    for (int kind = 0; kind < nodeKindCount(); ++kind)
+        interfaces.push_back(BaseNode(kind, 0).getInterface());
+    for (int game = 0; game < gameCount(); ++game)
+        interfaces.push_back(BaseGame(game).interface());
+    for (int traversal = 0; traversal < traversalCount(); ++traversal)
+        interfaces.push_back(BaseTraversal(traversal).getInterface());
+    interfaces.push_back(generalOptionsInterface(minimalRecursion));
+    return interfaces;
 }
 
 std::string ComputationSetup::resultBoxText(const std::string& gameName, bool stopped)
@@ -210,6 +292,40 @@ std::string ComputationSetup::resultBoxText(const std::string& gameName, bool st
         return "Computation stopped.";
     return "Game     : " + gameName + "\n" + "Position : " + BaseNode(chosenKind, 0).startPositionText() + "\n"
         + "Result    : " + resultText + "\n";
+}
+
+std::string ComputationSetup::resultDetailLines(bool stopped)
+{
+    if (stopped)
+        return {};
+    std::string lines;
+    if (const std::string words = rootNode().resultInWords(); !words.empty())
+        lines += words + "\n";
+    lines += "First player: the player to move at the start (" + startDescription() + ").\n";
+    if (automaticallyChosenTraversal >= 0)
+        lines += "Traversal : " + runTraversalText() + "\n";
+    return lines;
+}
+
+std::string ComputationSetup::startDescription()
+{
+    if (chosenGame != DotsAndBoxesGame)
+        return BaseNode(chosenKind, 0).startPositionText();
+    const DotsSettings& settings = dotsSettings();
+    const std::string board = std::to_string(settings.boxRows) + "x" + std::to_string(settings.boxColumns) + " boxes";
+    if (settings.isAmerican)
+        return board + ", American start";
+    if (settings.isSwedish)
+        return board + ", Swedish start";
+    if (settings.isIcelandic)
+        return board + ", Icelandic start";
+    return "the typed position " + settings.givenPosition;
+}
+
+std::string ComputationSetup::runTraversalText()
+{
+    const std::string name = BaseTraversal(chosenTraversal).getInterface().name;
+    return automaticallyChosenTraversal < 0 ? name : name + " (chosen by Automatic)";
 }
 
 std::vector<std::string> ComputationSetup::startChildrenLines()

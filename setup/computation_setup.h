@@ -30,23 +30,47 @@ public:
     std::string setParameter(const std::string& key, const std::string& value, int kind, int game, int traversal);
     // The settable parameter of the chosen modules linked as key, or null.
     const Parameter* findParameter(const std::string& key, int kind, int game, int traversal);
-    // Index of the database named key in the kind's tab, or -1.
+    // Whether two keys are radio buttons of one tab of the chosen modules: one choice.
+    bool areOneChoice(const std::string& first, const std::string& second, int kind, int game, int traversal);
+    // Reads a true or false value as setParameter does; false for a text that is neither.
+    static bool readBool(const std::string& text, bool& value);
+    // Index of the database named key (or a former spelling of it) in the kind's tab, or -1.
     int databaseIndex(int kind, const std::string& key) const;
     std::vector<std::string> databaseKeys(int kind) const;
 
+    // The traversal that runs for the chosen one: the traversal itself, or for "Automatic"
+    // the one it chooses by the kind, the game and their parameters as set now.
+    int traversalToRun(int kind, int game, int traversal);
+    // A hint for a run that another kind serves much faster, or an empty text: a misère
+    // WinLoss run where the reduced canonical trees of "Rct Misere" serve.
+    std::string fasterKindHint(int kind, int game);
+
     // Copies the chosen panels' values into the modules and fixes the settings of
     // the next computation, in the window's order: kind, game, traversal, options.
-    // Returns why the given start position is refused, or an empty text once it is
-    // published.
+    // Returns why the given start position is refused, by the game or by the kind that
+    // is to compute it, or an empty text once it is published.
     std::string commit(int kind, int game, int traversal);
 
     // Puts every process-wide setting and the engine's shared state back as a process starts
-    // them, so that the next computation in this process begins clean. The databases stay:
-    // they are what computations share on purpose.
+    // them, so that the next computation in this process begins clean: every linked parameter
+    // takes the default of its module's Interface, then every registered resetter runs (the
+    // games' settings among them). The databases stay: they are what computations share on
+    // purpose.
     static void resetProcessState();
+    // A fresh Interface of every module and of the general options, holding their defaults;
+    // the minimal recursion, a choice of each run's thread, is linked to the given flag.
+    static std::vector<Interface> moduleDefaults(bool& minimalRecursion);
 
     // The text of the result box once a computation has ended.
     static std::string resultBoxText(const std::string& gameName, bool stopped);
+    // The lines that follow the result box's: the result in words when the kind has them,
+    // who the first player is and which start was computed, and the traversal that
+    // "Automatic" ran. Empty after a stop.
+    static std::string resultDetailLines(bool stopped);
+    // The start computed, as a player names it ("3x4 boxes, Icelandic start").
+    static std::string startDescription();
+    // The name of the traversal of the last commit, with " (chosen by Automatic)" when it was.
+    static std::string runTraversalText();
     // Each move of the start position with what the databases give its child, best first.
     static std::vector<std::string> startChildrenLines();
 

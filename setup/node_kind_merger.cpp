@@ -28,7 +28,7 @@ const std::vector<int>& NodeKindMerger::gamesComputedBy(int nodeKind)
     BaseNode kind(nodeKind, 0);
     const unsigned families = kind.keysArePositions() ? kind.possibleGames() : 0;
     for (int game = 0; game < gameCount(); ++game)
-        if (families & (1u << gamePrototype(game)->gameFamily()))
+        if (families & familyBit(gamePrototype(game)->gameFamily()))
             games.push_back(game);
     return games;
 }

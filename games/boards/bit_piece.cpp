@@ -17,14 +17,6 @@ void keepSmaller(std::uint64_t& best, std::uint64_t candidate)
         best = candidate;
 }
 
-std::uint64_t reversedBits(std::uint64_t cells)
-{
-    cells = ((cells >> 1) & 0x5555555555555555ULL) | ((cells & 0x5555555555555555ULL) << 1);
-    cells = ((cells >> 2) & 0x3333333333333333ULL) | ((cells & 0x3333333333333333ULL) << 2);
-    cells = ((cells >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((cells & 0x0F0F0F0F0F0F0F0FULL) << 4);
-    return cells;
-}
-
 template <int Stride>
 std::uint64_t upsideDown(std::uint64_t cells, int rows)
 {
@@ -42,13 +34,13 @@ template <int Stride>
 std::uint64_t mirrored(std::uint64_t cells, int columns)
 {
     if constexpr (Stride == 8) {
-        return reversedBits(cells) >> (8 - columns);
+        return BitFrame<Stride>::bitsReversedInBytes(cells) >> (8 - columns);
     } else {
         // Each row reversed as a whole word, its bits brought back to the front of the row.
         std::uint64_t image = 0;
         for (std::uint64_t rest = cells, row = 0; rest != 0; rest >>= Stride, ++row) {
             const std::uint64_t bits = rest & BitFrame<Stride>::rowMask;
-            const std::uint64_t reversed = __builtin_bswap64(reversedBits(bits)) >> (64 - columns);
+            const std::uint64_t reversed = __builtin_bswap64(BitFrame<Stride>::bitsReversedInBytes(bits)) >> (64 - columns);
             image |= reversed << (row * Stride);
         }
         return image;

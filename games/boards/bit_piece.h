@@ -108,6 +108,27 @@ struct BitFrame {
     static int rowsOf(std::uint64_t cells) { return static_cast<int>(static_cast<unsigned>(63 - __builtin_clzll(cells)) / Stride) + 1; }
     static int columnsOf(std::uint64_t cells) { return 64 - __builtin_clzll(columnsUsed(cells)); }
 
+    // True when the half-turn maps the cropped piece onto itself with no empty cell its own
+    // image or beside it: the second player answers every move by its image and wins, so the
+    // piece's nimber is 0. Only the centre can hold such a cell, or such a pair.
+    static bool isHalfTurnZero(std::uint64_t cells)
+    {
+        const int rows = rowsOf(cells);
+        const int columns = columnsOf(cells);
+        const std::uint64_t turned = __builtin_bswap64(bitsReversedInBytes(cells)) >> (64 - Stride * (rows - 1) - columns);
+        if (turned != cells)
+            return false;
+        const bool centreFree = (rows & 1) == 0 && (columns & 1) == 0;
+        return centreFree || (cells >> ((rows / 2) * Stride + columns / 2) & 1) == 0;
+    }
+
+    static std::uint64_t bitsReversedInBytes(std::uint64_t cells)
+    {
+        cells = ((cells >> 1) & 0x5555555555555555ULL) | ((cells & 0x5555555555555555ULL) << 1);
+        cells = ((cells >> 2) & 0x3333333333333333ULL) | ((cells & 0x3333333333333333ULL) << 2);
+        return ((cells >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((cells & 0x0F0F0F0F0F0F0F0FULL) << 4);
+    }
+
     // The cells moved to the frame's corner; cells must not be empty.
     static std::uint64_t cropped(std::uint64_t cells)
     {

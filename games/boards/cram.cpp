@@ -26,6 +26,28 @@ bool hasMove(const BoardTable& table)
     return false;
 }
 
+// True when the half-turn maps the empty cells of a component text onto themselves, with no
+// empty cell its own image or beside it: the second player answers every move by its image,
+// which is still empty, so the component is lost for the player to move in normal play. Only
+// the centre can hold such a cell, or such a pair.
+bool isHalfTurnZero(std::string_view text)
+{
+    const std::size_t columns = text.find('*');
+    if (columns == std::string_view::npos || columns == 0 || text.size() < columns + 2)
+        return false;
+    const std::size_t cellCount = text.size() - 2;
+    if (cellCount % columns != 0)
+        return false;
+    const auto empty = [&](std::size_t cell) { return text[cell < columns ? cell : cell + 1] == '0'; };
+    for (std::size_t cell = 0, image = cellCount - 1; cell < image; ++cell, --image)
+        if (empty(cell) != empty(image))
+            return false;
+    const std::size_t rows = cellCount / columns;
+    if (rows % 2 == 0 && columns % 2 == 0)
+        return true;
+    return !empty(rows / 2 * columns + columns / 2);
+}
+
 // The smallest number of cells other than "G" in any single row or column.
 int thinnestLine(const BoardTable& table)
 {
@@ -106,12 +128,23 @@ BaseGame* Cram::clone() const
 
 int Cram::gameFamily() const
 {
-    return 0;
+    return ImpartialFamily;
 }
 
+// Equal components cancel, since the second player copies moves from one to the other, and
+// the normal form sorts them next to each other; each other component must be lost by the
+// half-turn. Callers ask in normal play only: in misère play the copying player moves last and loses.
 signed char Cram::immediateOutcome() const
 {
-    return Outcome::Unknown;
+    for (std::size_t at = 0; at < components.size(); ++at) {
+        if (at + 1 < components.size() && components[at + 1] == components[at]) {
+            ++at;
+            continue;
+        }
+        if (!isHalfTurnZero(components[at]))
+            return Outcome::Unknown;
+    }
+    return Outcome::Loss;
 }
 
 // The children as they are produced, before the sort that merges equal ones: one list

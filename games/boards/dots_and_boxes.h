@@ -1,25 +1,12 @@
 #ifndef VINX_GAMES_BOARDS_DOTS_AND_BOXES_H
 #define VINX_GAMES_BOARDS_DOTS_AND_BOXES_H
 
+#include "games/boards/dots_settings.h"
 #include "games/boards/split_board.h"
 
 #include <set>
 #include <string>
 #include <string_view>
-
-// The variables linked to the "Dots and Boxes" tab; the window writes them before each start.
-struct DotsSettings {
-    int boxRows = 3;
-    int boxColumns = 3;
-    bool isAmerican = true;
-    bool isSwedish = false;
-    bool isIcelandic = false;
-    std::string givenPosition = "ALBLA*LGLGLBLCLBLGLGLALBLAE";
-    bool ultraWeak = true;
-    bool chainOpening = true;
-};
-
-DotsSettings& dotsSettings();
 
 // Dots-and-Boxes computed as Strings-and-Coins. On the table of a board of R × C boxes,
 // cells with both coordinates even are coin positions ("A" two arrows, "B" one, "C" none,

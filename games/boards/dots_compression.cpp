@@ -1,9 +1,10 @@
 #include "games/boards/dots_compression.h"
 
+#include "foundation/diagnostic.h"
+
 #include <array>
 #include <charconv>
 #include <cctype>
-#include <iostream>
 
 namespace {
 
@@ -115,12 +116,19 @@ std::string_view expansion(char c)
 
 }
 
-// A run is written in no more characters than it has, so the text has room enough.
 std::string compressDots(std::string_view position)
+{
+    std::string compact;
+    compressDotsInto(position, compact);
+    return compact;
+}
+
+// A run is written in no more characters than it has, so the text has room enough.
+void compressDotsInto(std::string_view position, std::string& compact)
 {
     thread_local std::string letters;
     pairPass(position, letters);
-    std::string compact(letters.size(), ' ');
+    compact.resize(letters.size());
     char* out = compact.data();
     std::size_t i = 0;
     while (i < letters.size()) {
@@ -143,13 +151,12 @@ std::string compressDots(std::string_view position)
         i = end;
     }
     compact.resize(static_cast<std::size_t>(out - compact.data()));
-    return compact;
 }
 
 std::string uncompressDots(std::string_view compressed)
 {
     if (!compressed.empty() && std::isdigit(static_cast<unsigned char>(compressed.front()))) {
-        std::cout << "Error in uncompress" << std::endl;
+        Diagnostic() << "Error in uncompress";
         return std::string(compressed);
     }
     std::string text;

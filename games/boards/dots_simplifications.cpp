@@ -66,12 +66,10 @@ bool DotsAndBoxes::makeCaterpillar()
     int ends = 0;
     int startRow = -1;
     int startColumn = -1;
-    int coins = 0;
     for (int row = 0; row < current.rows; row += 2) {
         for (int column = 0; column < current.columns; column += 2) {
             if (!isCoin(current.cell(row, column)))
                 continue;
-            ++coins;
             const int strings = stringCount(current, row, column);
             if (strings == 0 || strings > 2)
                 return false;
@@ -85,8 +83,8 @@ bool DotsAndBoxes::makeCaterpillar()
     }
     if (ends != 2)
         return false;
-    std::string cells;
-    cells.reserve(2 * coins);
+    thread_local std::string cells;
+    cells.clear();
     int row = startRow;
     int column = startColumn;
     int from = -1;

@@ -279,6 +279,12 @@ bool spotOrLetterCode(char character, std::uint32_t& code)
         code = FirstOneBoundaryLetter + static_cast<std::uint32_t>(character - 'a');
     else if (character >= 'o' && character <= 'z')
         code = FirstTwoBoundaryLetter + static_cast<std::uint32_t>('z' - character);
+    else if (character == '-')
+        code = NewEnd;
+    else if (character == '=')
+        code = NewSecondEnd;
+    else if (character == '#')
+        code = NewMiddle;
     else
         return false;
     return true;

@@ -5,10 +5,12 @@
 #include "games/start_position.h"
 #include "gui/qt_painter.h"
 #include "setup/module_registry.h"
+#include "gui/vinx_settings.h"
 #include "gui/vinx_widget.h"
 #include "gui/interface_widget.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -445,6 +447,9 @@ QImage windowDuringComputation()
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // The pictures show a first start: the user's own settings stay out of them.
+    QStandardPaths::setTestModeEnabled(true);
+    VinxSettings().clear();
     if (argc != 2) {
         std::fprintf(stderr, "usage: picture_generator IMAGE_FOLDER\n");
         return 2;

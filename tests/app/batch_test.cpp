@@ -41,10 +41,35 @@ TEST(Batch, PrintsTheResultLinesAndStatistics)
 {
     const BatchRun run = runBatch(cram(2, 3, {"--traversal", "PN-Search"}));
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.output.rfind("Game     : Cram\nPosition : 2x3 board\nResult    : outcome=Win\nStatistics : iterations ", 0),
+    EXPECT_EQ(run.output.rfind("Game     : Cram\nPosition : 2x3 board\nResult    : outcome=Win\n"
+                               "First player: the player to move at the start (2x3 board).\nStatistics : iterations ",
+                               0),
               0u)
         << run.output;
     EXPECT_NE(run.output.find("wall time"), std::string::npos);
+}
+
+// "Automatic" runs what it chose and says so; the window's default, never vinx-batch's.
+TEST(Batch, AutomaticSaysWhichTraversalItRan)
+{
+    const BatchRun run = runBatch(cram(2, 3, {"--traversal", "Automatic"}));
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("Result    : outcome=Win\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nTraversal : Alpha-beta (chosen by Automatic)\n"), std::string::npos) << run.output;
+    const BatchRun named = runBatch(cram(2, 3, {}));
+    EXPECT_EQ(named.output.find("Traversal :"), std::string::npos) << named.output;
+}
+
+TEST(Batch, AMisereWinLossRunHintsAtTheTreeKind)
+{
+    const BatchRun misere = runBatch(cram(2, 3, {"--set", "isMisere=true"}));
+    EXPECT_EQ(misere.exitCode, 0) << misere.errors;
+    EXPECT_NE(misere.errors.find("vinx-batch: Hint: the \"Rct Misere\" computation finds misere outcomes much faster"),
+              std::string::npos)
+        << misere.errors;
+    EXPECT_EQ(misere.output.find("Hint"), std::string::npos) << "the hint stays off standard output";
+    const BatchRun normal = runBatch(cram(2, 3, {}));
+    EXPECT_EQ(normal.errors.find("Hint"), std::string::npos) << normal.errors;
 }
 
 // A check of several random cycles prints the sizes of each handed-over twin: a diagnostic,
@@ -145,6 +170,7 @@ TEST(Batch, SaveTargetsAreCheckedBeforeTheComputation)
         {folder.filePath("sub"), "is not a regular file"},
         {fifo, "is not a regular file"},
         {"/dev/null", "is not a regular file"},
+        {folder.filePath(QString(256, 'n')), "File name too long"},
     };
     for (const Case& c : cases) {
         // A long computation: the refusal must come before it.
@@ -216,13 +242,13 @@ TEST(Batch, SavedDatabaseIsLoadedBackAndShortensTheNextRun)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath("winloss.spr");
-    const BatchRun first = runBatch(cram(3, 4, {"--save", "WinLossBase=" + file}));
+    const BatchRun first = runBatch(cram(3, 5, {"--save", "WinLossBase=" + file}));
     ASSERT_EQ(first.exitCode, 0) << first.errors;
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readLine().toStdString(), "[WinLoss:Losing_Position]\n");
 
-    const BatchRun second = runBatch(cram(3, 4, {"--load", "WinLossBase=" + file}));
+    const BatchRun second = runBatch(cram(3, 5, {"--load", "WinLossBase=" + file}));
     EXPECT_EQ(second.exitCode, 0) << second.errors;
     auto iterations = [](const std::string& output) {
         return std::stoi(output.substr(output.find("iterations ") + 11));
@@ -295,6 +321,26 @@ TEST(Batch, StopSignalsStopCleanlyAndCheckpointsSurvive)
     }
 }
 
+// A checkpoint of more than 24 days counts its milliseconds without overflow: nothing is
+// written before it, and the stop still saves.
+TEST(Batch, AFarCheckpointWritesNothingDuringTheRun)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("nimber.spr");
+    QProcess process;
+    process.start(QStringLiteral(VINX_BATCH_EXECUTABLE),
+                  {"--game", "Cram", "--kind", "Nimber", "--set", "computeOutcome=false", "--set", "BoardRows=6",
+                   "--set", "BoardColumns=7", "--save", "NimberBase=" + file, "--checkpoint", "2147484"});
+    ASSERT_TRUE(process.waitForStarted());
+    process.waitForFinished(1000);
+    ASSERT_EQ(process.state(), QProcess::Running) << "the computation ended before it could be interrupted";
+    EXPECT_FALSE(QFile::exists(file));
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(QFile::exists(file));
+}
+
 namespace {
 
 QStringList dots(QStringList more = {})
@@ -332,7 +378,9 @@ TEST(Batch, DotsAndBoxesScoreAndContractInWords)
     const BatchRun score = runBatch(dots({"--set", "computeOutcome=false"}));
     EXPECT_EQ(score.exitCode, 0) << score.errors;
     EXPECT_EQ(score.output.rfind("Game     : Dots and Boxes\nPosition : 3x3 boxes\nResult    : score= 3\n"
-                                 "First player secures 3 of 9 boxes: the second player wins 6-3.\nStatistics : ",
+                                 "First player secures 3 of 9 boxes: the second player wins 6-3.\n"
+                                 "First player: the player to move at the start (3x3 boxes, American start).\n"
+                                 "Statistics : ",
                                  0),
               0u)
         << score.output;
@@ -350,9 +398,45 @@ TEST(Batch, DotsAndBoxesScoreAndContractInWords)
     // With every border line drawn, the first player's middle line leaves only losing moves.
     const BatchRun swedish = runBatch(dots(board + QStringList{"--set", "startContractPart=6", "--set", "isSwedish=true"}));
     EXPECT_EQ(swedish.exitCode, 0) << swedish.errors;
-    EXPECT_NE(swedish.output.find("Result    : outcome=Win\nFirst player secures at least 6 of 6 boxes.\n"),
+    EXPECT_NE(swedish.output.find("Result    : outcome=Win\nFirst player secures at least 6 of 6 boxes.\n"
+                                  "First player: the player to move at the start (2x3 boxes, Swedish start).\n"),
               std::string::npos)
         << swedish.output;
+}
+
+// A check of a score base whose every value is 0 reports what it re-proves otherwise on standard
+// error, so that standard output holds the result lines alone.
+TEST(Batch, ScoreCheckReportsOnStandardErrorOnly)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("s.spr");
+    const QStringList board = {"--set", "computeOutcome=false", "--set", "BoxRows=2", "--set", "BoxColumns=3"};
+    ASSERT_EQ(runBatch(dots(board + QStringList{"--save", "ScoreBase=" + file})).exitCode, 0);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    std::string zeros = saved.readLine().toStdString();
+    while (!saved.atEnd()) {
+        const std::string line = saved.readLine().toStdString();
+        zeros += line.substr(0, line.find(' ')) + " 0\n";
+    }
+    saved.close();
+    writeFile(file, zeros);
+
+    const std::string results = "Game     : Dots and Boxes\nPosition : 2x3 boxes\nResult    : score= 2\n"
+                                "First player secures 2 of 6 boxes: the second player wins 4-2.\n"
+                                "First player: the player to move at the start (2x3 boxes, American start).\n"
+                                "Statistics : ";
+    const std::pair<QStringList, std::string> checks[] = {
+        {{"--load", "ScoreBase=" + file}, "Inconsistent: "},
+        {{}, "New position: "},
+    };
+    for (const auto& [load, reported] : checks) {
+        const BatchRun run = runBatch(dots(board + QStringList{"--set", "isCheck=true"} + load));
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.output.rfind(results, 0), 0u) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 6) << run.output;
+        EXPECT_NE(run.errors.find(reported), std::string::npos) << run.errors;
+    }
 }
 
 TEST(Batch, ChildrenOfTheStartPositionBestFirst)
@@ -377,6 +461,55 @@ TEST(Batch, ChildrenOfTheStartPositionBestFirst)
     EXPECT_EQ(cram.exitCode, 0) << cram.errors;
     EXPECT_NE(cram.output.find("Children :\n  "), std::string::npos) << cram.output;
     EXPECT_NE(cram.output.find(" : Loss\n"), std::string::npos) << "a winning move leads to a lost child: " << cram.output;
+}
+
+// The Sprouts children carry the letters of the move: read as they are written, each is looked
+// up as itself. Three spots are a misère loss, so no child may be shown lost.
+TEST(Batch, ChildrenOfALostSproutsPositionAreNeverShownLost)
+{
+    const BatchRun run = runBatch({"--game", "Sprouts", "--kind", "WinLoss", "--set", "StartingSpots=3", "--set",
+                                   "isMisere=true", "--children"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("Result    : misere=Loss\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nChildren :\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(" : Loss\n"), std::string::npos) << run.output;
+}
+
+// After the tree kinds, the children show what the tree databases hold of them. Three spots
+// are a misère loss: every child is a misère win.
+TEST(Batch, ChildrenAfterTheTreeKindsShowTheirTrees)
+{
+    QTemporaryDir folder;
+    const QString positions = folder.filePath("positions.spr");
+    const QString children = folder.filePath("children.spr");
+    const QStringList spots = {"--set", "StartingSpots=3", "--children"};
+    const QStringList fullTree = QStringList{"--game", "Sprouts", "--kind", "Full tree"} + spots;
+    struct Case {
+        QStringList arguments;
+        std::string everyChildSays;
+    };
+    const Case cases[] = {
+        {fullTree + QStringList{"--save", "FT_PosRctBase=" + positions, "--save", "FT_RctChildrenBase=" + children},
+         " : tree ", },
+        {fullTree + QStringList{"--set", "computeRct=false", "--set", "withFullTreeInfo=true"}, " perfect:"},
+        {QStringList{"--game", "Sprouts", "--kind", "Rct Misere", "--load", "Rct_PosRctBase=" + positions, "--load",
+                     "Rct_RctChildrenBase=" + children}
+             + spots,
+         "Win"},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = runBatch(c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        const std::size_t list = run.output.find("Children :\n");
+        ASSERT_NE(list, std::string::npos) << run.output;
+        const std::string lines = run.output.substr(list, run.output.find("Statistics") - list);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 5) << lines;
+        EXPECT_EQ(lines.find("not in the databases"), std::string::npos) << lines;
+        EXPECT_EQ(lines.find("Loss"), std::string::npos) << lines;
+        for (std::size_t line = lines.find("\n  "); line != std::string::npos; line = lines.find("\n  ", line + 1))
+            EXPECT_NE(lines.substr(line, lines.find('\n', line + 1) - line).find(c.everyChildSays), std::string::npos)
+                << lines;
+    }
 }
 
 TEST(Batch, RefusesABadDotsAndBoxesPosition)
@@ -435,11 +568,39 @@ TEST(Batch, ScoreFilesServeEitherKeyForm)
 
 // Contracts are bytes: a board of more than 250 boxes ends the run with a fatal error
 // instead of a contract that wraps round.
-TEST(Batch, BoardsBeyondTheContractRangeEndWithAFatalError)
+// A setting that does nothing, or that the Score kind cannot serve, is refused before the
+// run, with the bound where there is one.
+TEST(Batch, DotsAndBoxesSettingsIgnoredOrBeyondTheKindAreRefused)
 {
-    const BatchRun run = runBatch(dots({"--set", "BoxRows=17", "--set", "BoxColumns=17", "--set", "startContractPart=1"}));
-    EXPECT_EQ(run.exitCode, 3) << run.output;
-    EXPECT_NE((run.output + run.errors).find("Too big contract"), std::string::npos) << run.output << run.errors;
+    struct Case {
+        QStringList settings;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--set", "isAmerican=false", "--set", "BoxRows=2", "--set", "BoxColumns=2"},
+         "BoxRows is used only with isAmerican, isSwedish or isIcelandic true"},
+        {{"--set", "isAmerican=false", "--set", "BoxColumns=2"},
+         "BoxColumns is used only with isAmerican, isSwedish or isIcelandic true"},
+        {{"--set", "isSwedish=true", "--set", "isIcelandic=true"},
+         "isSwedish and isIcelandic are one choice: set one of them to true"},
+        {{"--set", "BoxRows=16", "--set", "BoxColumns=16"}, "the board has 256 boxes; the Score kind computes at most 249"},
+        {{"--set", "BoxRows=12", "--set", "BoxColumns=21"}, "the board has 252 boxes"},
+        {{"--set", "BoxRows=9", "--set", "BoxColumns=30"}, "the board has 270 boxes"},
+        {{"--set", "BoxRows=2", "--set", "BoxColumns=2", "--set", "startContractPart=9"},
+         "startContractPart=9 asks for more than the 4 boxes of the board"},
+        {{"--set", "isAmerican=false", "--set", "GivenPosition=J3KALA*LGLALAE", "--set", "startContractPart=8"},
+         "startContractPart=8 asks for more than the 7 boxes of the board"},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = runBatch(dots(c.settings));
+        EXPECT_EQ(run.exitCode, 2) << c.says << "\n" << run.output << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_EQ(run.output, "");
+    }
+    // The bounds themselves are served.
+    const BatchRun all = runBatch(dots({"--set", "BoxRows=2", "--set", "BoxColumns=2", "--set", "startContractPart=4",
+                                        "--set", "isSwedish=true", "--set", "isAmerican=false"}));
+    EXPECT_EQ(all.exitCode, 0) << all.errors;
 }
 
 TEST(Batch, ABadGivenPositionIsRefusedInOneLineBeforeTheComputation)
@@ -529,6 +690,75 @@ TEST(Batch, FilesWithoutHeaderOrWithBadKeysAreRefused)
     writeFile(both, "[Positions+Nimber]\n0*2 0\n00*F 1\n\n");
     const BatchRun run = runBatch(givenSprouts("0*2") + QStringList{"--load", "NimberBase=" + both});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
+
+    // A file cut in its last line, here a key cut to a shorter valid one, loads without it.
+    writeFile(both, "[Positions+Nimber]\n0*2 0\n00*F");
+    const BatchRun cut = runBatch(givenSprouts("0*2") + QStringList{"--load", "NimberBase=" + both});
+    EXPECT_EQ(cut.exitCode, 0) << cut.errors;
+    EXPECT_NE(cut.errors.find(both.toStdString() + " loaded into NimberBase: The last line of the file is incomplete"),
+              std::string::npos)
+        << cut.errors;
+}
+
+// The tree databases that key by position take only position texts of the games the tree
+// kinds compute, as the outcome and nimber databases do.
+TEST(Batch, TreeFilesWithKeysThatAreNoPositionsAreRefused)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("trees.spr");
+    const QStringList fullTree = {"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=2"};
+    const QStringList misere = {"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=2"};
+    struct Case {
+        QStringList run;
+        QString key;
+        std::string text;
+    };
+    const Case cases[] = {
+        {fullTree, "FT_PosRctBase", "[Position+Rct]\nZZZ 0\n"},
+        {fullTree, "FT_PosRctBase", "[Position+Rct]\n0*2 1\n!@#$%^&*() 0\n"},
+        {misere, "Rct_PosRctBase", "[Position+Rct]\na\tb 1\n"},
+        {fullTree + QStringList{"--set", "computeRct=false"}, "FT_CtBase", "[Position+CT]\nZZZ 0\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile(file, c.text);
+        const BatchRun run = runBatch(c.run + QStringList{"--load", c.key + "=" + file});
+        EXPECT_EQ(run.exitCode, 2) << c.text << run.output;
+        EXPECT_NE(run.errors.find("of the file is not a valid entry: not a position of "), std::string::npos)
+            << c.text << run.errors;
+        EXPECT_EQ(run.output, "");
+    }
+    writeFile(file, "[Position+Rct]\n0*2 1\n00*00F 1\n");
+    const BatchRun valid = runBatch(fullTree + QStringList{"--load", "FT_PosRctBase=" + file});
+    EXPECT_EQ(valid.exitCode, 0) << valid.errors;
+}
+
+// Every database of the Full tree tab has a key, and the former misspelled key of the
+// canonical trees' children still names them.
+TEST(Batch, EveryFullTreeDatabaseCanBeSavedAndLoaded)
+{
+    QTemporaryDir folder;
+    const QString info = folder.filePath("info.spr");
+    const QString children = folder.filePath("children.spr");
+    const QStringList fullTree = {"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=2",
+                                  "--set", "withFullTreeInfo=true", "--set", "computeRct=false"};
+    const BatchRun saved = runBatch(fullTree + QStringList{"--save", "FT_PosFtiBase=" + info, "--save",
+                                                           "FT_CtChildrenBase=" + children});
+    ASSERT_EQ(saved.exitCode, 0) << saved.errors;
+    QFile file(info);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readLine().toStdString(), "[Position+FTI]\n");
+    EXPECT_FALSE(file.readLine().isEmpty());
+    const BatchRun loaded = runBatch(fullTree + QStringList{"--load", "FT_PosFtiBase=" + info});
+    EXPECT_EQ(loaded.exitCode, 0) << loaded.errors;
+    const BatchRun former = runBatch(fullTree + QStringList{"--save", "FT_CtChildrentBase=" + children});
+    EXPECT_EQ(former.exitCode, 0) << former.errors;
+
+    const BatchRun unknown = runBatch(fullTree + QStringList{"--save", "FT_Nothing=" + info});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.errors.find("this kind has: FT_PosRctBase, FT_RctChildrenBase, FT_CtBase, FT_CtChildrenBase, "
+                                  "FT_PosFtiBase\n"),
+              std::string::npos)
+        << unknown.errors;
 }
 
 TEST(Batch, LimitsStopTheRunAndTheFilesAreSaved)

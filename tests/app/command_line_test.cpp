@@ -107,6 +107,21 @@ TEST(CommandLine, StringConverterTargetPassesEveryCheck)
     }
 }
 
+TEST(CommandLine, BoardAndCramTargetsCountTheirChecks)
+{
+    for (const char* target : {"Board", "Cram"}) {
+        const ProcessRun run = runVinx({"-t", target});
+        EXPECT_EQ(run.exitCode, 0) << target;
+        EXPECT_EQ(run.output.find("[Failed]"), std::string::npos) << run.output;
+        std::size_t passed = 0;
+        for (std::size_t at = run.output.find(" ... [OK]\n"); at != std::string::npos;
+             at = run.output.find(" ... [OK]\n", at + 1))
+            ++passed;
+        EXPECT_GE(passed, 10u) << target;
+        expectSummaryOfPassedChecks(run.output);
+    }
+}
+
 TEST(CommandLine, MemoryTargetPrintsTheTenRecordSizes)
 {
     const ProcessRun run = runVinx({"-t", "Memory"});

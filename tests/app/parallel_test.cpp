@@ -36,23 +36,26 @@ BatchRun finish(QProcess& process)
             process.exitCode()};
 }
 
-BatchRun runBatch(const QStringList& arguments, const QProcessEnvironment& environment = mpiEnvironment())
+BatchRun runProgram(const QString& program, const QStringList& arguments,
+                    const QProcessEnvironment& environment = mpiEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VINX_BATCH_EXECUTABLE), arguments);
+    process.start(program, arguments);
     return finish(process);
+}
+
+BatchRun runBatch(const QStringList& arguments, const QProcessEnvironment& environment = mpiEnvironment())
+{
+    return runProgram(QStringLiteral(VINX_BATCH_EXECUTABLE), arguments, environment);
 }
 
 BatchRun runMpi(int processes, const QStringList& arguments)
 {
-    QProcess process;
-    process.setProcessEnvironment(mpiEnvironment());
-    process.start(QStringLiteral(VINX_MPIRUN),
-                  QStringList{"--oversubscribe", "--mca", "btl", "tcp,self", "-np", QString::number(processes),
-                              QStringLiteral(VINX_BATCH_EXECUTABLE), "--mpi"}
-                      + arguments);
-    return finish(process);
+    return runProgram(QStringLiteral(VINX_MPIRUN),
+                      QStringList{"--oversubscribe", "--mca", "btl", "tcp,self", "-np", QString::number(processes),
+                                  QStringLiteral(VINX_BATCH_EXECUTABLE), "--mpi"}
+                          + arguments);
 }
 
 std::string resultLine(const std::string& output)
@@ -90,7 +93,7 @@ void PrintTo(const Computation& computation, std::ostream* out)
 }
 
 const Computation computations[] = {
-    {"Cram WinLoss", {"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=4", "--set", "BoardColumns=5"},
+    {"Cram WinLoss", {"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=5", "--set", "BoardColumns=5"},
      "WinLossBase"},
     {"Cram misere WinLoss",
      {"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=3", "--set", "BoardColumns=5", "--set",
@@ -120,25 +123,22 @@ const Computation computations[] = {
 
 }
 
-class SharedRun : public testing::TestWithParam<Computation> {};
-
 // The root's result never depends on the number of workers, and an entry held by both runs
 // has the same value.
-TEST_P(SharedRun, ResultAndEntriesAgreeWithOneProcess)
+void expectSharedRunsAgree(const QStringList& arguments, const QString& baseKey)
 {
-    const Computation& computation = GetParam();
     QTemporaryDir folder;
-    const auto saving = [&computation](const QString& fileName) {
-        return computation.baseKey.isEmpty() ? QStringList{} : QStringList{"--save", computation.baseKey + "=" + fileName};
+    const auto saving = [&baseKey](const QString& fileName) {
+        return baseKey.isEmpty() ? QStringList{} : QStringList{"--save", baseKey + "=" + fileName};
     };
     const QString single = folder.filePath("single.spr");
-    const BatchRun alone = runBatch(computation.arguments + saving(single));
+    const BatchRun alone = runBatch(arguments + saving(single));
     ASSERT_EQ(alone.exitCode, 0) << alone.errors;
     const std::map<std::string, std::string> aloneEntries = entriesOf(single);
     for (const int workers : {1, 2, 4}) {
         SCOPED_TRACE(workers);
         const QString shared = folder.filePath("shared.spr");
-        const BatchRun run = runBatch(computation.arguments + saving(shared) + QStringList{"--workers", QString::number(workers)});
+        const BatchRun run = runBatch(arguments + saving(shared) + QStringList{"--workers", QString::number(workers)});
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_FALSE(resultLine(run.output).empty()) << run.output;
         EXPECT_EQ(resultLine(run.output), resultLine(alone.output));
@@ -150,8 +150,41 @@ TEST_P(SharedRun, ResultAndEntriesAgreeWithOneProcess)
             ++common;
             EXPECT_EQ(value, found->second) << key;
         }
-        EXPECT_TRUE(computation.baseKey.isEmpty() || common > 0);
+        EXPECT_TRUE(baseKey.isEmpty() || common > 0);
     }
+}
+
+class SharedRun : public testing::TestWithParam<Computation> {};
+
+TEST_P(SharedRun, ResultAndEntriesAgreeWithOneProcess)
+{
+    expectSharedRunsAgree(GetParam().arguments, GetParam().baseKey);
+}
+
+// Every process loads the same tree files; the workers add no trees to them.
+TEST(Parallel, RctMisereOnLoadedTreesAgreesWithOneProcess)
+{
+    QTemporaryDir folder;
+    const QString positions = folder.filePath("positions.spr");
+    const QString children = folder.filePath("children.spr");
+    const BatchRun trees = runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=4", "--save",
+                                     "FT_PosRctBase=" + positions, "--save", "FT_RctChildrenBase=" + children});
+    ASSERT_EQ(trees.exitCode, 0) << trees.errors;
+    // Its losing complexes are a set, whose keys hold blanks: two runs cannot disagree on one.
+    const QStringList loads = {"--load", "Rct_PosRctBase=" + positions, "--load", "Rct_RctChildrenBase=" + children};
+    expectSharedRunsAgree(QStringList{"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=8"} + loads,
+                          "");
+    expectSharedRunsAgree(QStringList{"--game", "Sprouts", "--kind", "Rct Misere", "--set", "computeOutcome=false",
+                                      "--set", "StartingSpots=5"}
+                              + loads,
+                          "");
+    const std::size_t treeCount = entriesOf(positions).size();
+    const QString after = folder.filePath("after.spr");
+    const BatchRun shared = runBatch(QStringList{"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=8",
+                                                 "--workers", "2", "--save", "Rct_PosRctBase=" + after}
+                                     + loads);
+    ASSERT_EQ(shared.exitCode, 0) << shared.errors;
+    EXPECT_EQ(entriesOf(after).size(), treeCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parallel, SharedRun, testing::ValuesIn(computations),
@@ -166,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Parallel, SharedRun, testing::ValuesIn(computations),
 // Not only shared memory: the processes of mpirun over TCP, oversubscribed on two cores.
 TEST(Parallel, MpirunOverTcpAgreesWithOneProcess)
 {
-    const QStringList arguments = {"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=4", "--set", "BoardColumns=5"};
+    const QStringList arguments = {"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=5", "--set", "BoardColumns=5"};
     const BatchRun alone = runBatch(arguments);
     for (const int processes : {2, 4}) {
         const BatchRun run = runMpi(processes, arguments);
@@ -210,8 +243,8 @@ TEST(Parallel, AWorkerThatCannotStartEndsTheRunWithStatus3)
 
 namespace {
 
-const QStringList longCram = {"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=5", "--set",
-                              "BoardColumns=6", "--progress"};
+const QStringList longCram = {"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=3", "--set",
+                              "BoardColumns=11", "--progress"};
 
 // Starts a shared run and waits until its progress says that every worker is busy.
 void startBusy(QProcess& process, const QStringList& arguments, int workers)
@@ -301,7 +334,7 @@ TEST(Parallel, UnderMpirunAKilledWorkerLeavesACheckpointToResumeFrom)
 {
     QTemporaryDir folder;
     const QString checkpoint = folder.filePath("w.spr");
-    const QStringList arguments = {"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=5", "--set", "BoardColumns=6"};
+    const QStringList arguments = {"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=3", "--set", "BoardColumns=11"};
     QProcess mpirun;
     mpirun.setProcessEnvironment(mpiEnvironment());
     mpirun.start(QStringLiteral(VINX_MPIRUN),

@@ -221,17 +221,33 @@ TEST_F(BaseFileTest, TheMergeRuleOfTheBaseKindSettlesKnownPositions)
     EXPECT_TRUE(merger.calls.empty());
 }
 
-TEST_F(BaseFileTest, ALastLineWithoutLineEndIsLoaded)
+// A file cut in its last line may end on a shorter valid entry (a key cut to another key, a
+// number cut to a smaller one): a last line without its line end is no entry, and the load
+// says it dropped it.
+TEST_F(BaseFileTest, ALastLineWithoutLineEndIsNotLoadedAndTheLoadSaysSo)
 {
-    const int bytes = registry().createBasePair(PositionMap::ByteMap, "B", "b", "[Bytes]", -1);
-    EXPECT_EQ(loadText(bytes, "[Bytes]\nA 1\nB 3").status, LoadOutcome::Loaded);
-    EXPECT_EQ(contents(bytes), "A=1\nB=3\n");
-    const int texts = registry().createBasePair(PositionMap::TextMap, "T", "t", "[Texts]", -1);
-    EXPECT_EQ(loadText(texts, "[Texts]\nA 1 2").status, LoadOutcome::Loaded);
-    EXPECT_EQ(contents(texts), "A=1 2\n");
-    const int set = registry().createBasePair(PositionMap::PositionSet, "S", "s", "[Set]", -1);
-    EXPECT_EQ(loadText(set, "[Set]\nA").status, LoadOutcome::Loaded);
-    EXPECT_EQ(contents(set), "A=\n");
+    struct Case {
+        int mapKind;
+        const char* text;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {PositionMap::ByteMap, "[M]\nA 1\nB 3", "A=1\n"},
+        {PositionMap::ByteMap, "[M]\nA 1\nB 3\r", "A=1\n"},
+        {PositionMap::TextMap, "[M]\nA 1 2", ""},
+        {PositionMap::PositionSet, "[M]\n0*3\n0*3", "0*3=\n"},
+    };
+    for (const Case& c : cases) {
+        const int pair = registry().createBasePair(c.mapKind, "M", "m", "[M]", -1);
+        const LoadOutcome outcome = loadText(pair, c.text);
+        EXPECT_EQ(outcome.status, LoadOutcome::Loaded) << c.text;
+        EXPECT_EQ(outcome.message, incompleteLastLineMessage) << c.text;
+        EXPECT_EQ(contents(pair), c.kept) << c.text;
+    }
+    const int header = registry().createBasePair(PositionMap::ByteMap, "M", "m", "[M]", -1);
+    const LoadOutcome alone = loadText(header, "[M]");
+    EXPECT_EQ(alone.status, LoadOutcome::Loaded);
+    EXPECT_EQ(alone.message, "") << "a header is no entry";
 }
 
 TEST_F(BaseFileTest, OneBlankLineMayEndTheFile)
@@ -278,9 +294,11 @@ TEST_F(BaseFileTest, KeysAreCheckedByTheMergerAndOverlongLinesRefused)
     EXPECT_EQ(overlong.message,
               "Line 3 of the file is not a valid entry: the line is longer than 1048576 bytes.\nLoading interrupted.");
     EXPECT_EQ(contents(set), "A=\n");
-    // A line of the bound itself is still read, ended or not.
+    // A line of the bound itself is still read; without its line end, it is dropped.
     const std::string longest((std::size_t{1} << 20) - 2, 'y');
-    EXPECT_EQ(loadText(set, "[Set]\n" + longest + "zz\n" + longest + "qq").status, LoadOutcome::Loaded);
+    EXPECT_EQ(loadText(set, "[Set]\n" + longest + "zz\n" + longest + "qq\n").status, LoadOutcome::Loaded);
+    EXPECT_EQ(registry().baseSize(set), 3);
+    EXPECT_EQ(loadText(set, "[Set]\n" + longest + "ww").message, incompleteLastLineMessage);
     EXPECT_EQ(registry().baseSize(set), 3);
     EXPECT_EQ(loadText(set, "[Set]\n" + longest + "zzz").status, LoadOutcome::MalformedLine);
     EXPECT_EQ(loadText(set, longLine).status, LoadOutcome::DifferentDatabase);
@@ -384,6 +402,24 @@ TEST_F(BaseFileTest, AFailedSaveLeavesTheFormerFileAndTheMark)
         EXPECT_FALSE(registry().base(set)->saved);
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.spr"});
     }
+}
+
+// The file written beside the target fits the file system's limit on names whatever the
+// target's own name, which may take the whole limit.
+TEST_F(BaseFileTest, NamesOfTheLongestLengthAreSaved)
+{
+    const int set = registry().createBasePair(PositionMap::PositionSet, "S", "s", "[Set]", -1);
+    registry().storePosition("A", set, false, false);
+    for (const int length : {250, 255}) {
+        const QString fileName = folder.filePath(QString(length - 4, 'n') + ".spr");
+        EXPECT_EQ(FileReplacement::targetFault(QFile::encodeName(fileName).toStdString()), "");
+        ASSERT_EQ(writeBaseFile(fileName, set), "") << length;
+        EXPECT_EQ(readText(fileName), "[Set]\nA\n");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file is left";
+        QFile::remove(fileName);
+    }
+    const std::string tooLong = QFile::encodeName(folder.filePath(QString(256, 'n'))).toStdString();
+    EXPECT_NE(FileReplacement::targetFault(tooLong).find("File name too long"), std::string::npos);
 }
 
 TEST_F(BaseFileTest, ATargetThatIsNotARegularFileIsLeftAsItWas)

@@ -79,9 +79,9 @@ TEST(BaseRegistryTest, CheckStoresOfBytesReportNewAndInconsistentAndStoreAnyway)
 
     EXPECT_EQ(printedBy([&] { registry().storeByteValue("B", 7, pair, true, true); }), "");
     EXPECT_EQ(twin.checkState, Base::Inconsistent);
-    // The last discrepancy met decides the state.
+    // A new position met after an inconsistent one leaves the inconsistency shown.
     EXPECT_EQ(printedBy([&] { registry().storeByteValue("C", 255, pair, true, true); }), "New: C 255\n");
-    EXPECT_EQ(twin.checkState, Base::NewPositions);
+    EXPECT_EQ(twin.checkState, Base::Inconsistent);
     ASSERT_TRUE(registry().findPosition("A", pair, false));
     EXPECT_EQ(registry().currentByteValue(), 2);
     EXPECT_TRUE(registry().checkInvariants());
@@ -96,10 +96,30 @@ TEST(BaseRegistryTest, CheckStoresOfTextsCompareByteForByte)
               "Inconsistent: P 4-17-w\n");
     EXPECT_EQ(registry().base(pair + 1)->checkState, Base::Inconsistent);
     EXPECT_EQ(printedBy([&] { registry().storeStringValue("Q", "0 1 2", pair, true, true); }), "New: Q 0 1 2\n");
-    EXPECT_EQ(registry().base(pair + 1)->checkState, Base::NewPositions);
+    EXPECT_EQ(registry().base(pair + 1)->checkState, Base::Inconsistent);
     ASSERT_TRUE(registry().findPosition("P", pair, true));
     EXPECT_EQ(registry().currentStringValue(), "4-17-w");
     EXPECT_EQ(registry().currentKey(), "P");
+}
+
+// A kind that compares re-proved values by its own rule marks the twin through the registry.
+TEST(BaseRegistryTest, KindsReportTheirOwnCheckFindingsWithMarksThatOnlyRise)
+{
+    const int pair = newPair(PositionMap::TextMap);
+    const Base& twin = *registry().base(pair + 1);
+    EXPECT_EQ(printedBy([&] { registry().reportCheck(pair + 1, Base::NewPositions, "New position: K 3"); }),
+              "New position: K 3\n");
+    EXPECT_EQ(twin.checkState, Base::NewPositions);
+    registry().reportCheck(pair + 1, Base::Inconsistent, "Inconsistent: K 3 against 2;2");
+    registry().reportCheck(pair + 1, Base::NewPositions, "New position: L 1");
+    EXPECT_EQ(twin.checkState, Base::Inconsistent);
+    registry().storeStringValue("K", "3", pair, true, false);
+    registry().purgeEntries(pair + 1);
+    EXPECT_TRUE(registry().baseIsEmpty(pair + 1));
+    EXPECT_EQ(twin.checkState, Base::Inconsistent) << "a purge of the entries keeps what the check met";
+    registry().purgeBase(pair + 1);
+    EXPECT_EQ(twin.checkState, Base::Consistent);
+    EXPECT_TRUE(registry().checkInvariants());
 }
 
 TEST(BaseRegistryTest, StoresClearSavedEvenWhenNothingChanges)

@@ -3,6 +3,7 @@
 #include "child_sets.h"
 
 #include "board_test_helpers.h"
+#include "vocabulary/outcome.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,24 @@ std::string randomBoardText(std::mt19937& random)
     if (rows == 1)
         text += '*';
     return text + 'E';
+}
+
+// A random table text made its own image under the half-turn, its centre cell or cells left
+// empty or covered at random.
+template <typename Frame>
+std::string halfTurnedBoardText(std::mt19937& random)
+{
+    std::string text = randomBoardText<Frame>(random);
+    const std::size_t columns = text.find('*');
+    std::string cells = text.substr(0, text.size() - 1);
+    cells.erase(columns, 1);
+    const std::size_t count = cells.size();
+    for (std::size_t cell = 0; cell < count / 2; ++cell)
+        cells[count - 1 - cell] = cells[cell];
+    if (random() % 2 == 0)
+        cells[count / 2] = '0';
+    cells.insert(columns, 1, '*');
+    return cells + 'E';
 }
 
 // The normal components of a position, as the game writes them.
@@ -171,4 +190,30 @@ TYPED_TEST(BitFrameTest, EveryImageOfAPieceHasTheSameCanonicalImage)
             EXPECT_EQ(Frame::canonical(cells), piece) << component;
         }
     }
+}
+
+TYPED_TEST(BitFrameTest, TheHalfTurnTestAgreesWithTheGameOnPiecesOfEveryShape)
+{
+    using Frame = TypeParam;
+    std::mt19937 random(17);
+    int zeros = 0;
+    int others = 0;
+    for (int board = 0; board < 3000; ++board) {
+        const std::string text = board % 2 == 0 ? halfTurnedBoardText<Frame>(random) : randomBoardText<Frame>(random);
+        for (const std::string& component : componentsOf(normalForm(text))) {
+            const std::uint64_t piece = pieceOf<Frame>(component);
+            const bool lost = cram(component).immediateOutcome() == Outcome::Loss;
+            EXPECT_EQ(Frame::isHalfTurnZero(piece), lost) << component;
+            // The search asks before it turns a part to its canonical image.
+            const CellMask mask = Frame::toMask(piece);
+            CellMask flipped = mask;
+            flipped.empty = mask.flippedRows(mask.empty);
+            std::uint64_t cells = 0;
+            ASSERT_TRUE(Frame::fromMask(flipped, cells));
+            EXPECT_EQ(Frame::isHalfTurnZero(cells), lost) << component << " upside down";
+            ++(lost ? zeros : others);
+        }
+    }
+    EXPECT_GT(zeros, 300);
+    EXPECT_GT(others, 300);
 }

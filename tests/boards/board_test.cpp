@@ -14,19 +14,6 @@ Board board(const std::string& text)
     return game;
 }
 
-// Keeps the process-wide board settings and the start position as they were.
-class BoardSettingsTest : public testing::Test {
-protected:
-    void TearDown() override
-    {
-        boardSettings() = savedSettings;
-        startPosition() = savedStart;
-    }
-
-    BoardSettings savedSettings = boardSettings();
-    StartPosition savedStart = startPosition();
-};
-
 // Names the drawing of its cells after their letter, as a game with its own colours does.
 class LetteredBoard : public Board {
 public:
@@ -267,7 +254,7 @@ TEST(Board, DrawingWithoutPainterPaintsNothing)
     EXPECT_EQ(record.height, 0);
 }
 
-TEST_F(BoardSettingsTest, TabHoldsTheBoardParameters)
+TEST(BoardSettingsTest, TabHoldsTheBoardParameters)
 {
     boardSettings().rows = 3;
     boardSettings().columns = 2;
@@ -316,13 +303,13 @@ TEST_F(BoardSettingsTest, TabHoldsTheBoardParameters)
     EXPECT_EQ(boardSettings().givenPosition, "00*0000E");
 }
 
-TEST_F(BoardSettingsTest, StartUpTextFieldIsTheEmptyFourByFourBoard)
+TEST(BoardSettingsTest, StartUpTextFieldIsTheEmptyFourByFourBoard)
 {
     EXPECT_EQ(BoardSettings().givenPosition, "0000*000000000000E");
     EXPECT_EQ(Board::emptyBoardString(BoardSettings().rows, BoardSettings().columns), "0000*000000000000E");
 }
 
-TEST_F(BoardSettingsTest, PublishesTheClassicOrTheFirstGivenComponent)
+TEST(BoardSettingsTest, PublishesTheClassicOrTheFirstGivenComponent)
 {
     startPosition().isString = true;
     boardSettings().rows = 2;

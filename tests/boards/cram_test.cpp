@@ -4,10 +4,12 @@
 #include "board_test_helpers.h"
 #include "vocabulary/move_ordering.h"
 #include "games/start_position.h"
+#include "vocabulary/outcome.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -15,16 +17,6 @@ namespace {
 class CramSettingsTest : public testing::Test {
 protected:
     void SetUp() override { chosenGame = CramGame; }
-    void TearDown() override
-    {
-        chosenGame = savedGame;
-        boardSettings() = savedSettings;
-        startPosition() = savedStart;
-    }
-
-    int savedGame = chosenGame;
-    BoardSettings savedSettings = boardSettings();
-    StartPosition savedStart = startPosition();
 };
 
 std::vector<std::string> childrenOf(const std::string& text)
@@ -164,7 +156,7 @@ TEST(Cram, SizeText)
 
 TEST(Cram, GameInterfaceAnswers)
 {
-    const Cram game = cram("00*00E");
+    const Cram game = cram("000*000E");
     EXPECT_EQ(game.gameFamily(), 0);
     EXPECT_EQ(game.immediateOutcome(), -2);
     EXPECT_EQ(game.sizeTitle(), "Cells ");
@@ -227,4 +219,33 @@ TEST_F(CramSettingsTest, CopiedEnvelopeOutlivesTheOriginal)
     user.computeStringChildren();
     EXPECT_EQ(textSet(user.getStringChildren()), children);
     EXPECT_EQ(copy.toString(), "000*0G0E");
+}
+
+// A position is lost at once when every component that no equal one cancels is its own image
+// under the half-turn, with no empty cell its own image or beside it.
+TEST(Cram, TheHalfTurnDecidesLostPositionsAtOnce)
+{
+    const std::pair<const char*, signed char> cases[] = {
+        {"00*00E", Outcome::Loss},
+        {"0000*000000000000E", Outcome::Loss},
+        {"000*0G0000E", Outcome::Loss},
+        {"0G0*0G0E", Outcome::Loss},
+        {"00G00*E", Outcome::Loss},
+        {"0G00*00G0E", Outcome::Loss},
+        {"00*F00*F", Outcome::Loss},
+        {"00*F00*F00*00F", Outcome::Loss},
+        {"G*E", Outcome::Loss},
+        // The centre cell is empty, or two empty cells face each other across the centre.
+        {"000*E", Outcome::Unknown},
+        {"0000*E", Outcome::Unknown},
+        {"000*000E", Outcome::Unknown},
+        {"000*000000E", Outcome::Unknown},
+        {"0G0*000E", Outcome::Unknown},
+        {"00*0GE", Outcome::Unknown},
+        {"00*F000*F", Outcome::Unknown},
+        {"00*F00*F00*F", Outcome::Unknown},
+        {"00*FG00*00GE", Outcome::Unknown},
+    };
+    for (const auto& [text, outcome] : cases)
+        EXPECT_EQ(cram(text).immediateOutcome(), outcome) << text;
 }

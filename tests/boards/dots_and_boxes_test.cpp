@@ -25,20 +25,9 @@ std::string afterSplit(const std::string& position)
     return game.toString();
 }
 
-// The settings are process-wide: each test starts from the defaults and leaves them so.
-class DotsAndBoxesTest : public testing::Test {
-protected:
-    void SetUp() override { dotsSettings() = DotsSettings(); }
-    void TearDown() override
-    {
-        dotsSettings() = DotsSettings();
-        useCompression = true;
-    }
-};
-
 }
 
-TEST_F(DotsAndBoxesTest, StartPositions)
+TEST(DotsAndBoxesTest, StartPositions)
 {
     EXPECT_EQ(DotsAndBoxes::americanString(2, 2), "ALA*LGLALAE");
     EXPECT_EQ(DotsAndBoxes::americanString(2, 3), "ALBLA*LGLGLALBLAE");
@@ -60,7 +49,7 @@ TEST_F(DotsAndBoxesTest, StartPositions)
     EXPECT_EQ(DotsAndBoxes().startPositionTitle(), "BLC*F");
 }
 
-TEST_F(DotsAndBoxesTest, SizeCountsStringsAndArrows)
+TEST(DotsAndBoxesTest, SizeCountsStringsAndArrows)
 {
     const DotsAndBoxes game = dots("ALA*LGLALAE");
     EXPECT_EQ(game.sizeText(), "12");
@@ -69,7 +58,7 @@ TEST_F(DotsAndBoxesTest, SizeCountsStringsAndArrows)
     EXPECT_EQ(game.scoreRange(true), 4 << 8);
 }
 
-TEST_F(DotsAndBoxesTest, PrefixCarriesTheFreeCoins)
+TEST(DotsAndBoxesTest, PrefixCarriesTheFreeCoins)
 {
     DotsAndBoxes game = dots("J3KBLC*F");
     EXPECT_EQ(game.freeCoins, 0) << "parsing drops the prefix";
@@ -78,7 +67,7 @@ TEST_F(DotsAndBoxesTest, PrefixCarriesTheFreeCoins)
     EXPECT_EQ(game.toString(), "J3KBLC*F");
 }
 
-TEST_F(DotsAndBoxesTest, UltraWeakBoundOfAPendingPair)
+TEST(DotsAndBoxesTest, UltraWeakBoundOfAPendingPair)
 {
     // The player who may take or decline the last pair gets at least half of the coins.
     EXPECT_EQ(dots("BLC*FALA*LGLALAE").scoreRange(false), 6 << 8 | 3);
@@ -87,7 +76,7 @@ TEST_F(DotsAndBoxesTest, UltraWeakBoundOfAPendingPair)
     EXPECT_EQ(dots("BLC*FALA*LGLALAE").scoreRange(false), 6 << 8);
 }
 
-TEST_F(DotsAndBoxesTest, ChildrenWithoutChainOpeningFollowThePlainRules)
+TEST(DotsAndBoxesTest, ChildrenWithoutChainOpeningFollowThePlainRules)
 {
     dotsSettings().chainOpening = false;
     DotsAndBoxes game = dots("BLC*F");
@@ -99,7 +88,7 @@ TEST_F(DotsAndBoxesTest, ChildrenWithoutChainOpeningFollowThePlainRules)
     EXPECT_EQ(children, expected);
 }
 
-TEST_F(DotsAndBoxesTest, MoveOrderingHasFourValues)
+TEST(DotsAndBoxesTest, MoveOrderingHasFourValues)
 {
     MoveOrdering ordering;
     dots("ALA*LGLALAE").fillMoveOrdering(ordering);
@@ -109,7 +98,7 @@ TEST_F(DotsAndBoxesTest, MoveOrderingHasFourValues)
     EXPECT_EQ(ordering.param[2], 9);
 }
 
-TEST_F(DotsAndBoxesTest, CellColours)
+TEST(DotsAndBoxesTest, CellColours)
 {
     const DotsAndBoxes game = dots("ALB*LGGCGGE");
     EXPECT_EQ(game.cellColor(-1, -1), "lightgray");
@@ -121,7 +110,7 @@ TEST_F(DotsAndBoxesTest, CellColours)
     EXPECT_EQ(game.cellColor(1, 1), "lightgray");
 }
 
-TEST_F(DotsAndBoxesTest, Caterpillars)
+TEST(DotsAndBoxesTest, Caterpillars)
 {
     const struct {
         const char* before;
@@ -136,7 +125,7 @@ TEST_F(DotsAndBoxesTest, Caterpillars)
         EXPECT_EQ(afterSplit(example.before), example.after) << example.before;
 }
 
-TEST_F(DotsAndBoxesTest, RightAngles)
+TEST(DotsAndBoxesTest, RightAngles)
 {
     const struct {
         const char* before;
@@ -153,14 +142,14 @@ TEST_F(DotsAndBoxesTest, RightAngles)
         EXPECT_EQ(afterSplit(example.before), example.after) << example.before;
 }
 
-TEST_F(DotsAndBoxesTest, RightAngleNotFlippedIntoAHoleAsNearTheCentre)
+TEST(DotsAndBoxesTest, RightAngleNotFlippedIntoAHoleAsNearTheCentre)
 {
     // The hole at row 0, column 2 lies as far from the centre as the corner at row 2,
     // column 0; the coin of three strings keeps the component from being a caterpillar.
     EXPECT_EQ(afterSplit("CGGGG*LGGGGCLCLCGGLGGGGCGGE"), "CGGGG*LGGGGCLCLCGGLGGGGCGGE");
 }
 
-TEST_F(DotsAndBoxesTest, LoneCoinsWithTwoArrowsPairOff)
+TEST(DotsAndBoxesTest, LoneCoinsWithTwoArrowsPairOff)
 {
     DotsAndBoxes game = dots("A*FA*FA*FALA*LGLALAE");
     game.afterSplit();
@@ -169,7 +158,7 @@ TEST_F(DotsAndBoxesTest, LoneCoinsWithTwoArrowsPairOff)
     EXPECT_EQ(afterSplit("BLB*FALB*FALA*F"), "BLB*FALB*FALA*F");
 }
 
-TEST_F(DotsAndBoxesTest, CompressionBothWays)
+TEST(DotsAndBoxesTest, CompressionBothWays)
 {
     const struct {
         const char* plain;
@@ -197,7 +186,7 @@ TEST_F(DotsAndBoxesTest, CompressionBothWays)
     EXPECT_EQ(DotsAndBoxes().compressString("ALA*LGLALAE"), "apjgg");
 }
 
-TEST_F(DotsAndBoxesTest, TextsThatAreNoPositions)
+TEST(DotsAndBoxesTest, TextsThatAreNoPositions)
 {
     const DotsAndBoxes game;
     for (const char* text : {"ALA*LGLALAE", "J2KBLC*F", "apjgg", "", "BLC*FALA*LGLALAF"})
@@ -207,7 +196,7 @@ TEST_F(DotsAndBoxesTest, TextsThatAreNoPositions)
         EXPECT_NE(game.positionTextFault(wrong), "") << wrong;
 }
 
-TEST_F(DotsAndBoxesTest, GivenStartPositionsThatCannotBeComputed)
+TEST(DotsAndBoxesTest, GivenStartPositionsThatCannotBeComputed)
 {
     DotsSettings& settings = dotsSettings();
     const DotsAndBoxes game;
@@ -226,7 +215,7 @@ TEST_F(DotsAndBoxesTest, GivenStartPositionsThatCannotBeComputed)
     EXPECT_EQ(game.startPositionFault(), "") << "the plain rules take a coin when it can be taken";
 }
 
-TEST_F(DotsAndBoxesTest, DrawsCoinsAsDotsAndStringsAsTheLinesBetweenBoxes)
+TEST(DotsAndBoxesTest, DrawsCoinsAsDotsAndStringsAsTheLinesBetweenBoxes)
 {
     DrawingRecord record;
     auto painter = std::make_unique<RecordingPainter>();

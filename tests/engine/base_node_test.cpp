@@ -15,11 +15,6 @@ BaseNode orderedToy(int position, unsigned char key, std::vector<int> param)
     return node;
 }
 
-struct CheckSettings {
-    CheckSettings(bool check, int cycles) { isCheck = check; randomCheckCycles = cycles; }
-    ~CheckSettings() { isCheck = false; randomCheckCycles = 0; }
-};
-
 }
 
 TEST(BaseNode, UnknownKindAndEmptyEnvelopePrintTheirMessages)
@@ -108,7 +103,8 @@ TEST(BaseNode, SortChildrenIsStableAndDropsDuplicatesOnlyWhenAsked)
 
 TEST(BaseNode, RandomCheckModeCollapsesEqualPositionsWithDifferentKeys)
 {
-    CheckSettings settings(true, 3);
+    isCheck = true;
+    randomCheckCycles = 3;
     ASSERT_TRUE(isRandomCheckMode());
     // Keys set before sorting stand in for random priorities: the toy kind keeps them.
     std::vector<BaseNode> children{orderedToy(3, 120, {}), orderedToy(5, 60, {}), orderedToy(3, 10, {})};

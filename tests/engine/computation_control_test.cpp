@@ -74,14 +74,15 @@ TEST(ComputationControl, RequestedNodeIsTakenOnce)
 
 TEST(BaseTraversal, RegistryAndUnknownNumber)
 {
-    EXPECT_EQ(traversalCount(), 3);
+    EXPECT_EQ(traversalCount(), 4);
     EXPECT_EQ(BaseTraversal(PnSearchTraversal).getInterface().name, "PN-Search");
     EXPECT_EQ(BaseTraversal(AlphaBetaTraversal).getInterface().name, "Alpha-beta");
     EXPECT_EQ(BaseTraversal(DepthFirstPnTraversal).getInterface().name, "DF-PN");
+    EXPECT_EQ(BaseTraversal(AutomaticChoice).getInterface().name, "Automatic");
     EXPECT_EQ(alphaBetaNumber, AlphaBetaTraversal);
 
     DiagnosticCapture capture;
-    BaseTraversal unknown(3);
+    BaseTraversal unknown(4);
     EXPECT_FALSE(unknown.isTreeNode());
     EXPECT_EQ(capture.text(),
               "BaseTraversal error : unknown traversal\n"

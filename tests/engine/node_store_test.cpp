@@ -1,5 +1,6 @@
 #include "engine/computation_control.h"
 #include "engine/node_store.h"
+#include "engine/store_rows.h"
 #include "toy_node.h"
 #include "foundation/diagnostic.h"
 
@@ -11,17 +12,8 @@ class NodeStoreTest : public testing::Test {
 protected:
     NodeStore& store = NodeStore::instance();
 
-    void SetUp() override
-    {
-        ComputationControl::instance().resetControl();
-        store.reset();
-        store.traversal = BaseTraversal(AlphaBetaTraversal);
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(store.checkInvariants());
-        store.clear();
-    }
+    void SetUp() override { store.traversal = BaseTraversal(AlphaBetaTraversal); }
+    void TearDown() override { EXPECT_TRUE(store.checkInvariants()); }
 
     // Adds children under a parent and returns their ids.
     std::vector<int> addChildren(int parent, int count)
@@ -85,8 +77,8 @@ TEST_F(NodeStoreTest, AStaleIdNeverReachesTheNodeInItsOldSlot)
         EXPECT_EQ(toy(store.getBaseNodeLocked(second[i])).position, 100 + static_cast<int>(i));
     }
     EXPECT_EQ(store.storedNodes(), 4);
-    EXPECT_EQ(store.getChildrenList(root), second);
-    EXPECT_EQ(store.getParentList(second[1]), std::vector<int>{root});
+    EXPECT_EQ(store.getChildrenListUnlocked(root), second);
+    EXPECT_EQ(store.getParentListUnlocked(second[1]), std::vector<int>{root});
 }
 
 TEST_F(NodeStoreTest, EmptyBranchAndBadIdsAnswerWithTheirMessages)
@@ -99,9 +91,9 @@ TEST_F(NodeStoreTest, EmptyBranchAndBadIdsAnswerWithTheirMessages)
     {
         QMutexLocker lock(&store.storeMutex);
         bool found = true;
-        store.getNodeData(7, &found);
+        store.getNodeDataUnlocked(7, &found);
         EXPECT_FALSE(found);
-        store.getChildrenList(7);
+        store.getChildrenListUnlocked(7);
     }
     EXPECT_EQ(capture.text(),
               "Trying to get the last id of an empty computing branch in NodeStore::compBranchLast\n"
@@ -182,19 +174,21 @@ TEST_F(NodeStoreTest, RowsAndStatistics)
     const std::vector<int> children = addChildren(root, 3);
     store.compBranchAdd(root);
     store.compBranchAdd(children[1]);
-    const std::vector<NodeRow> rows = store.branchRows();
+    const std::vector<NodeRow> rows = StoreRows::branchRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].levelText, " 1 / 1 ");
     EXPECT_EQ(rows[1].levelText, " 2 / 3 ");
     EXPECT_EQ(rows[1].unknownCount, 3);
     EXPECT_EQ(rows[1].cell1, "101");
-    EXPECT_EQ(rows[1].color, "transparent");
+    EXPECT_EQ(rows[1].kindColor, "transparent");
+    EXPECT_FALSE(rows[1].requested || rows[1].losingCheck);
 
-    const std::vector<NodeRow> tree = store.childrenRows(root);
+    const std::vector<NodeRow> tree = StoreRows::childrenRows(root);
     ASSERT_EQ(tree.size(), 3u);
-    EXPECT_EQ(tree[1].color, "blue");
+    EXPECT_TRUE(tree[1].onBranch);
+    EXPECT_FALSE(tree[0].onBranch || tree[2].onBranch);
     EXPECT_EQ(tree[0].storeIdText, std::to_string(children[0]));
-    EXPECT_EQ(store.parentRows(children[2]).size(), 1u);
+    EXPECT_EQ(StoreRows::parentRows(children[2]).size(), 1u);
 
     store.iterations = 12;
     EXPECT_EQ(store.statisticsText(), "    Search-tree :\n\n    DF nodes   : 4\n    Max nodes  : 4\n    Iterations : 12");

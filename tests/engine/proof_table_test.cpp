@@ -1,3 +1,4 @@
+#include "bases/base_file.h"
 #include "engine/proof_table.h"
 #include "engine/proof_table_file.h"
 
@@ -85,7 +86,8 @@ TEST(ProofTable, AFileGivesTheEntriesBack)
 
     ProofTable loaded;
     loaded.reset(std::size_t{1} << 16);
-    EXPECT_EQ(loadProofTableFile(fileName, loaded), "");
+    std::string notice;
+    EXPECT_EQ(loadProofTableFile(fileName, loaded, notice), "");
     EXPECT_EQ(loaded.size(), 2u);
     EXPECT_TRUE(holds(loaded, "0*6  0 ", 12, 40));
     EXPECT_TRUE(holds(loaded, "0*6  2 ", 0, ProofTable::infinity));
@@ -111,14 +113,20 @@ TEST(ProofTable, RefusesAnotherFileAndStopsAtABadLine)
         {std::string(proofTableHeader) + "\n0000000000000000 1 2 3\n", "line 2 is not an entry of a proof table", 0},
         {std::string(proofTableHeader) + "\n00000000000000ab 1 2 3 \n", "line 2 is not an entry of a proof table", 0},
         {std::string(proofTableHeader) + "\r\n00000000000000ab 1 2 3\r\n", "", 1},
+        // Cut in the middle of its last number.
+        {std::string(proofTableHeader) + "\n00000000000000ab 1 2 3\n00000000000000ac 1 2 34", "", 1},
     };
     for (const Case& test : cases) {
         writeText(fileName, test.text);
         ProofTable table;
         table.reset(std::size_t{1} << 16);
-        EXPECT_EQ(loadProofTableFile(fileName, table), test.error) << test.text;
+        std::string notice;
+        EXPECT_EQ(loadProofTableFile(fileName, table, notice), test.error) << test.text;
         EXPECT_EQ(table.size(), test.entriesKept) << test.text;
+        const bool cut = !test.text.empty() && test.text.back() != '\n';
+        EXPECT_EQ(notice, cut ? incompleteLastLineMessage : "") << test.text;
     }
     ProofTable table;
-    EXPECT_EQ(loadProofTableFile(folder.filePath("missing.spr"), table), "cannot open the file");
+    std::string notice;
+    EXPECT_EQ(loadProofTableFile(folder.filePath("missing.spr"), table, notice), "cannot open the file");
 }

@@ -1,7 +1,7 @@
 #ifndef VINX_TESTS_TOY_NODE_H
 #define VINX_TESTS_TOY_NODE_H
 
-#include "engine/base_node.h"
+#include "engine/kind_node.h"
 
 #include <functional>
 #include <map>
@@ -10,7 +10,7 @@
 
 // A win/loss kind over an explicit game tree, so the engine can be tested
 // without any game: position p has the moves toyTree()[p]; no moves is a loss.
-class ToyNode : public BaseNode {
+class ToyNode : public KindNode<ToyNode> {
 public:
     int position = 0;
     signed char result = -2;
@@ -22,7 +22,6 @@ public:
     // Registers the kind once and returns its number.
     static int registerOnce();
 
-    BaseNode* clone() const override { return new ToyNode(*this); }
     int initialPart() override { return 1; }
     unsigned possibleGames() override { return 1; }
     void createBases() override {}

@@ -25,11 +25,7 @@ protected:
         chosenKind = ToyNode::registerOnce();
         rootPart = 1;
         chosenTraversal = AlphaBetaTraversal;
-        isCheck = false;
-        ComputationControl::instance().resetControl();
-        NodeStore::instance().clear();
     }
-    void TearDown() override { NodeStore::instance().clear(); }
 
     // Runs the loop in this thread from the toy root and returns the root's outcome.
     signed char runLoop(int traversal)
@@ -212,7 +208,7 @@ TEST_F(TraversalLoopTest, ProofNumberStatesAfterTheFirstTurn)
     EXPECT_TRUE(store.traversal.chooseNext());
     auto state = [&store](int id) {
         QMutexLocker lock(&store.storeMutex);
-        return static_cast<ClassicPN*>(store.findNode(id)->nodeData.traversalData.concrete())->state;
+        return static_cast<ClassicPN*>(store.findNodeUnlocked(id)->nodeData.traversalData.concrete())->state;
     };
     EXPECT_EQ(state(root), 2);
     EXPECT_EQ(store.branchIds(), (std::vector<int>{root, ids[0]}));

@@ -17,14 +17,13 @@ ComputationControl& control() { return ComputationControl::instance(); }
 
 }
 
-ComputationDriver::ComputationDriver() : setup(thread.minimalRecursion) {}
+ComputationDriver::ComputationDriver() : setup(run.minimalRecursion()) {}
 
 ComputationDriver::~ComputationDriver()
 {
-    control().setStopRequested(true);
-    if (paused)
-        resume();
-    thread.wait();
+    run.requestStop();
+    resume();
+    run.finish();
 }
 
 void ComputationDriver::choose(const std::string& gameName, const std::string& kindName,
@@ -48,12 +47,9 @@ void ComputationDriver::commit() { setup.commit(kind, game, traversal); }
 
 void ComputationDriver::start(bool startPaused)
 {
-    control().resetControl();
-    control().setStopRequested(false);
     if (startPaused)
         pause();
-    thread.running = true;
-    thread.start();
+    run.start();
 }
 
 void ComputationDriver::pause()
@@ -123,7 +119,7 @@ bool ComputationDriver::finish(int timeoutMs)
     resume();
     QElapsedTimer clock;
     clock.start();
-    while (!thread.wait(10)) {
+    while (!run.wait(10)) {
         ErrorSlot::instance().serve();
         if (clock.elapsed() > timeoutMs)
             return false;
@@ -133,8 +129,4 @@ bool ComputationDriver::finish(int timeoutMs)
 
 std::string ComputationDriver::result() const { return resultText; }
 
-bool ComputationDriver::isRunning()
-{
-    QMutexLocker lock(&thread.mutex);
-    return thread.running;
-}
+bool ComputationDriver::isRunning() { return !run.poll(); }

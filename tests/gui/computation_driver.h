@@ -1,7 +1,7 @@
 #ifndef VINX_TESTS_GUI_COMPUTATION_DRIVER_H
 #define VINX_TESTS_GUI_COMPUTATION_DRIVER_H
 
-#include "engine/computation_thread.h"
+#include "setup/computation_run.h"
 #include "setup/computation_setup.h"
 
 #include <functional>
@@ -48,7 +48,7 @@ public:
     static std::vector<int> branch();
 
 private:
-    ComputationThread thread;
+    ComputationRun run;
     ComputationSetup setup;
     bool paused = false;
     int kind = 0;

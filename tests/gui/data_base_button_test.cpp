@@ -2,17 +2,27 @@
 #include "bases/base_registry.h"
 #include "box_answerer.h"
 #include "gui/data_base_button.h"
+#include "gui/save_base_dialog.h"
+#include "gui/vinx_settings.h"
 #include "kinds/rct_store.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,6 +54,43 @@ void writeFile(const QString& fileName, const QByteArray& text)
     file.write(text);
 }
 
+// Drives the next save dialog as a user would: notes what it offers, types a name,
+// presses Save, and closes the dialog if it is still open afterwards (the user said
+// "No" to replacing a file).
+class SaveDialogUser : public QObject {
+public:
+    explicit SaveDialogUser(QString typed) : typed(std::move(typed))
+    {
+        connect(&poll, &QTimer::timeout, this, &SaveDialogUser::useOpenDialog);
+        poll.start(10);
+    }
+
+    QString typed;
+    QString offeredName;
+    QString offeredFolder;
+    bool stayedOpen = false;
+
+private:
+    QTimer poll;
+
+    void useOpenDialog()
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameEdit);
+        offeredName = nameEdit->text();
+        offeredFolder = dialog->directory().absolutePath();
+        nameEdit->setText(typed);
+        QTest::keyClick(nameEdit, Qt::Key_Return);
+        stayedOpen = dialog->isVisible();
+        if (stayedOpen)
+            dialog->reject();
+    }
+};
+
 }
 
 class DataBaseButtonTest : public QObject {
@@ -54,6 +101,8 @@ class DataBaseButtonTest : public QObject {
     QString path(const char* name) const { return folder.filePath(QLatin1String(name)); }
 
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     void init()
     {
         for (int index : {setPair(), setPair() + 1, bytePair(), bytePair() + 1})
@@ -133,6 +182,86 @@ private slots:
         }
         QVERIFY(!QFile::exists(path("plain")));
         QVERIFY(registry().base(setPair())->saved);
+    }
+
+    // The suffix comes before the question: the question is about the file written.
+    void theSaveDialogAsksAboutTheFileItWillWrite()
+    {
+        registry().storePosition("A", setPair(), false, false);
+        VinxSettings().rememberFile(path("any.spr"), QStringLiteral("losing"));
+        DataBaseButton button(nullptr, setPair());
+        struct Case {
+            const char* existing;
+            const char* typed;
+            const char* asked; // nullptr: no question
+            const char* written;
+        };
+        const Case cases[] = {
+            {"keep.spr", "keep", "keep.spr", nullptr},
+            {"fifo", "fifo", nullptr, "fifo.spr"},
+            {"upper.SPR.spr", "upper.SPR", "upper.SPR.spr", nullptr},
+            {"text.spr", "text.txt", nullptr, "text.txt.spr"},
+        };
+        for (const Case& c : cases) {
+            const QString existing = path(c.existing);
+            QFile::remove(existing);
+            if (QLatin1String(c.existing) == QLatin1String("fifo"))
+                QCOMPARE(mkfifo(QFile::encodeName(existing).constData(), 0600), 0);
+            else
+                writeFile(existing, "former");
+            SaveDialogUser user(QLatin1String(c.typed));
+            BoxAnswerer answerer(QMessageBox::No);
+            button.fileSaveAs();
+            QCOMPARE(user.offeredFolder, folder.path());
+            QCOMPARE(user.offeredName, QStringLiteral("losing.spr"));
+            if (c.asked) {
+                QCOMPARE(answerer.boxesSeen, 1);
+                QVERIFY2(answerer.lastText.startsWith(QLatin1String(c.asked) + " already exists."),
+                         qPrintable(answerer.lastText));
+                QVERIFY(user.stayedOpen);
+            } else {
+                QCOMPARE(answerer.boxesSeen, 0);
+                QCOMPARE(readAll(path(c.written)), QStringLiteral("[Losing]\nA\n"));
+                QVERIFY(QFileInfo(existing).exists());
+            }
+            if (QLatin1String(c.existing) != QLatin1String("fifo"))
+                QCOMPARE(readAll(existing), QStringLiteral("former"));
+        }
+    }
+
+    void saveSuggestsANameFromTheShortName()
+    {
+        struct Case {
+            const char* shortName;
+            const char* suggested;
+        };
+        const Case cases[] = {{"losing", "losing.spr"},       {"Position/Rct", "Position_Rct.spr"},
+                              {"rct misere", "rct_misere.spr"}, {"a:b*c?", "a_b_c_.spr"},
+                              {"../up", "_up.spr"},           {"", "database.spr"}};
+        for (const Case& c : cases)
+            QCOMPARE(SaveBaseDialog::suggestedName(QLatin1String(c.shortName)), QLatin1String(c.suggested));
+    }
+
+    void aSaveAndALoadSayWhatTheyDidInTheStatusBar()
+    {
+        registry().storePosition("A", setPair(), false, false);
+        registry().storePosition("B", setPair(), false, false);
+        QMainWindow window;
+        auto* button = new DataBaseButton(&window, setPair());
+        window.setCentralWidget(button);
+        button->saveTo(path("told"));
+        const QString saved = QStringLiteral("Saved 2 positions of the losing database to ") + path("told.spr");
+        QCOMPARE(button->lastTold(), saved);
+        QCOMPARE(window.statusBar()->currentMessage(), saved);
+        registry().purgeBase(setPair());
+        button->loadFrom(path("told.spr"));
+        QCOMPARE(window.statusBar()->currentMessage(),
+                 QStringLiteral("Loaded %1 into the losing database, which holds 2 positions").arg(path("told.spr")));
+        QCOMPARE(VinxSettings().lastFolder(), folder.path());
+        const auto recent = VinxSettings().recentFiles();
+        QVERIFY(!recent.empty());
+        QCOMPARE(recent.front().file, path("told.spr"));
+        QCOMPARE(recent.front().baseShortName, QStringLiteral("losing"));
     }
 
     void aFailedSaveKeepsTheFormerFileAndSaysWhy()

@@ -5,6 +5,7 @@
 #include "gui/display_game_widget.h"
 #include "setup/module_registry.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QtTest>
@@ -165,6 +166,46 @@ private slots:
         QCOMPARE(cell(display, 0, DisplayBaseWidget::KeyColumn), QStringLiteral("0*3"));
         QVERIFY(!drawing(display, 0)->isActive());
         QCOMPARE(drawing(display, 0)->drawingHeight(), 0);
+    }
+
+    // Dots-and-Boxes keys are stored compressed, and shown as the game writes them.
+    void aCompressedKeyIsShownDecompressed()
+    {
+        registerAllModules();
+        chosenGame = DotsAndBoxesGame;
+        const std::string board = "ALBLA*LGLGLBLCLBLGLGLALBLAE";
+        const std::string key = BaseGame::compressed(board);
+        QVERIFY(key != board);
+        registry().storeByteValue(key, 1, cramPair(), false, false);
+        DisplayBaseWidget display(nullptr, cramPair());
+        const QString shown = cell(display, 0, DisplayBaseWidget::KeyColumn);
+        QCOMPARE(shown, QString::fromStdString(BaseGame::uncompressed(key)));
+        QVERIFY2(shown.startsWith("ALBLA*LGLGLBLCLBLGLGLALBLA"), qPrintable(shown));
+        QCOMPARE(display.entryTable()->item(0, DisplayBaseWidget::KeyColumn)->toolTip(),
+                 QStringLiteral("Stored as ") + QString::fromStdString(key));
+    }
+
+    void theSummarySaysWhichEntriesOfHowManyAndThePage()
+    {
+        struct Case {
+            qint64 start;
+            qint64 total;
+            const char* text;
+        };
+        const Case cases[] = {
+            {0, 0, "No entry"},
+            {0, 7, "Entries 0 to 6 of 7, page 1 of 1"},
+            {15, 40, "Entries 15 to 29 of 40, page 2 of 3"},
+            {30, 40, "Entries 30 to 39 of 40, page 3 of 3"},
+            {40, 40, "Beyond the last of 40 entries"},
+        };
+        for (const Case& c : cases)
+            QCOMPARE(DisplayBaseWidget::pageText(c.start, c.total), QLatin1String(c.text));
+        fillBoards();
+        DisplayBaseWidget display(nullptr, cramPair());
+        QCOMPARE(display.pageSummary()->text(), QStringLiteral("Entries 0 to 14 of 20, page 1 of 2"));
+        press(display, Qt::Key_Down);
+        QCOMPARE(display.pageSummary()->text(), QStringLiteral("Entries 15 to 19 of 20, page 2 of 2"));
     }
 
     void aDrawingMeasuresWhetherOrNotItPaints()

@@ -1,5 +1,6 @@
 #include "gui/vinx_widget.h"
 #include "gui/widget_popup.h"
+#include "window_test_support.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,6 +26,8 @@ class ResourcesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { useFreshTestSettings(); }
+
     void theInformationButtonsOpenTheirDocuments()
     {
         VinxWidget window;

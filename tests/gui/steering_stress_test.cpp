@@ -15,7 +15,14 @@ namespace {
 
 // The window's refresh period with the refresh time at its smallest value, 1.
 constexpr int refreshPeriodMs = 100;
-constexpr int steeringMs = 2000;
+// Work, not time, bounds the test, so that a slow machine or a sanitizer only makes it
+// slower: each row runs its computation a fixed number of times and steers each run at most
+// a fixed number of times while it runs, letting the engine play at least a fixed number of
+// turns between two actions. The engine runs free during an action, so a slow action on a
+// loaded machine lets a run end sooner, with fewer actions.
+constexpr int runsPerRow = 3;
+constexpr int actionsPerRun = 40;
+constexpr int turnsBetweenActions = 20;
 
 // Presses a random cell of a table that has rows.
 void pressSomewhere(QTableWidget* table, std::mt19937& random)
@@ -65,6 +72,15 @@ void steerOnce(ShownViews& views, ComputationDriver& driver, std::mt19937& rando
     }
 }
 
+// Lets the engine play that many turns while the window's events go on; at once when the
+// computation is paused or over.
+void waitForTurns(ComputationDriver& driver, int turns)
+{
+    const int target = ComputationDriver::iterations() + turns;
+    while (!driver.isPaused() && driver.isRunning() && ComputationDriver::iterations() < target)
+        QTest::qWait(1);
+}
+
 }
 
 class SteeringStressTest : public QObject {
@@ -80,11 +96,12 @@ void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult_data()
     QTest::addColumn<QString>("traversal");
     QTest::addColumn<QString>("board");
     QTest::addColumn<QString>("expected");
-    // Even by odd: the first player takes the two middle cells, then answers by symmetry.
-    QTest::newRow("depth-first, 5x6") << "Alpha-beta" << "000000*000000000000000000000000E" << "outcome=Win";
-    // Even by even: the second player answers every move by its image through the centre.
-    QTest::newRow("proof numbers, 4x6") << "PN-Search" << "000000*000000000000000000E" << "outcome=Loss";
-    QTest::newRow("depth-first proof numbers, 4x6") << "DF-PN" << "000000*000000000000000000E" << "outcome=Loss";
+    // Odd by odd: no symmetry decides the board or one of its children at once, so the
+    // search lasts long enough to be steered.
+    const QString board = "00000*00000000000000000000E";
+    QTest::newRow("depth-first, 5x5") << "Alpha-beta" << board << "outcome=Loss";
+    QTest::newRow("proof numbers, 5x5") << "PN-Search" << board << "outcome=Loss";
+    QTest::newRow("depth-first proof numbers, 5x5") << "DF-PN" << board << "outcome=Loss";
 }
 
 void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult()
@@ -94,30 +111,32 @@ void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult()
     QFETCH(QString, expected);
     ShownViews views;
     ComputationDriver driver;
-    driver.choose("Cram", "WinLoss", traversal.toStdString(),
-                  {{"isClassicPosition", "false"}, {"GivenPosition", board.toStdString()}});
-    driver.start(false);
-    views.trace->initialize(false);
-    views.trace->branchTable()->setEnabled(true);
     QTimer refresh;
     refresh.setInterval(refreshPeriodMs);
     connect(&refresh, &QTimer::timeout, views.trace, &WidgetTrace::update_display);
-    refresh.start();
-
     std::mt19937 random(15);
     QElapsedTimer clock;
     clock.start();
-    int steps = 0;
-    while (driver.isRunning() && clock.elapsed() < steeringMs) {
-        steerOnce(views, driver, random);
-        QTest::qWait(2);
-        ++steps;
+    int whileRunning = 0;
+    for (int run = 0; run < runsPerRow; ++run) {
+        driver.choose("Cram", "WinLoss", traversal.toStdString(),
+                      {{"isClassicPosition", "false"}, {"GivenPosition", board.toStdString()}});
+        driver.start(false);
+        views.trace->initialize(false);
+        views.trace->branchTable()->setEnabled(true);
+        refresh.start();
+        for (int action = 0; action < actionsPerRun && driver.isRunning(); ++action) {
+            ++whileRunning;
+            steerOnce(views, driver, random);
+            waitForTurns(driver, turnsBetweenActions);
+        }
+        refresh.stop();
+        QVERIFY(driver.finish(600000));
+        QCOMPARE(QString::fromStdString(driver.result()), expected);
     }
-    refresh.stop();
-    QVERIFY(driver.finish(600000));
-    QCOMPARE(QString::fromStdString(driver.result()), expected);
-    qInfo() << traversal << steps << "steering steps in" << clock.elapsed() << "ms";
-    QVERIFY(steps > 50);
+    qInfo() << traversal << whileRunning << "of" << runsPerRow * actionsPerRun << "steering actions while running, in"
+            << clock.elapsed() << "ms";
+    QVERIFY(whileRunning >= runsPerRow);
 }
 
 QTEST_MAIN(SteeringStressTest)

@@ -17,7 +17,11 @@ class ViewsInWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { purgeAllBases(); }
+    void init()
+    {
+        purgeAllBases();
+        useFreshTestSettings();
+    }
 
     void theTimerFillsTheBranchAndAPositionPressOpensTheSearchTree()
     {
@@ -52,7 +56,7 @@ private slots:
     {
         VinxWidget window;
         window.show();
-        chooseCramBoard(window, 2, 3);
+        chooseCramBoard(window, 3, 5);
         chooseKind(window, "WinLoss");
         window.mainTabWidget()->setCurrentIndex(VinxWidget::ChildrenTab);
         ChildrenPage* page = window.childrenView();

@@ -40,7 +40,11 @@ class VinxWidgetTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { purgeAllBases(); }
+    void init()
+    {
+        purgeAllBases();
+        useFreshTestSettings();
+    }
 
     void opensOnTheFirstGameThatCanComputeWithEveryKindOfTheRegistry()
     {
@@ -48,7 +52,7 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("VINX " VINX_PROJECT_VERSION));
         bool dotsReady = false;
         for (int kind = 0; kind < nodeKindCount(); ++kind)
-            dotsReady = dotsReady || (BaseNode(kind, 0).possibleGames() & (1u << BaseGame(DotsAndBoxesGame).gameFamily()));
+            dotsReady = dotsReady || (BaseNode(kind, 0).possibleGames() & familyBit(StringsAndCoinsFamily));
         dotsReady = dotsReady && window.gameChooser()->findText("Dots and Boxes") >= 0;
         QCOMPARE(window.gameChooser()->currentText(), dotsReady ? QStringLiteral("Dots and Boxes") : "Cram");
         for (int entry = 0; entry < window.gameChooser()->count(); ++entry)
@@ -58,7 +62,7 @@ private slots:
         QCOMPARE(kinds->count(), nodeKindCount());
         for (int kind = 0; kind < nodeKindCount(); ++kind) {
             QCOMPARE(kinds->tabText(kind), QString::fromStdString(BaseNode(kind, 0).getInterface().name));
-            const unsigned family = 1u << BaseGame(chosenGame).gameFamily();
+            const unsigned family = familyBit(BaseGame(chosenGame).gameFamily());
             QCOMPARE(kinds->isTabEnabled(kind), (BaseNode(kind, 0).possibleGames() & family) != 0);
         }
         const QStringList pages{"Parameters", "Computing branch", "Search tree", "Children", "Information"};
@@ -90,7 +94,7 @@ private slots:
         VinxWidget window;
         QComboBox* traversals = window.traversalChooser();
         QCOMPARE(traversals->isHidden(), traversals->count() < 2);
-        QCOMPARE(traversals->currentText(), QStringLiteral("Alpha-beta"));
+        QCOMPARE(traversals->currentText(), QStringLiteral("Automatic"));
         for (int index = 0; index < traversals->count(); ++index) {
             traversals->setCurrentIndex(index);
             QCOMPARE(chosenTraversal, index);
@@ -126,7 +130,9 @@ private slots:
         QVERIFY(waitUntil([&] { return answerer.boxesSeen > 0; }));
         QCOMPARE(answerer.lastTitle, QStringLiteral("Result"));
         // The first player splits the board into two single moves with a middle domino.
-        QCOMPARE(answerer.lastText, QStringLiteral("Game     : Cram\nPosition : 2x3 board\nResult    : outcome=Win\n"));
+        QCOMPARE(answerer.lastText, QStringLiteral("Game     : Cram\nPosition : 2x3 board\nResult    : outcome=Win\n"
+                                                   "First player: the player to move at the start (2x3 board).\n"
+                                                   "Traversal : Alpha-beta (chosen by Automatic)\n"));
         QVERIFY(!window.timer()->isActive());
         QVERIFY(window.nodeStoreSummary()->text().contains("Iterations : "));
         const std::vector<Parameter>& winLoss = window.kindPanels()[WinLossKind]->currentDescription().parameters;
@@ -153,7 +159,10 @@ private slots:
         QVERIFY(waitUntil([&] { return answerer.boxesSeen > 0; }));
         QCOMPARE(answerer.lastTitle, QStringLiteral("Result"));
         QCOMPARE(answerer.lastText,
-                 QStringLiteral("Game     : Dots and Boxes\nPosition : 2x3 boxes\nResult    : score= 2\n"));
+                 QStringLiteral("Game     : Dots and Boxes\nPosition : 2x3 boxes\nResult    : score= 2\n"
+                                "First player secures 2 of 6 boxes: the second player wins 4-2.\n"
+                                "First player: the player to move at the start (2x3 boxes, American start).\n"
+                                "Traversal : Alpha-beta (chosen by Automatic)\n"));
     }
 
     void theDatabaseButtonsFollowARunningComputation()
@@ -195,6 +204,33 @@ private slots:
         QVERIFY(!window.timer()->isActive());
     }
 
+    // What the Score kind cannot serve is refused at the start, as a bad position is.
+    void aDotsAndBoxesSettingBeyondTheScoreKindSaysWhyAndStartsNothing()
+    {
+        const struct {
+            int rows;
+            int columns;
+            int contract;
+            const char* says;
+        } cases[] = {
+            {16, 16, 4, "the board has 256 boxes; the Score kind computes at most 249"},
+            {2, 2, 9, "startContractPart=9 asks for more than the 4 boxes of the board"},
+        };
+        for (const auto& c : cases) {
+            VinxWidget window;
+            window.gameChooser()->setCurrentIndex(window.gameChooser()->findText("Dots and Boxes"));
+            static_cast<QSpinBox*>(parameterView(window, "BoxRows"))->setValue(c.rows);
+            static_cast<QSpinBox*>(parameterView(window, "BoxColumns"))->setValue(c.columns);
+            static_cast<QSpinBox*>(parameterView(window, "startContractPart"))->setValue(c.contract);
+            BoxAnswerer answerer;
+            window.startButtonWidget()->click();
+            QCOMPARE(answerer.boxesSeen, 1);
+            QCOMPARE(answerer.lastTitle, QStringLiteral("Warning"));
+            QCOMPARE(answerer.lastText, QString::fromLatin1(c.says));
+            QVERIFY(!window.isComputingNow());
+        }
+    }
+
     void aStopWhilePausedReleasesThePauseAndSaysStopped()
     {
         VinxWidget window;
@@ -203,7 +239,7 @@ private slots:
         window.startButtonWidget()->click();
         window.pauseButtonWidget()->click();
         QVERIFY(window.isPaused());
-        QCOMPARE(window.pauseButtonWidget()->text(), QStringLiteral("Restart"));
+        QCOMPARE(window.pauseButtonWidget()->text(), QStringLiteral("Resume"));
         QTest::qWait(200);
         QVERIFY(window.isComputingNow());
 

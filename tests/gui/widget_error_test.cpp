@@ -66,13 +66,15 @@ private slots:
         registerNodeKind(std::make_unique<WarningKind>());
     }
 
+    void init() { useFreshTestSettings(); }
+
     // The two kinds above are offered for every family; Nimber is not for Dots-and-Boxes (4).
     void anotherFamilyKeepsAnOfferedTabElseTakesTheFirstOffered()
     {
         VinxWidget window;
         QTabWidget* tabs = window.nodeTabWidget();
         int firstOffered = 0;
-        while (!(BaseNode(firstOffered, 0).possibleGames() & (1u << 4)))
+        while (!(BaseNode(firstOffered, 0).possibleGames() & familyBit(StringsAndCoinsFamily)))
             ++firstOffered;
         chooseKind(window, "Nimber");
         window.selectPossibleNode(4);
@@ -81,7 +83,7 @@ private slots:
         window.selectPossibleNode(4);
         QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Warning"));
         for (int tab = 0; tab < tabs->count(); ++tab)
-            QCOMPARE(tabs->isTabEnabled(tab), (BaseNode(tab, 0).possibleGames() & (1u << 4)) != 0);
+            QCOMPARE(tabs->isTabEnabled(tab), (BaseNode(tab, 0).possibleGames() & familyBit(StringsAndCoinsFamily)) != 0);
         window.selectPossibleNode(0);
         QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Nimber"));
     }
@@ -140,7 +142,7 @@ private slots:
         QVERIFY(heldWhileOpen);
         QVERIFY(WarningKind::resumed);
         QCOMPARE(answerer.lastTitle, QStringLiteral("Result"));
-        QVERIFY(answerer.lastText.endsWith("Result    : remarked\n"));
+        QVERIFY(answerer.lastText.contains("\nResult    : remarked\n"));
     }
 
     void aFatalErrorEndsTheRunAndTheWindowCanStartAgain()
@@ -164,7 +166,7 @@ private slots:
         window.startButtonWidget()->click();
         QVERIFY(waitUntil([&] { return answerer.boxesSeen == 2; }));
         QCOMPARE(answerer.lastTitle, QStringLiteral("Result"));
-        QVERIFY(answerer.lastText.endsWith("Result    : outcome=Win\n"));
+        QVERIFY(answerer.lastText.contains("\nResult    : outcome=Win\n"));
     }
 
     void aFatalErrorWhilePausedLeavesNothingLocked()

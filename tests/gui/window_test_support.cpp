@@ -2,10 +2,12 @@
 
 #include "bases/base_registry.h"
 #include "gui/interface_widget.h"
+#include "gui/vinx_settings.h"
 #include "gui/vinx_widget.h"
 
 #include <QComboBox>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 
@@ -45,4 +47,10 @@ void purgeAllBases()
     BaseRegistry& registry = BaseRegistry::instance();
     for (int index = 0; index < registry.baseCount(); ++index)
         registry.purgeBase(index);
+}
+
+void useFreshTestSettings()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    VinxSettings().clear();
 }

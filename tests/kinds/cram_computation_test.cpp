@@ -106,7 +106,7 @@ TEST_F(CramComputation, StartNimberPartAddsANimHeap)
 
 TEST_F(CramComputation, SecondNimberComputationReusesTheStoredComponents)
 {
-    const Settings settings = cramSettings({4, 4, 0}, {{"computeOutcome", "false"}});
+    const Settings settings = cramSettings({4, 5, 0}, {{"computeOutcome", "false"}});
     const ComputationResult first = compute("Cram", "Nimber", "Alpha-beta", settings);
     const ComputationResult second = compute("Cram", "Nimber", "Alpha-beta", settings);
     EXPECT_EQ(first.result, second.result);

@@ -7,6 +7,7 @@
 #include "engine/node_store.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
+#include "kinds/cram_grundy_search.h"
 #include "kinds/grundy_node.h"
 #include "kinds/nimber_node.h"
 #include "foundation/diagnostic.h"
@@ -27,9 +28,7 @@ std::string nimberText(int nimber) { return "nimber=" + std::to_string(nimber); 
 std::string grundy(const CramBoard& board, bool bitBoards = true, Settings more = {})
 {
     GrundyNode::useBitBoards = bitBoards;
-    const std::string result = compute("Cram", "Grundy", "Alpha-beta", cramSettings(board, std::move(more))).result;
-    GrundyNode::useBitBoards = true;
-    return result;
+    return compute("Cram", "Grundy", "Alpha-beta", cramSettings(board, std::move(more))).result;
 }
 
 std::string nimberKind(const CramBoard& board)
@@ -57,6 +56,19 @@ std::vector<CramBoard> randomBoards(int count, int maxCells, unsigned seed)
         boards.push_back({rows, columns, blocked});
     }
     return boards;
+}
+
+// The board with its covered cells made their own image under the half-turn, the centre
+// cell or cells covered or not at random.
+CramBoard halfTurned(CramBoard board, std::mt19937& random)
+{
+    const int count = board.rows * board.columns;
+    for (int cell = 0; cell < count / 2; ++cell) {
+        const unsigned image = 1u << (count - 1 - cell);
+        board.blocked = (board.blocked & ~image) | (board.blocked >> cell & 1 ? image : 0);
+    }
+    board.blocked ^= (random() % 2) << (count / 2);
+    return board;
 }
 
 class GrundyComputation : public testing::Test {
@@ -113,6 +125,48 @@ TEST_F(GrundyComputation, RandomBoardsAgreeAcrossTheKindsAndThePaths)
     }
 }
 
+TEST_F(GrundyComputation, HalfTurnedBoardsAgreeWithBruteForceInEveryNormalKind)
+{
+    std::mt19937 random(23);
+    for (const CramBoard& drawn : randomBoards(400, 20, 29)) {
+        const CramBoard board = halfTurned(drawn, random);
+        const int nimber = bruteCramNimber(board.rows, board.columns, board.blocked);
+        const std::string expected = nimberText(nimber);
+        purgeAllBases();
+        EXPECT_EQ(grundy(board), expected) << boardText(board);
+        purgeAllBases();
+        EXPECT_EQ(grundy(board, false), expected) << boardText(board) << " generic";
+        purgeAllBases();
+        EXPECT_EQ(nimberKind(board), expected) << boardText(board) << " Nimber kind";
+        purgeAllBases();
+        EXPECT_EQ(compute("Cram", "WinLoss", "Alpha-beta", cramSettings(board)).result,
+                  nimber == 0 ? "outcome=Loss" : "outcome=Win")
+            << boardText(board) << " WinLoss";
+    }
+}
+
+// Parts that are their own image under the half-turn are met below the root, and the root of
+// an empty even-by-even board is decided without a search.
+TEST_F(GrundyComputation, TheHalfTurnDecidesPartsDeepInTheSearch)
+{
+    const auto hits = [] { return CramGrundySearch<BitPiece>::ofThread(GrundyNode::computation).halfTurnZeroCount(); };
+    const std::uint64_t before = hits();
+    EXPECT_EQ(grundy({4, 5, 0}), nimberText(bruteCramNimber(4, 5, 0)));
+    EXPECT_GT(hits(), before + 100);
+    EXPECT_GT(NodeStore::instance().iterations, 100);
+    for (const CramBoard board : {CramBoard {6, 6, 0}, CramBoard {8, 8, 0}, CramBoard {6, 8, 0}}) {
+        purgeAllBases();
+        EXPECT_EQ(grundy(board), "nimber=0") << boardText(board);
+        EXPECT_EQ(NodeStore::instance().iterations, 1) << boardText(board);
+        purgeAllBases();
+        EXPECT_EQ(grundy(board, false), "nimber=0") << boardText(board) << " generic";
+        EXPECT_EQ(NodeStore::instance().iterations, 1) << boardText(board) << " generic";
+        purgeAllBases();
+        EXPECT_EQ(nimberKind(board), "nimber=0") << boardText(board) << " Nimber kind";
+        EXPECT_EQ(NodeStore::instance().iterations, 1) << boardText(board) << " Nimber kind";
+    }
+}
+
 TEST_F(GrundyComputation, StoredKeysAreNormalFormsHoldingTheirNimbers)
 {
     chosenGame = CramGame;
@@ -138,7 +192,6 @@ TEST_F(GrundyComputation, StoredKeysAreNormalFormsHoldingTheirNimbers)
                 GrundyNode::useBitBoards = false;
                 const Settings settings {{"isClassicPosition", "false"}, {"GivenPosition", key}};
                 EXPECT_EQ(compute("Cram", "Grundy", "Alpha-beta", settings).result, nimberText(value)) << key;
-                GrundyNode::useBitBoards = true;
             }
         }
     }
@@ -192,7 +245,7 @@ TEST_F(GrundyComputation, AFileOfEitherKindDecidesTheOtherKindsRootAtOnce)
 TEST_F(GrundyComputation, TheBitBoardSearchUsesTheNimbersStoredBeforeTheRun)
 {
     const CramBoard smaller {4, 5, 0};
-    const CramBoard larger {4, 6, 0};
+    const CramBoard larger {4, 7, 0};
     const std::string alone = grundy(larger);
     const int aloneIterations = NodeStore::instance().iterations;
     purgeAllBases();

@@ -20,8 +20,6 @@ protected:
         static bool minimalRecursion = false;
         static ComputationSetup setup(minimalRecursion);
         chosenGame = CramGame;
-        // Computations run earlier in this process leave their settings behind.
-        isCheck = false;
         purgeAllBases();
     }
 

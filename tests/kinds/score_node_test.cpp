@@ -1,4 +1,5 @@
 #include "bases/base_registry.h"
+#include "foundation/diagnostic.h"
 #include "computation_harness.h"
 #include "engine/computation_settings.h"
 #include "games/base_game.h"
@@ -20,13 +21,8 @@ protected:
         static bool minimalRecursion = false;
         static ComputationSetup setup(minimalRecursion);
         chosenGame = DotsAndBoxesGame;
-        isCheck = false;
-        useCompression = true;
-        ScoreNode::lossOnly = false;
-        ScoreNode::sepWL = true;
         purgeAllBases();
     }
-    void TearDown() override { useCompression = true; }
 
     static ScoreNode couple(const std::string& position, int contract)
     {
@@ -164,4 +160,65 @@ TEST_F(ScoreNodeTest, CheckComputationFindsTheScoreAgainInTheCheckBases)
     EXPECT_EQ(compute("Dots and Boxes", "Score", "Alpha-beta", check).result, "score= 2");
     EXPECT_GT(size(ScoreNode::scoreBase + 1), 0);
     EXPECT_EQ(size(ScoreNode::scoreBase), losses) << "a check computation stores in the check twins only";
+}
+
+// Wrong values planted in the normal bases, at the start position or everywhere, for a check
+// computation of the 2x3 board, whose first player secures 2 of its 6 boxes.
+TEST_F(ScoreNodeTest, CheckComputationsReportTheStoredValuesThatContradictTheReprovedOnes)
+{
+    struct Case {
+        const char* planted;
+        bool inScoreW;
+        bool separate;
+        bool everywhere;
+        Base::CheckState met;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"0", false, true, true, Base::Inconsistent, "Inconsistent: "},
+        {"1", false, true, false, Base::Inconsistent, "Inconsistent: "},
+        {"2", false, true, false, Base::Consistent, ""},
+        {"4", false, true, false, Base::NewPositions, "New score condition: "},
+        {"1;1", true, true, false, Base::Inconsistent, "Inconsistent: "},
+        {"3;3", true, true, false, Base::Inconsistent, "Inconsistent: "},
+        {"3;6", true, true, false, Base::Inconsistent, "Inconsistent: "},
+        {"1", true, true, false, Base::Inconsistent, "Inconsistent: "},
+        {"1;1", true, false, false, Base::Inconsistent, "Inconsistent: "},
+        {"5", true, false, false, Base::NewPositions, "New score condition: "},
+    };
+    BaseRegistry& registry = BaseRegistry::instance();
+    for (const Case& c : cases) {
+        const std::string where = std::string(c.inScoreW ? "ScoreW " : "Score ") + c.planted
+            + (c.separate ? "" : " without Sep. W/L") + (c.everywhere ? " everywhere" : "");
+        purgeAllBases();
+        Settings board = {{"computeOutcome", "false"}, {"BoxRows", "2"}, {"BoxColumns", "3"},
+                          {"sepWL", c.separate ? "true" : "false"}};
+        ASSERT_EQ(compute("Dots and Boxes", "Score", "Alpha-beta", board).result, "score= 2");
+        const int base = c.inScoreW ? ScoreNode::scoreWBase : ScoreNode::scoreBase;
+        const std::string root = ScoreNode::keyOf(static_cast<const ScoreNode*>(rootNode().concrete())->position);
+        std::vector<std::string> keys = {root};
+        if (c.everywhere)
+            registry.forEachKey(base, [&](std::string_view key) { keys.emplace_back(key); });
+        for (const std::string& key : keys) {
+            if (c.inScoreW)
+                registry.storeStringValue(key, c.planted, base, false, false);
+            else
+                registry.storeByteValue(key, static_cast<unsigned char>(std::stoi(c.planted)), base, false, false);
+        }
+
+        board.emplace_back("isCheck", "true");
+        DiagnosticCapture capture;
+        EXPECT_EQ(compute("Dots and Boxes", "Score", "Alpha-beta", board).result, "score= 2") << where;
+        const std::string output = capture.text();
+        EXPECT_EQ(registry.base(base + 1)->checkState, c.met) << where << "\n" << output;
+        if (c.met == Base::Inconsistent) {
+            EXPECT_NE(output.find(c.line + root + " "), std::string::npos) << where << "\n" << output;
+        } else {
+            EXPECT_EQ(output.find("Inconsistent: "), std::string::npos) << where << "\n" << output;
+        }
+        if (c.met == Base::NewPositions) {
+            EXPECT_NE(output.find(c.line + root + " 2<" + c.planted + "\n"), std::string::npos)
+                << where << "\n" << output;
+        }
+    }
 }

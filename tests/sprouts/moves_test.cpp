@@ -93,6 +93,15 @@ TEST(SproutsMoves, RawChildrenOfSmallPositions)
                                    }));
 }
 
+// The string children, which carry the letters of the move ("-", "=", "#"), read back into
+// the same lines, so that what is looked up by their text is the child itself.
+TEST(SproutsMoves, RawChildrenReadBackFromTheirText)
+{
+    for (const std::string& position : playedPositions())
+        for (const Line& child : rawChildren(position))
+            ASSERT_EQ(textToLine(lineToText(child)), child) << position << " child " << lineToText(child);
+}
+
 TEST(SproutsMoves, TwoSpotsWithTwoLivesGetTwoNewLetters)
 {
     EXPECT_EQ(rawChildren("1.1").count({304, 304, 306, 305, 305, 306, 307, 309, 310, 311}), 1u);

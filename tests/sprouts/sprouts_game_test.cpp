@@ -8,15 +8,6 @@
 
 namespace {
 
-// Restores the tab's values after each test.
-class SproutsGameTest : public testing::Test {
-protected:
-    void TearDown() override
-    {
-        sproutsSettings() = SproutsSettings();
-    }
-};
-
 const Parameter* linked(const Interface& tab, const std::string& name)
 {
     for (const Parameter& parameter : tab.parameters)
@@ -36,7 +27,7 @@ std::vector<int> orderingValues(const std::string& text, MoveOrdering* record = 
 
 }
 
-TEST_F(SproutsGameTest, TabLinksTheStartSettings)
+TEST(SproutsGameTest, TabLinksTheStartSettings)
 {
     const Interface tab = Position().interface();
     EXPECT_EQ(tab.name, "Sprouts");
@@ -75,7 +66,7 @@ TEST_F(SproutsGameTest, TabLinksTheStartSettings)
     EXPECT_EQ(sproutsSettings().startingSpots, 7);
 }
 
-TEST_F(SproutsGameTest, PublishesTheStartLine)
+TEST(SproutsGameTest, PublishesTheStartLine)
 {
     startPosition().isString = true;
     sproutsSettings().startingSpots = 5;
@@ -90,7 +81,7 @@ TEST_F(SproutsGameTest, PublishesTheStartLine)
     EXPECT_EQ(startPosition().line, textToLine("2.2"));
 }
 
-TEST_F(SproutsGameTest, StartPositionTitles)
+TEST(SproutsGameTest, StartPositionTitles)
 {
     const struct {
         int spots;
@@ -106,7 +97,7 @@ TEST_F(SproutsGameTest, StartPositionTitles)
     EXPECT_EQ(Position().startPositionTitle(), "0*3+0.A|0.A");
 }
 
-TEST_F(SproutsGameTest, OrderingValues)
+TEST(SproutsGameTest, OrderingValues)
 {
     // Lives, minus the lands, then the estimated children of each region.
     // "0*12": 66 pairs of one-spot boundaries plus 12 times floor(2^11 / 2).
@@ -127,7 +118,7 @@ TEST_F(SproutsGameTest, OrderingValues)
     EXPECT_EQ(orderingValues("0*99")[2], std::numeric_limits<int>::max());
 }
 
-TEST_F(SproutsGameTest, ExtendedConjectureHint)
+TEST(SproutsGameTest, ExtendedConjectureHint)
 {
     MoveOrdering record;
     orderingValues("0*8.1a1a", &record);

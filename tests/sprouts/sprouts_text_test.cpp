@@ -30,8 +30,10 @@ TEST(SproutsText, LinesOfTexts)
         {"0@2+1", {0, 307, 308, 10002, 309, 310, 1, 307, 309, 310, 311}},
         {"lzoYa", {15, 104, 115, 228, 4, 307, 309, 310, 311}},
         {"m(13)n(1)Z(100)", {16, 104, 303, 307, 309, 310, 311}},
-        // Unknown characters are skipped, "-", "=" and "#" included; unfinished parts are closed.
-        {"0 ?-#=", {0, 307, 309, 310, 311}},
+        // Unknown characters are skipped; "-", "=" and "#" are the letters of a move, as written
+        // in the children before their normal form. Unfinished parts are closed.
+        {"0 ?-#=", {0, 304, 306, 305, 307, 309, 310, 311}},
+        {"-#.0*2|-#", {304, 306, 307, 0, 307, 0, 307, 309, 304, 306, 307, 309, 310, 311}},
         {"", {307, 309, 310, 311}},
         {"0*0", {307, 309, 310, 311}},
     };

@@ -1,0 +1,7 @@
+#include "games/boards/dots_settings.h"
+
+DotsSettings& dotsSettings()
+{
+    static DotsSettings settings;
+    return settings;
+}

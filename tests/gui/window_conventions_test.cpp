@@ -1,0 +1,371 @@
+#include "bases/base_registry.h"
+#include "box_answerer.h"
+#include "engine/base_node.h"
+#include "engine/base_traversal.h"
+#include "engine/computation_settings.h"
+#include "games/base_game.h"
+#include "games/boards/board.h"
+#include "gui/children_page.h"
+#include "gui/display_game_widget.h"
+#include "gui/interface_widget.h"
+#include "gui/vinx_settings.h"
+#include "gui/vinx_widget.h"
+#include "gui/widget_children.h"
+#include "gui/widget_trace.h"
+#include "setup/computation_setup.h"
+#include "window_test_support.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+bool radioChecked(VinxWidget& window, int kind, const char* text)
+{
+    InterfaceWidget* panel = window.kindPanels()[kind];
+    const std::vector<Parameter>& parameters = panel->currentDescription().parameters;
+    for (std::size_t rank = 0; rank < parameters.size(); ++rank)
+        if (parameters[rank].kind == Parameter::Radio && parameters[rank].text == text)
+            return static_cast<QRadioButton*>(panel->viewOf(static_cast<int>(rank)))->isChecked();
+    return false;
+}
+
+int spinValue(VinxWidget& window, const char* linkName)
+{
+    return static_cast<QSpinBox*>(parameterView(window, linkName))->value();
+}
+
+int defaultOf(int game, const char* linkName)
+{
+    for (const Parameter& parameter : BaseGame(game).interface().parameters)
+        if (parameter.linkName == linkName)
+            return parameter.intValue;
+    return -1;
+}
+
+QString currentKind(VinxWidget& window)
+{
+    return window.nodeTabWidget()->tabText(window.nodeTabWidget()->currentIndex());
+}
+
+QStringList menuTitles(VinxWidget& window)
+{
+    QStringList titles;
+    for (QAction* action : window.menuBar()->actions())
+        titles << action->text().remove(QLatin1Char('&'));
+    return titles;
+}
+
+// Runs the window's computation to its result box and answers it.
+QString runToResult(VinxWidget& window)
+{
+    BoxAnswerer answerer;
+    window.startMenuAction()->trigger();
+    if (!waitUntil([&] { return answerer.boxesSeen > 0; }))
+        return QStringLiteral("no result box");
+    return answerer.lastText;
+}
+
+}
+
+// What a user of a desktop program expects of the window: its defaults, menus, status
+// bar, remembered settings, and views that never show another game's positions.
+class WindowConventionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        purgeAllBases();
+        useFreshTestSettings();
+        ComputationSetup::resetProcessState();
+    }
+
+    void theWindowOpensOnFastDefaults()
+    {
+        VinxWidget window;
+        QCOMPARE(window.traversalChooser()->currentText(), QStringLiteral("Automatic"));
+        QCOMPARE(window.gameChooser()->currentText(), QStringLiteral("Dots and Boxes"));
+        QCOMPARE(currentKind(window), QStringLiteral("Score"));
+        QVERIFY(radioChecked(window, ScoreKind, "score"));
+        QVERIFY(!radioChecked(window, ScoreKind, "outcome"));
+        // The kind's own default, and so vinx-batch's, stays the contract.
+        bool contract = false;
+        for (const Parameter& parameter : BaseNode(ScoreKind, 0).getInterface().parameters)
+            if (parameter.kind == Parameter::Radio && parameter.text == "outcome")
+                contract = parameter.boolValue;
+        QVERIFY(contract);
+        QCOMPARE(window.pauseButtonWidget()->text(), QStringLiteral("Pause"));
+    }
+
+    void automaticRunsDfpnForLargeSproutsOutcomesOnly()
+    {
+        bool minimalRecursion = false;
+        ComputationSetup setup(minimalRecursion);
+        struct Case {
+            const char* kind;
+            int spots;
+            const char* misere;
+            const char* outcome;
+            int expected;
+        };
+        const Case cases[] = {
+            {"Nimber", 12, nullptr, "true", DepthFirstPnTraversal},   {"Nimber", 11, nullptr, "true", AlphaBetaTraversal},
+            {"WinLoss", 12, "false", nullptr, DepthFirstPnTraversal}, {"WinLoss", 14, "true", nullptr, AlphaBetaTraversal},
+            {"Nimber", 14, nullptr, "false", AlphaBetaTraversal},
+        };
+        const int sprouts = setup.findGame("Sprouts");
+        for (const Case& c : cases) {
+            const int kind = setup.findKind(c.kind);
+            QVERIFY(setup.setParameter("StartingSpots", std::to_string(c.spots), kind, sprouts, AutomaticChoice).empty());
+            if (c.misere)
+                QVERIFY(setup.setParameter("isMisere", c.misere, kind, sprouts, AutomaticChoice).empty());
+            if (c.outcome)
+                QVERIFY(setup.setParameter("computeOutcome", c.outcome, kind, sprouts, AutomaticChoice).empty());
+            QCOMPARE(setup.traversalToRun(kind, sprouts, AutomaticChoice), c.expected);
+            QCOMPARE(setup.traversalToRun(kind, sprouts, PnSearchTraversal), int(PnSearchTraversal));
+        }
+        const int cram = setup.findGame("Cram");
+        QCOMPARE(setup.traversalToRun(setup.findKind("WinLoss"), cram, AutomaticChoice), int(AlphaBetaTraversal));
+    }
+
+    void theMenusOfferTheActionsWithTheirShortcuts()
+    {
+        VinxWidget window;
+        QCOMPARE(menuTitles(window), (QStringList{"File", "Computation", "View", "Help"}));
+        struct Case {
+            QAction* action;
+            QKeySequence keys;
+        };
+        const Case cases[] = {
+            {window.startMenuAction(), QKeySequence(Qt::Key_F5)},
+            {window.pauseMenuAction(), QKeySequence(Qt::Key_F6)},
+            {window.stopMenuAction(), QKeySequence(Qt::Key_F7)},
+            {window.fullScreenMenuAction(), QKeySequence(Qt::Key_F11)},
+            {window.upperPartMenuAction(), QKeySequence(Qt::Key_F10)},
+        };
+        for (const Case& c : cases)
+            QCOMPARE(c.action->shortcut(), c.keys);
+        QStringList shortcuts;
+        for (QAction* menu : window.menuBar()->actions())
+            for (QAction* action : menu->menu()->actions())
+                shortcuts << action->shortcut().toString();
+        QVERIFY(shortcuts.contains(QKeySequence(QKeySequence::Quit).toString()));
+        QVERIFY(shortcuts.contains(QKeySequence(QKeySequence::HelpContents).toString()));
+        QVERIFY(window.startMenuAction()->isEnabled());
+        QVERIFY(!window.pauseMenuAction()->isEnabled());
+        QVERIFY(!window.stopMenuAction()->isEnabled());
+
+        window.upperPartMenuAction()->trigger();
+        QVERIFY(!window.upperPartShown());
+        QVERIFY(window.pauseButtonWidget()->isVisibleTo(&window));
+        QVERIFY(!window.startButtonWidget()->isVisibleTo(&window));
+        window.upperPartMenuAction()->trigger();
+        QVERIFY(window.upperPartShown());
+    }
+
+    void theComputationMenuStartsPausesResumesAndStops()
+    {
+        VinxWidget window;
+        window.gameChooser()->setCurrentIndex(window.gameChooser()->findText("Sprouts"));
+        static_cast<QSpinBox*>(parameterView(window, "StartingSpots"))->setValue(14);
+        BoxAnswerer answerer;
+        window.startMenuAction()->trigger();
+        QVERIFY(window.isComputingNow());
+        QVERIFY(!window.startMenuAction()->isEnabled());
+        QVERIFY(window.pauseMenuAction()->isEnabled());
+        window.pauseMenuAction()->trigger();
+        QVERIFY(window.isPaused());
+        QCOMPARE(window.pauseButtonWidget()->text(), QStringLiteral("Resume"));
+        QCOMPARE(window.pauseMenuAction()->text(), QStringLiteral("Resume"));
+        window.pauseMenuAction()->trigger();
+        QVERIFY(!window.isPaused());
+        QCOMPARE(window.pauseMenuAction()->text(), QStringLiteral("Pause"));
+        window.stopMenuAction()->trigger();
+        QVERIFY(waitUntil([&] { return answerer.boxesSeen > 0; }));
+        QCOMPARE(answerer.lastText, QStringLiteral("Computation stopped."));
+        QVERIFY(window.startMenuAction()->isEnabled());
+    }
+
+    void theStatusBarFollowsARun()
+    {
+        VinxWidget window;
+        chooseCramBoard(window, 3, 5);
+        chooseKind(window, "WinLoss");
+        QVERIFY(window.runStatusLabel()->text().isEmpty());
+        const QString result = runToResult(window);
+        QVERIFY2(result.contains("Result    : outcome="), qPrintable(result));
+        const QString status = window.runStatusLabel()->text();
+        QVERIFY2(status.startsWith("Ran 0:00:0"), qPrintable(status));
+        QVERIFY2(!status.contains(" -"), qPrintable(status));
+        QVERIFY2(status.contains(" iterations/s  |  "), qPrintable(status));
+        const QString positions = QLocale().toString(static_cast<qlonglong>(BaseRegistry::instance().totalPositions()));
+        QVERIFY2(status.endsWith(positions + " positions stored"), qPrintable(status));
+        QVERIFY(BaseRegistry::instance().totalPositions() > 0);
+    }
+
+    void aMisereWinLossRunHintsOnceAtTheTreeKind()
+    {
+        VinxWidget window;
+        chooseCramBoard(window, 2, 3);
+        chooseKind(window, "WinLoss");
+        qobject_cast<QAbstractButton*>(parameterView(window, "isMisere"))->setChecked(true);
+        runToResult(window);
+        const QString hint = window.statusBar()->currentMessage();
+        QVERIFY2(hint.startsWith("Hint: the \"Rct Misere\" computation finds misere outcomes much faster"),
+                 qPrintable(hint));
+        window.statusBar()->clearMessage();
+        runToResult(window);
+        QVERIFY(window.statusBar()->currentMessage().isEmpty());
+    }
+
+    void whatTheUserSetIsKeptAndRestoreDefaultsPutsItBack()
+    {
+        {
+            VinxWidget window;
+            chooseCramBoard(window, 5, 6);
+            chooseKind(window, "WinLoss");
+            window.traversalChooser()->setCurrentIndex(window.traversalChooser()->findText("PN-Search"));
+            qobject_cast<QAbstractButton*>(parameterView(window, "isMisere"))->setChecked(true);
+            window.mainTabWidget()->setCurrentIndex(VinxWidget::InformationTab);
+            window.resize(780, 560);
+            window.close();
+        }
+        VinxWidget reopened;
+        QCOMPARE(reopened.gameChooser()->currentText(), QStringLiteral("Cram"));
+        QCOMPARE(currentKind(reopened), QStringLiteral("WinLoss"));
+        QCOMPARE(reopened.traversalChooser()->currentText(), QStringLiteral("PN-Search"));
+        QCOMPARE(spinValue(reopened, "BoardRows"), 5);
+        QCOMPARE(spinValue(reopened, "BoardColumns"), 6);
+        QVERIFY(qobject_cast<QAbstractButton*>(parameterView(reopened, "isMisere"))->isChecked());
+        QCOMPARE(reopened.mainTabWidget()->currentIndex(), int(VinxWidget::InformationTab));
+        QCOMPARE(reopened.size(), QSize(780, 560));
+
+        reopened.restoreDefaultsMenuAction()->trigger();
+        QCOMPARE(reopened.gameChooser()->currentText(), QStringLiteral("Dots and Boxes"));
+        QCOMPARE(currentKind(reopened), QStringLiteral("Score"));
+        QCOMPARE(reopened.traversalChooser()->currentText(), QStringLiteral("Automatic"));
+        QVERIFY(!qobject_cast<QAbstractButton*>(parameterView(reopened, "isMisere"))->isChecked());
+        QCOMPARE(reopened.mainTabWidget()->currentIndex(), int(VinxWidget::ParametersTab));
+        VinxWidget fresh;
+        QCOMPARE(fresh.gameChooser()->currentText(), QStringLiteral("Dots and Boxes"));
+        QCOMPARE(spinValue(fresh, "BoardRows"), BoardSettings::initialRows);
+    }
+
+    void aDamagedSettingsFileCostsOnlyTheValuesItSpoils()
+    {
+        const QString fileName = VinxSettings().fileName();
+        {
+            QFile file(fileName);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("[window]\ngame=Chess\nkind=Nimber\nmainTab=77\ngeometry=@ByteArray(junk)\n"
+                       "[parameters]\ngame\\Cram\\BoardRows=abc\ngame\\Cram\\BoardColumns=6\n"
+                       "game\\Sprouts\\StartingSpots=999\nkind\\WinLoss\\isMisere=maybe\n"
+                       "options\\refreshTime=4\n");
+        }
+        VinxWidget window;
+        QCOMPARE(window.gameChooser()->currentText(), QStringLiteral("Dots and Boxes"));
+        QCOMPARE(currentKind(window), QStringLiteral("Score"));
+        QCOMPARE(window.mainTabWidget()->currentIndex(), 0);
+        QCOMPARE(spinValue(window, "BoardColumns"), 6);
+        QCOMPARE(spinValue(window, "BoardRows"), BoardSettings::initialRows);
+        QCOMPARE(spinValue(window, "StartingSpots"), defaultOf(SproutsGame, "StartingSpots"));
+        QCOMPARE(spinValue(window, "refreshTime"), 4);
+        QVERIFY(!qobject_cast<QAbstractButton*>(parameterView(window, "isMisere"))->isChecked());
+
+        // A file that is no settings file at all is passed over.
+        {
+            QFile file(fileName);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray("\x00\xff\xfe[[[=\n\x01", 9));
+        }
+        VinxWidget afterJunk;
+        QCOMPARE(afterJunk.gameChooser()->currentText(), QStringLiteral("Dots and Boxes"));
+    }
+
+    void theResultAndAChildCanBeCopied()
+    {
+        VinxWidget window;
+        chooseCramBoard(window, 2, 3);
+        chooseKind(window, "WinLoss");
+        QString shown;
+        QTimer copier;
+        connect(&copier, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            shown = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("Copy"))
+                    button->click();
+        });
+        copier.start(10);
+        window.startMenuAction()->trigger();
+        QVERIFY(waitUntil([&] { return !shown.isEmpty() && !window.isComputingNow(); }));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        copier.stop();
+        QVERIFY(shown.startsWith("Game     : Cram\n"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+
+        window.mainTabWidget()->setCurrentIndex(VinxWidget::ChildrenTab);
+        ChildrenPage* page = window.childrenView();
+        QVERIFY(page->childrenTable()->rowCount() > 0);
+        const QString child = page->childrenTable()->item(0, ChildrenPage::textColumn)->text();
+        const QString value = page->childrenTable()->item(0, ChildrenPage::valueColumn)->text();
+        QVERIFY(!value.isEmpty());
+        page->copyChild(0, false);
+        QCOMPARE(QGuiApplication::clipboard()->text(), child);
+        page->copyChild(0, true);
+        QCOMPARE(QGuiApplication::clipboard()->text(), child + " : " + value);
+    }
+
+    void aNewGameClearsTheViewsOfTheFormerOne()
+    {
+        VinxWidget window;
+        window.show();
+        window.mainTabWidget()->setCurrentIndex(VinxWidget::ComputingBranchTab);
+        QCOMPARE(runToResult(window).left(23), QStringLiteral("Game     : Dots and Box"));
+        window.mainTabWidget()->setCurrentIndex(VinxWidget::ChildrenTab);
+        ChildrenPage* children = window.childrenView();
+        QVERIFY(children->childrenTable()->rowCount() > 0);
+        QVERIFY(qobject_cast<DisplayGameWidget*>(children->childrenTable()->cellWidget(0, ChildrenPage::drawingColumn))
+                    ->isActive());
+
+        window.mainTabWidget()->setCurrentIndex(VinxWidget::ParametersTab);
+        window.gameChooser()->setCurrentIndex(window.gameChooser()->findText("Cram"));
+        QCOMPARE(children->childrenTable()->rowCount(), 0);
+        QVERIFY(children->positionField()->text().isEmpty());
+        WidgetTrace* branch = window.computingBranchView();
+        for (int row = 0; row < WidgetTrace::rowCount; ++row) {
+            QVERIFY(branch->branchTable()->item(row, WidgetTrace::indexColumn)->text().isEmpty());
+            QVERIFY(!branch->drawingAt(row)->isActive());
+        }
+        const QString cramTitle = QString::fromStdString(BaseGame(CramGame).sizeTitle());
+        QCOMPARE(branch->branchTable()->horizontalHeaderItem(WidgetTrace::cellsColumn)->text(), cramTitle);
+        QVERIFY(branch->branchTable()->isColumnHidden(WidgetTrace::extraColumn));
+        WidgetChildren* tree = branch->searchTreeView();
+        for (QTableWidget* table : {tree->parentsView(), tree->currentView(), tree->childrenView()}) {
+            QCOMPARE(table->rowCount(), 0);
+            QCOMPARE(table->horizontalHeaderItem(WidgetChildren::cellsColumn)->text(), cramTitle);
+        }
+    }
+};
+
+QTEST_MAIN(WindowConventionsTest)
+#include "window_conventions_test.moc"
