@@ -168,9 +168,9 @@ void ClassicPN::moveBranchToRequest(int requested)
         }
         std::reverse(path.begin(), path.end());
     }
-    while (store.branchLength() > 1) {
-        store.compBranchDel();
-        const int popped = store.getLastLeftChild();
+    while (store.branch.length() > 1) {
+        store.branch.removeLast();
+        const int popped = store.branch.lastLeftChild();
         if (stateOf(popped) <= Measured)
             store.resetNode(popped);
     }
@@ -181,10 +181,10 @@ void ClassicPN::moveBranchToRequest(int requested)
             stored = store.findNodeUnlocked(id) != nullptr;
         }
         if (!stored) {
-            store.compBranchAdd(store.getRootId());
+            store.branch.add(store.getRootId());
             return;
         }
-        store.compBranchAdd(id);
+        store.branch.add(id);
     }
 }
 
@@ -206,24 +206,24 @@ bool ClassicPN::chooseNext()
         moveBranchToRequest(requested);
     }
     {
-        const int last = store.compBranchLast();
+        const int last = store.branch.last();
         QMutexLocker lock(&store.storeMutex);
         updatePropagatePN(last);
     }
-    while (store.branchLength() > 1 && store.compBranchLast() != requestedPNNode) {
-        store.compBranchDel();
-        const int popped = store.getLastLeftChild();
+    while (store.branch.length() > 1 && store.branch.last() != requestedPNNode) {
+        store.branch.removeLast();
+        const int popped = store.branch.lastLeftChild();
         if (stateOf(popped) < Kept)
             store.resetNode(popped);
     }
     int next = -1;
     {
-        const int last = store.compBranchLast();
+        const int last = store.branch.last();
         QMutexLocker lock(&store.storeMutex);
         next = choosePNNextId(last);
     }
     while (next != -1) {
-        store.compBranchAdd(next);
+        store.branch.add(next);
         int state = Created;
         {
             QMutexLocker lock(&store.storeMutex);

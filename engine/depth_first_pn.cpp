@@ -259,8 +259,8 @@ bool DepthFirstPN::chooseNext()
     // The search keeps its own course: a node chosen in the search-tree view is not followed.
     ComputationControl::instance().takeRequestedNode();
     for (;;) {
-        const int id = store.compBranchLast();
-        const bool isRoot = store.branchLength() == 1;
+        const int id = store.branch.last();
+        const bool isRoot = store.branch.length() == 1;
         int next = -1;
         bool leave = false;
         {
@@ -284,10 +284,10 @@ bool DepthFirstPN::chooseNext()
         if (!leave) {
             if (next == -1)
                 return false;
-            store.compBranchAdd(next);
+            store.branch.add(next);
             return true;
         }
-        store.compBranchDel();
+        store.branch.removeLast();
         store.resetNode(id);
     }
 }

@@ -1,6 +1,5 @@
 #include "engine/node_store.h"
 
-#include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "foundation/diagnostic.h"
 
@@ -368,11 +367,10 @@ void NodeStore::clear()
     std::swap(releasedIds, slotOfId);
     freeSlots.clear();
     usedSlots = 0;
-    computingBranch.clear();
+    branch.clearUnlocked();
     nextId = 0;
     trNodes = 0;
     dfNodes = 0;
-    lastLeftChild = -1;
 }
 
 void NodeStore::reset()
@@ -416,51 +414,6 @@ void NodeStore::setPnActive(bool active)
     pnActive = active;
 }
 
-void NodeStore::compBranchAdd(int id)
-{
-    ComputationControl::instance().incrementDepth();
-    QMutexLocker lock(&storeMutex);
-    if (!computingBranch.empty()) {
-        const int index = childrenIndexUnlocked(computingBranch.back(), id);
-        if (Node* last = findNodeUnlocked(computingBranch.back()))
-            last->nodeData.currentChild = static_cast<std::int16_t>(index);
-    }
-    computingBranch.push_back(id);
-    lastLeftChild = -1;
-}
-
-void NodeStore::compBranchDel()
-{
-    ComputationControl::instance().decrementDepth();
-    QMutexLocker lock(&storeMutex);
-    if (!computingBranch.empty()) {
-        lastLeftChild = computingBranch.back();
-        computingBranch.pop_back();
-    }
-}
-
-int NodeStore::compBranchLast()
-{
-    QMutexLocker lock(&storeMutex);
-    if (computingBranch.empty()) {
-        Diagnostic() << "Trying to get the last id of an empty computing branch in NodeStore::compBranchLast";
-        return 0;
-    }
-    return computingBranch.back();
-}
-
-int NodeStore::branchLength()
-{
-    QMutexLocker lock(&storeMutex);
-    return static_cast<int>(computingBranch.size());
-}
-
-bool NodeStore::isBranchEmpty()
-{
-    QMutexLocker lock(&storeMutex);
-    return computingBranch.empty();
-}
-
 int NodeStore::getRootId()
 {
     QMutexLocker lock(&storeMutex);
@@ -471,116 +424,6 @@ void NodeStore::setRootId(int id)
 {
     QMutexLocker lock(&storeMutex);
     rootId = id;
-}
-
-std::vector<int> NodeStore::branchIds()
-{
-    QMutexLocker lock(&storeMutex);
-    return computingBranch;
-}
-
-int NodeStore::branchIdAt(int level)
-{
-    QMutexLocker lock(&storeMutex);
-    if (level < 0 || level >= static_cast<int>(computingBranch.size()))
-        return 0;
-    return computingBranch[level];
-}
-
-int NodeStore::getLastLeftChild()
-{
-    QMutexLocker lock(&storeMutex);
-    return lastLeftChild;
-}
-
-// Scans the children of the last branch node for one not known yet, starting next
-// to the child that was just left and wrapping around once.
-int NodeStore::unknownChildScan(bool forward)
-{
-    const char* direction = forward ? "nextUnknownChild" : "previousUnknownChild";
-    if (computingBranch.empty()) {
-        Diagnostic() << "error in NodeStore::" << direction << "() : computing branch is empty";
-        return 0;
-    }
-    const Node* parent = findNodeUnlocked(computingBranch.back());
-    const std::vector<int> empty;
-    const std::vector<int>& children = parent ? parent->childrenIdList : empty;
-    const int count = static_cast<int>(children.size());
-
-    int start = forward ? 0 : count - 1;
-    const auto left = std::find(children.begin(), children.end(), lastLeftChild);
-    if (left != children.end()) {
-        const int index = static_cast<int>(left - children.begin());
-        if (forward && index != count - 1)
-            start = index + 1;
-        if (!forward && index != 0)
-            start = index - 1;
-    }
-
-    int looked = 0;
-    for (int step = 0; step < count; ++step) {
-        const int index = forward ? (start + step) % count : (start - step + count) % count;
-        looked = children[index];
-        const Node* child = findNodeUnlocked(looked);
-        if (child && !child->nodeData.known)
-            return looked;
-    }
-    Diagnostic() << "error in NodeStore::" << direction << " : all children are already known";
-    return looked;
-}
-
-int NodeStore::nextUnknownChild()
-{
-    QMutexLocker lock(&storeMutex);
-    return unknownChildScan(true);
-}
-
-int NodeStore::previousUnknownChild()
-{
-    QMutexLocker lock(&storeMutex);
-    return unknownChildScan(false);
-}
-
-void NodeStore::createCompBranchTo(int id)
-{
-    std::vector<int> path;
-    {
-        QMutexLocker lock(&storeMutex);
-        const Node* target = findNodeUnlocked(id);
-        if (!target || target->nodeData.known)
-            return;
-        for (int current = id;;) {
-            path.push_back(current);
-            if (current == rootId)
-                break;
-            const Node* node = findNodeUnlocked(current);
-            if (!node || node->parentIdList.empty())
-                return;
-            current = node->parentIdList.front();
-        }
-        std::reverse(path.begin(), path.end());
-    }
-
-    const std::vector<int> branch = branchIds();
-    std::size_t common = 0;
-    while (common < path.size() && common < branch.size() && path[common] == branch[common])
-        ++common;
-    for (std::size_t level = branch.size(); level > common; --level) {
-        compBranchDel();
-        resetNode(getLastLeftChild());
-    }
-    for (std::size_t level = common; level < path.size(); ++level) {
-        bool stored = false;
-        {
-            QMutexLocker lock(&storeMutex);
-            stored = findNodeUnlocked(path[level]) != nullptr;
-        }
-        if (!stored) {
-            Diagnostic() << "NodeStore::createCompBranchTo : aborted. The node " << path[level] << " is not valid";
-            return;
-        }
-        compBranchAdd(path[level]);
-    }
 }
 
 std::string NodeStore::statisticsText()
@@ -644,9 +487,10 @@ bool NodeStore::checkInvariants()
     });
     if (trNodes + dfNodes != static_cast<int>(slotOfId.size()))
         fail("node counters do not add up");
-    for (std::size_t level = 1; level < computingBranch.size(); ++level) {
-        const Node* node = findNodeUnlocked(computingBranch[level]);
-        if (node && (node->parentIdList.empty() || node->parentIdList.front() != computingBranch[level - 1]))
+    const std::vector<int>& levels = branch.idsUnlocked();
+    for (std::size_t level = 1; level < levels.size(); ++level) {
+        const Node* node = findNodeUnlocked(levels[level]);
+        if (node && (node->parentIdList.empty() || node->parentIdList.front() != levels[level - 1]))
             fail("branch level " + std::to_string(level) + " is not a child of the level above");
     }
     return ok;

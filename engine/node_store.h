@@ -1,6 +1,7 @@
 #ifndef VINX_ENGINE_NODE_STORE_H
 #define VINX_ENGINE_NODE_STORE_H
 
+#include "engine/computing_branch.h"
 #include "engine/id_slot_map.h"
 #include "engine/node.h"
 
@@ -10,8 +11,9 @@
 #include <string>
 #include <vector>
 
-// The live part of the search tree and the computing branch from the root to the
-// node under computation. One per process, shared with the interface thread.
+// The live part of the search tree: the nodes with their links, the statistics of the run,
+// and the computing branch from the root to the node under computation. One per process,
+// shared with the interface thread.
 //
 // The lock rule of the names: a name ending in Locked takes storeMutex itself, one ending in
 // Unlocked expects the caller to hold it; any other public member takes it itself.
@@ -29,6 +31,7 @@ public:
     bool pnActive = false;
     BaseTraversal traversal;
     bool reportBadIds = true;
+    ComputingBranch branch;
 
     // Reads for a caller that holds storeMutex.
     NodeData getNodeDataUnlocked(int id, bool* found = nullptr);
@@ -80,22 +83,9 @@ public:
     void countIteration();
     void setPnActive(bool active);
 
-    void compBranchAdd(int id);
-    void compBranchDel();
-    int compBranchLast();
-    int branchLength();
-    bool isBranchEmpty();
     int getRootId();
     int getRootIdUnlocked() const { return rootId; }
-    const std::vector<int>& branchIdsUnlocked() const { return computingBranch; }
     void setRootId(int id);
-    std::vector<int> branchIds();
-    int branchIdAt(int level);
-    int getLastLeftChild();
-
-    int nextUnknownChild();
-    int previousUnknownChild();
-    void createCompBranchTo(int id);
 
     std::string statisticsText();
 
@@ -117,10 +107,8 @@ private:
     std::vector<int> freeSlots;
     int usedSlots = 0;
     IdSlotMap slotOfId;
-    std::vector<int> computingBranch;
     int nextId = 0;
     int rootId = 0;
-    int lastLeftChild = -1;
 
     Node& slot(int index) { return chunks[index >> chunkBits][index & (chunkSize - 1)]; }
     // The node of id, stored empty when there is none.
@@ -133,7 +121,6 @@ private:
     void deleteChildren(int parentId);
     void deleteNode(int id);
     void resetNodeUnlocked(int id);
-    int unknownChildScan(bool forward);
     static std::string idMessage(int id);
 };
 

@@ -38,7 +38,7 @@ std::vector<NodeRow> StoreRows::branchRows()
     QMutexLocker lock(&store.storeMutex);
     const bool savedReport = store.reportBadIds;
     store.reportBadIds = false;
-    const std::vector<int>& computingBranch = store.branchIdsUnlocked();
+    const std::vector<int>& computingBranch = store.branch.idsUnlocked();
     std::vector<NodeRow> rows;
     rows.reserve(computingBranch.size());
     for (std::size_t level = 0; level < computingBranch.size(); ++level) {
@@ -88,7 +88,7 @@ NodeRow StoreRows::treeRowUnlocked(int id)
     row.cell0 = cells.size() > 0 ? cells[0] : std::string();
     row.cell1 = cells.size() > 1 ? cells[1] : std::string();
     row.cell2 = cells.size() > 2 ? cells[2] : std::string();
-    const std::vector<int>& branch = store.branchIdsUnlocked();
+    const std::vector<int>& branch = store.branch.idsUnlocked();
     row.onBranch = std::find(branch.begin(), branch.end(), id) != branch.end();
     row.requested = store.pnActive && id == ClassicPN::requestedPNNode;
     row.unknown = !node->nodeData.known;

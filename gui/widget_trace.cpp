@@ -45,7 +45,8 @@ WidgetTrace::WidgetTrace(QWidget* parent) : QWidget(parent)
     table->setHorizontalHeaderLabels({QStringLiteral("Index  "), QStringLiteral("Traversal"), QStringLiteral("Alive"),
                                       QStringLiteral("Cells"), QStringLiteral("Nimber"), QStringLiteral("Position")});
     table->resizeColumnsToContents();
-    table->setColumnWidth(positionColumn, 500);
+    // The positions take the room left: no blank strip at a large size, no scrolling at a small one.
+    table->setColumnWidth(positionColumn, 200);
     table->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < rowCount; ++row) {
         table->setRowHeight(row, rowHeight);
@@ -200,7 +201,7 @@ void WidgetTrace::click_on_position(int row, int column)
     {
         QMutexLocker lock(&control.controlMutex);
         if (row < control.depthUnlocked() - 1) {
-            searchView->showNode(NodeStore::instance().branchIdAt(row));
+            searchView->showNode(NodeStore::instance().branch.idAt(row));
             searchView->update_display();
             opened = true;
         }

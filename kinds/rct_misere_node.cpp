@@ -345,8 +345,8 @@ void RctMisereNode::startTreeBuilding()
     if (!BaseRegistry::instance().baseIsEmpty(RctStore::posRctBase))
         return;
     treeBuildSize = TreeBuilder::sizeWorthBuilding();
+    TreeBuilder::resetOfThread();
     TreeBuilder& builder = TreeBuilder::ofThread();
-    builder.resetCount();
     BaseGame seed(chosenGame);
     seed.setFromLine(seed.treeSeedLine());
     if (!seed.toLine().empty()) {

@@ -105,8 +105,10 @@ ScoreRange ScoreNode::knownRange(const std::string& key, bool check, bool& known
 {
     ScoreRange range;
     known = false;
+    // With the win table, ScoreWBase holds only what a file brought, often nothing.
     if (!lossOnly) {
-        if (registry().findPosition(key, scoreWBase, check)) {
+        if (!registry().baseIsEmpty(check ? scoreWBase + 1 : scoreWBase)
+            && registry().findPosition(key, scoreWBase, check)) {
             range.read(registry().currentStringValue());
             known = true;
         }
@@ -327,6 +329,7 @@ bool ScoreNode::resultIsComplete()
 {
     if (getPart() != FindScore)
         return true;
+    // Only the root searches for a score.
     if (result != Outcome::Win) {
         reportTable();
         return true;

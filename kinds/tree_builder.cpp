@@ -15,6 +15,14 @@ TreeBuilder& TreeBuilder::ofThread()
     return builder;
 }
 
+void TreeBuilder::resetOfThread()
+{
+    TreeBuilder& builder = ofThread();
+    builder.games.clear();
+    builder.gameIndex = -1;
+    builder.built = 0;
+}
+
 int TreeBuilder::sizeOf(const BaseGame& game)
 {
     const std::string text = game.sizeText();

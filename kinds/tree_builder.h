@@ -21,7 +21,8 @@ public:
     Rct treeOf(const Line& line);
     // The positions whose trees this builder added to the store.
     long long builtTrees() const { return built; }
-    void resetCount() { built = 0; }
+    // Forgets the games and the count of the calling thread's builder.
+    static void resetOfThread();
 
     // The size of a position as its game counts it: lives in Sprouts, empty cells in Cram.
     static int sizeOf(const BaseGame& game);

@@ -1,3 +1,5 @@
+#include "batch_process.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,21 +14,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct BatchRun {
-    std::string output;
-    std::string errors;
-    int exitCode = -1;
-};
-
-BatchRun runBatch(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(VINX_BATCH_EXECUTABLE), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString(),
-            process.exitCode()};
-}
 
 QStringList cram(int rows, int columns, QStringList more = {})
 {
@@ -81,6 +68,31 @@ TEST(Batch, DiagnosticsGoToStandardError)
     EXPECT_EQ(run.output.rfind("Game     : Cram\nPosition : 3x3 board\nResult    : outcome=", 0), 0u) << run.output;
     EXPECT_EQ(run.output.find(" -> "), std::string::npos) << run.output;
     EXPECT_NE(run.errors.find(" -> "), std::string::npos) << run.errors;
+}
+
+// From empty databases the misère kind computes its trees and says so on standard error;
+// with trees loaded it computes none.
+TEST(Batch, AMisereRunWithoutTreesSaysItComputesThem)
+{
+    const QStringList misere = {"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=4"};
+    const BatchRun alone = runBatch(misere);
+    EXPECT_EQ(alone.exitCode, 0) << alone.errors;
+    EXPECT_EQ(alone.output.rfind("Game     : Sprouts\nPosition : p=4\nResult    : misere=Loss\n", 0), 0u) << alone.output;
+    EXPECT_EQ(alone.output.find("Rct Misere:"), std::string::npos) << alone.output;
+    EXPECT_NE(alone.errors.find("Rct Misere: no trees loaded, computing first the trees of 0*4\n"), std::string::npos)
+        << alone.errors;
+
+    QTemporaryDir folder;
+    const QString positions = folder.filePath("positions.spr");
+    const QString children = folder.filePath("children.spr");
+    const BatchRun trees = runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=3", "--save",
+                                     "FT_PosRctBase=" + positions, "--save", "FT_RctChildrenBase=" + children});
+    ASSERT_EQ(trees.exitCode, 0) << trees.errors;
+    const BatchRun loaded =
+        runBatch(misere + QStringList {"--load", "Rct_PosRctBase=" + positions, "--load", "Rct_RctChildrenBase=" + children});
+    EXPECT_EQ(loaded.exitCode, 0) << loaded.errors;
+    EXPECT_NE(loaded.output.find("Result    : misere=Loss\n"), std::string::npos) << loaded.output;
+    EXPECT_EQ(loaded.errors.find("Rct Misere:"), std::string::npos) << loaded.errors;
 }
 
 TEST(Batch, RejectsWhatTheModulesDoNotAccept)

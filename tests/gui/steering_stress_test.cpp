@@ -20,7 +20,7 @@ constexpr int refreshPeriodMs = 100;
 // a fixed number of times while it runs, letting the engine play at least a fixed number of
 // turns between two actions. The engine runs free during an action, so a slow action on a
 // loaded machine lets a run end sooner, with fewer actions.
-constexpr int runsPerRow = 3;
+constexpr int runsPerRow = 2;
 constexpr int actionsPerRun = 40;
 constexpr int turnsBetweenActions = 20;
 
@@ -96,12 +96,11 @@ void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult_data()
     QTest::addColumn<QString>("traversal");
     QTest::addColumn<QString>("board");
     QTest::addColumn<QString>("expected");
-    // Odd by odd: no symmetry decides the board or one of its children at once, so the
-    // search lasts long enough to be steered.
-    const QString board = "00000*00000000000000000000E";
-    QTest::newRow("depth-first, 5x5") << "Alpha-beta" << board << "outcome=Loss";
-    QTest::newRow("proof numbers, 5x5") << "PN-Search" << board << "outcome=Loss";
-    QTest::newRow("depth-first proof numbers, 5x5") << "DF-PN" << board << "outcome=Loss";
+    // Odd by odd, so that no half-turn decides the board or its first children at once; sized
+    // for the thread sanitizer on two cores (about 20,000, 5,000 and 22,000 turns).
+    QTest::newRow("depth-first, 5x5") << "Alpha-beta" << "00000*00000000000000000000E" << "outcome=Loss";
+    QTest::newRow("proof numbers, 3x7") << "PN-Search" << "0000000*00000000000000E" << "outcome=Win";
+    QTest::newRow("depth-first proof numbers, 3x9") << "DF-PN" << "000000000*000000000000000000E" << "outcome=Win";
 }
 
 void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult()

@@ -14,8 +14,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
@@ -32,6 +32,20 @@ QString runToResult(VinxWidget& window)
     if (!waitUntil([&] { return answerer.boxesSeen > 0; }))
         return QStringLiteral("no result box");
     return answerer.lastTitle + "|" + answerer.lastText;
+}
+
+// The "outcome" radio button of the Score kind's tab.
+QRadioButton* scoreKindOutcome(VinxWidget& window)
+{
+    for (InterfaceWidget* panel : window.kindPanels()) {
+        const std::vector<Parameter>& parameters = panel->currentDescription().parameters;
+        if (panel->currentDescription().name != "Score")
+            continue;
+        for (std::size_t rank = 0; rank < parameters.size(); ++rank)
+            if (parameters[rank].linkName == "computeOutcome")
+                return static_cast<QRadioButton*>(panel->viewOf(static_cast<int>(rank)));
+    }
+    return nullptr;
 }
 
 }
@@ -222,6 +236,8 @@ private slots:
             static_cast<QSpinBox*>(parameterView(window, "BoxRows"))->setValue(c.rows);
             static_cast<QSpinBox*>(parameterView(window, "BoxColumns"))->setValue(c.columns);
             static_cast<QSpinBox*>(parameterView(window, "startContractPart"))->setValue(c.contract);
+            // The window opens Dots-and-Boxes on the score; a contract is asked for with the outcome.
+            scoreKindOutcome(window)->setChecked(true);
             BoxAnswerer answerer;
             window.startButtonWidget()->click();
             QCOMPARE(answerer.boxesSeen, 1);
