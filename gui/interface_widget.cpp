@@ -1,6 +1,7 @@
 #include "gui/interface_widget.h"
 
 #include "gui/data_base_button.h"
+#include "gui/parameter_tips.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -40,8 +41,8 @@ void InterfaceWidget::setDescription(Interface& newDescription)
         views.push_back(view);
         if (!view)
             continue;
-        if (!parameter.toolTip.empty())
-            view->setToolTip(qtext(parameter.toolTip));
+        if (const QString tip = parameterTip(parameter); !tip.isEmpty())
+            view->setToolTip(tip);
         gridLayout->addWidget(view, parameter.row, parameter.column, parameter.rowSpan, parameter.columnSpan);
         lastColumn = std::max(lastColumn, parameter.column + parameter.columnSpan - 1);
     }

@@ -46,7 +46,7 @@
 namespace {
 
 // Sizes the store summary once, for its widest text, so the upper part never moves.
-const QString storeLabelSizer = QStringLiteral("TR nodes   : 0000000000\nA\nA\nA\nA");
+const QString storeLabelSizer = QStringLiteral("Iterations : 000000000\nA\nA\nA\nA");
 
 QPushButton* fixedButton(const QString& text, QWidget* parent)
 {
@@ -105,7 +105,10 @@ VinxWidget::VinxWidget(QWidget* parent)
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
+    // Narrow margins leave the room of 800 pixels to the computation tabs.
+    layout->setContentsMargins(4, 4, 4, 4);
     auto* upperPart = new QGridLayout();
+    upperPart->setHorizontalSpacing(4);
     layout->addLayout(upperPart);
     mainTabs = new QTabWidget(central);
     layout->addWidget(mainTabs, 0);
@@ -369,6 +372,10 @@ void VinxWidget::selectPossibleNode(int category)
         const bool offered = (BaseNode(kind, 0).possibleGames() & family) != 0;
         currentOffered = currentOffered || (kind == current && offered);
         nodeTabs->setTabEnabled(kind, offered);
+        nodeTabs->setTabToolTip(kind, offered ? QString()
+                                              : QStringLiteral("%1 cannot compute %2: choose another game in "
+                                                               "\"Parameters\" to use it.")
+                                                    .arg(nodeTabs->tabText(kind), gameCombo->currentText()));
         if (offered && firstEnabled < 0)
             firstEnabled = kind;
         if (setup.kindInterfaces[kind].name == "Nimber")

@@ -71,7 +71,8 @@ QTableWidget* WidgetChildren::buildTable(int fixedHeight)
     }
     table->setRowHeight(0, rowHeight);
     table->resizeColumnsToContents();
-    table->setColumnWidth(positionColumn, 500);
+    // The positions take the room left: no blank strip at a large size, no scrolling at a small one.
+    table->setColumnWidth(positionColumn, 200);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(traversalColumn, 150);
     table->setColumnHidden(traversalColumn, !NodeStore::instance().isPnActive());

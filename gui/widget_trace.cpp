@@ -45,7 +45,8 @@ WidgetTrace::WidgetTrace(QWidget* parent) : QWidget(parent)
     table->setHorizontalHeaderLabels({QStringLiteral("Index  "), QStringLiteral("Traversal"), QStringLiteral("Alive"),
                                       QStringLiteral("Cells"), QStringLiteral("Nimber"), QStringLiteral("Position")});
     table->resizeColumnsToContents();
-    table->setColumnWidth(positionColumn, 500);
+    // The positions take the room left: no blank strip at a large size, no scrolling at a small one.
+    table->setColumnWidth(positionColumn, 200);
     table->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < rowCount; ++row) {
         table->setRowHeight(row, rowHeight);

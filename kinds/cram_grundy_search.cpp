@@ -183,12 +183,11 @@ void CramGrundySearch<Frame>::addOption(std::uint64_t piece, std::uint64_t domin
     std::array<int, 32> cells;
     int count = 0;
     Frame::forEachPartLeft(piece, domino, [&](std::uint64_t part) {
-        const std::uint64_t corner = Frame::cropped(part);
-        if (Frame::isHalfTurnZero(corner)) {
+        const std::uint64_t canonical = Frame::canonicalUnlessHalfTurnZero(Frame::cropped(part));
+        if (canonical == 0) {
             ++halfTurnZeros;
             return;
         }
-        const std::uint64_t canonical = Frame::canonical(corner);
         table.prefetch(canonical);
         const int size = CellMask::countOf(part);
         int at = count++;

@@ -70,6 +70,31 @@ TEST(Batch, DiagnosticsGoToStandardError)
     EXPECT_NE(run.errors.find(" -> "), std::string::npos) << run.errors;
 }
 
+// From empty databases the misère kind computes its trees and says so on standard error;
+// with trees loaded it computes none.
+TEST(Batch, AMisereRunWithoutTreesSaysItComputesThem)
+{
+    const QStringList misere = {"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=4"};
+    const BatchRun alone = runBatch(misere);
+    EXPECT_EQ(alone.exitCode, 0) << alone.errors;
+    EXPECT_EQ(alone.output.rfind("Game     : Sprouts\nPosition : p=4\nResult    : misere=Loss\n", 0), 0u) << alone.output;
+    EXPECT_EQ(alone.output.find("Rct Misere:"), std::string::npos) << alone.output;
+    EXPECT_NE(alone.errors.find("Rct Misere: no trees loaded, computing first the trees of 0*4\n"), std::string::npos)
+        << alone.errors;
+
+    QTemporaryDir folder;
+    const QString positions = folder.filePath("positions.spr");
+    const QString children = folder.filePath("children.spr");
+    const BatchRun trees = runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=3", "--save",
+                                     "FT_PosRctBase=" + positions, "--save", "FT_RctChildrenBase=" + children});
+    ASSERT_EQ(trees.exitCode, 0) << trees.errors;
+    const BatchRun loaded =
+        runBatch(misere + QStringList {"--load", "Rct_PosRctBase=" + positions, "--load", "Rct_RctChildrenBase=" + children});
+    EXPECT_EQ(loaded.exitCode, 0) << loaded.errors;
+    EXPECT_NE(loaded.output.find("Result    : misere=Loss\n"), std::string::npos) << loaded.output;
+    EXPECT_EQ(loaded.errors.find("Rct Misere:"), std::string::npos) << loaded.errors;
+}
+
 TEST(Batch, RejectsWhatTheModulesDoNotAccept)
 {
     struct Case {

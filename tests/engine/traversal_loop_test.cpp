@@ -157,7 +157,6 @@ TEST_F(TraversalLoopTest, DepthFirstPnForgetsOldNumbersButNotWins)
     store.iterations = 5;
     table.store("11", 40, 50, 1, 5);
     table.store("12", 0, DepthFirstPN::infinity, 1, 5);
-    const bool heuristic = DepthFirstPN::useHeuristic;
     DepthFirstPN::useHeuristic = false;
     for (const int turn : {5 + DepthFirstPN::staleAfterTurns - 1, 5 + DepthFirstPN::staleAfterTurns}) {
         store.iterations = turn;
@@ -171,9 +170,6 @@ TEST_F(TraversalLoopTest, DepthFirstPnForgetsOldNumbersButNotWins)
         EXPECT_EQ(won.pn, 0u) << turn;
         EXPECT_EQ(won.dn, DepthFirstPN::infinity) << turn;
     }
-    DepthFirstPN::useHeuristic = heuristic;
-    store.iterations = 0;
-    table.clear();
 }
 
 TEST_F(TraversalLoopTest, DecidedRootEndsAfterOneTurn)

@@ -1,6 +1,7 @@
 #include "bases/base_registry.h"
 #include "gui/data_base_button.h"
 #include "gui/interface_widget.h"
+#include "gui/parameter_tips.h"
 #include "setup/computation_setup.h"
 
 #include <QCheckBox>
@@ -131,7 +132,10 @@ private slots:
                 QCOMPARE(column, parameter.column);
                 QCOMPARE(rowSpan, parameter.rowSpan);
                 QCOMPARE(columnSpan, parameter.columnSpan);
-                QCOMPARE(view->toolTip(), QString::fromStdString(parameter.toolTip));
+                // The module's own tooltip, else the window's text for the parameter.
+                QCOMPARE(view->toolTip(), parameterTip(parameter));
+                if (!parameter.toolTip.empty())
+                    QVERIFY(view->toolTip().startsWith(QString::fromStdString(parameter.toolTip)));
             }
         }
     }

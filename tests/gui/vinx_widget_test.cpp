@@ -14,8 +14,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
@@ -34,15 +34,18 @@ QString runToResult(VinxWidget& window)
     return answerer.lastTitle + "|" + answerer.lastText;
 }
 
-// The Score panel's "outcome" choice (other kinds link a computeOutcome of their own).
-QAbstractButton& scoreByOutcome(VinxWidget& window)
+// The "outcome" radio button of the Score kind's tab.
+QRadioButton* scoreKindOutcome(VinxWidget& window)
 {
-    InterfaceWidget* panel = window.kindPanels()[ScoreKind];
-    const std::vector<Parameter>& parameters = panel->currentDescription().parameters;
-    std::size_t rank = 0;
-    while (parameters[rank].linkName != "computeOutcome")
-        ++rank;
-    return *qobject_cast<QAbstractButton*>(panel->viewOf(static_cast<int>(rank)));
+    for (InterfaceWidget* panel : window.kindPanels()) {
+        const std::vector<Parameter>& parameters = panel->currentDescription().parameters;
+        if (panel->currentDescription().name != "Score")
+            continue;
+        for (std::size_t rank = 0; rank < parameters.size(); ++rank)
+            if (parameters[rank].linkName == "computeOutcome")
+                return static_cast<QRadioButton*>(panel->viewOf(static_cast<int>(rank)));
+    }
+    return nullptr;
 }
 
 }
@@ -230,11 +233,11 @@ private slots:
         for (const auto& c : cases) {
             VinxWidget window;
             window.gameChooser()->setCurrentIndex(window.gameChooser()->findText("Dots and Boxes"));
-            // The window opens Dots-and-Boxes on score; the contract is read by outcome only.
-            scoreByOutcome(window).setChecked(true);
             static_cast<QSpinBox*>(parameterView(window, "BoxRows"))->setValue(c.rows);
             static_cast<QSpinBox*>(parameterView(window, "BoxColumns"))->setValue(c.columns);
             static_cast<QSpinBox*>(parameterView(window, "startContractPart"))->setValue(c.contract);
+            // The window opens Dots-and-Boxes on the score; a contract is asked for with the outcome.
+            scoreKindOutcome(window)->setChecked(true);
             BoxAnswerer answerer;
             window.startButtonWidget()->click();
             QCOMPARE(answerer.boxesSeen, 1);

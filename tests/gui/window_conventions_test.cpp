@@ -6,6 +6,7 @@
 #include "games/base_game.h"
 #include "games/boards/board.h"
 #include "gui/children_page.h"
+#include "gui/data_base_button.h"
 #include "gui/display_game_widget.h"
 #include "gui/interface_widget.h"
 #include "gui/vinx_settings.h"
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -297,6 +299,93 @@ private slots:
         }
         VinxWidget afterJunk;
         QCOMPARE(afterJunk.gameChooser()->currentText(), QStringLiteral("Dots and Boxes"));
+    }
+
+    void everyParameterSaysWhatItDoesAndAGreyedTabWhy()
+    {
+        VinxWidget window;
+        std::vector<InterfaceWidget*> panels = window.kindPanels();
+        for (const auto* list : {&window.gamePanelList(), &window.traversalPanelList()})
+            panels.insert(panels.end(), list->begin(), list->end());
+        panels.push_back(window.optionsPanel());
+        int tips = 0;
+        for (InterfaceWidget* panel : panels) {
+            const std::vector<Parameter>& parameters = panel->currentDescription().parameters;
+            for (std::size_t rank = 0; rank < parameters.size(); ++rank) {
+                const Parameter& parameter = parameters[rank];
+                if (parameter.kind == Parameter::Label || parameter.kind == Parameter::Database
+                    || parameter.kind == Parameter::Hidden)
+                    continue;
+                const QString tip = panel->viewOf(static_cast<int>(rank))->toolTip();
+                QVERIFY2(!tip.isEmpty(), parameter.linkName.c_str());
+                if (parameter.kind == Parameter::Integer)
+                    QVERIFY2(tip.endsWith(QStringLiteral("From %1 to %2.").arg(parameter.minimum).arg(parameter.maximum)),
+                             qPrintable(tip));
+                ++tips;
+            }
+        }
+        QVERIFY(tips > 30);
+        const QString topology = parameterView(window, "Topology")->toolTip();
+        QVERIFY2(topology.contains("0 the plane") && topology.contains("1 the torus")
+                     && topology.contains("-1 the projective plane") && topology.contains("-2 the Klein bottle"),
+                 qPrintable(topology));
+
+        QTabWidget* tabs = window.nodeTabWidget();
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            QCOMPARE(tabs->tabToolTip(tab).isEmpty(), tabs->isTabEnabled(tab));
+        const int nimber = [&] {
+            for (int tab = 0; tab < tabs->count(); ++tab)
+                if (tabs->tabText(tab) == "Nimber")
+                    return tab;
+            return -1;
+        }();
+        QCOMPARE(tabs->tabToolTip(nimber),
+                 QStringLiteral("Nimber cannot compute Dots and Boxes: choose another game in \"Parameters\" to use it."));
+    }
+
+    // What a user needs at 800x600 shows in full: no widget gets less than its size hint.
+    void everythingNeededFitsAt800x600()
+    {
+        VinxWidget window;
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(window.minimumSizeHint().width() <= 800 && window.minimumSizeHint().height() <= 600,
+                 qPrintable(QStringLiteral("%1x%2").arg(window.minimumSizeHint().width()).arg(window.minimumSizeHint().height())));
+        QCOMPARE(window.size(), QSize(800, 600));
+        const QRect inside = window.rect();
+        const auto fits = [&](QWidget* widget) {
+            const QRect place(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+            return widget->width() >= widget->sizeHint().width() && widget->height() >= widget->sizeHint().height()
+                && inside.contains(place);
+        };
+        for (QPushButton* button : {window.startButtonWidget(), window.pauseButtonWidget(), window.stopButtonWidget()})
+            QVERIFY2(fits(button), qPrintable(button->text()));
+        QPushButton resume(QStringLiteral("Resume"));
+        QVERIFY(window.pauseButtonWidget()->width() >= resume.sizeHint().width());
+        QVERIFY2(fits(window.nodeStoreSummary()), qPrintable(window.nodeStoreSummary()->text()));
+
+        QTabWidget* tabs = window.nodeTabWidget();
+        QTabBar* bar = tabs->tabBar();
+        QVERIFY(bar->width() >= bar->sizeHint().width());
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            QVERIFY2(bar->tabRect(tab).width() > bar->fontMetrics().horizontalAdvance(tabs->tabText(tab))
+                         && inside.contains(QRect(
+                         bar->mapTo(&window, bar->tabRect(tab).topLeft()), bar->tabRect(tab).size())),
+                     qPrintable(tabs->tabText(tab)));
+        // Every kind tab's database buttons, each tab shown in turn.
+        for (const char* game : {"Dots and Boxes", "Cram"}) {
+            window.gameChooser()->setCurrentIndex(window.gameChooser()->findText(game));
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                if (!tabs->isTabEnabled(tab))
+                    continue;
+                tabs->setCurrentIndex(tab);
+                QTest::qWait(20);
+                for (DataBaseButton* button : window.databaseButtons())
+                    if (button->isVisible())
+                        QVERIFY2(fits(button->pushButton()), qPrintable(button->pushButton()->text()));
+            }
+        }
     }
 
     void theResultAndAChildCanBeCopied()
