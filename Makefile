@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench pictures sanitize tsan clean
+.PHONY: all deps build run test bench pictures package lintian sanitize tsan clean
 
 all: build
 
@@ -30,10 +30,19 @@ test: build
 bench: build
 	@BUILD_DIR=$(BUILD_DIR) ./bench/run "$(BENCH)"
 
-# Paints the window's pictures anew into resources/images (they are committed).
+# Paints the window's pictures and the icons anew into resources/images and
+# resources/icons (they are committed); the same files on every run.
 pictures: build
 	cmake --build $(BUILD_DIR) --target picture_generator
-	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/gui/picture_generator resources/images
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/gui/picture_generator resources/images resources/icons
+
+# The Debian package build/vinx_VERSION_ARCH.deb, its dependencies found by dpkg-shlibdeps.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Debian's package checker on the package: no error may be reported.
+lintian: package
+	./bench/lintian-package $(BUILD_DIR)
 
 # Address and undefined-behaviour sanitizers, with the asserts and the node store checked every
 # 1,000 turns, in a build directory of their own.

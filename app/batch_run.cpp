@@ -1,7 +1,11 @@
 #include "app/batch_run.h"
 
 #include "app/batch_error_receiver.h"
+#include "app/parallel_run.h"
+#include "app/batch_output.h"
 #include "app/process_memory.h"
+#include "app/range_run.h"
+#include "app/run_record.h"
 #include "bases/base_file.h"
 #include "bases/base_registry.h"
 #include "engine/base_node.h"
@@ -18,7 +22,10 @@
 #include "setup/computation_setup.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -28,8 +35,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr std::size_t maxNotationLength = 400;
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -82,7 +87,7 @@ std::string joined(const std::vector<std::string>& items)
     return list;
 }
 
-// Parameters that take part only when a switch of their tab has a given value.
+// Parameters that take part only when a switch of their tab has a given value (link names).
 struct NeededSwitch {
     const char* key;
     const char* switchKey;
@@ -99,13 +104,63 @@ constexpr NeededSwitch neededSwitches[] = {
     {"startContractPart", "computeOutcome", true}, {"winpurge", "usewinpurge", true},
 };
 
+// Parameters that take part only when one of the radio buttons of a choice is on.
+struct NeededChoice {
+    const char* key;
+    std::array<const char*, 3> choices;
+};
+
+constexpr NeededChoice neededChoices[] = {
+    {"BoxRows", {"isAmerican", "isSwedish", "isIcelandic"}},
+    {"BoxColumns", {"isAmerican", "isSwedish", "isIcelandic"}},
+};
+
+std::string unchosenSetting(ComputationSetup& setup, const std::string& key, int kind, int game, int traversal)
+{
+    for (const NeededChoice& needed : neededChoices) {
+        if (key != needed.key)
+            continue;
+        bool chosen = false;
+        for (const char* choice : needed.choices) {
+            const Parameter* const onOff = setup.findParameter(choice, kind, game, traversal);
+            chosen = chosen || !onOff || onOff->boolValue;
+        }
+        if (!chosen)
+            return key + " is used only with " + needed.choices[0] + ", " + needed.choices[1] + " or "
+                + needed.choices[2] + " true";
+    }
+    return {};
+}
+
+// Two radio buttons of one tab set to true: the window lets one be on, so the last would win.
+std::string doubleChoice(ComputationSetup& setup, const std::vector<std::pair<std::string, std::string>>& settings,
+                         int kind, int game, int traversal)
+{
+    const auto isOn = [](const std::string& value) {
+        bool on = false;
+        return ComputationSetup::readBool(value, on) && on;
+    };
+    for (std::size_t i = 0; i < settings.size(); ++i)
+        for (std::size_t j = i + 1; j < settings.size(); ++j)
+            if (isOn(settings[i].second) && isOn(settings[j].second)
+                && setup.areOneChoice(settings[i].first, settings[j].first, kind, game, traversal))
+                return settings[i].first + " and " + settings[j].first + " are one choice: set one of them to true";
+    return {};
+}
+
 // A parameter set where its switch makes it ignored would be accepted and do nothing.
 std::string ignoredSetting(ComputationSetup& setup, const std::vector<std::pair<std::string, std::string>>& settings,
                            int kind, int game, int traversal)
 {
+    if (std::string fault = doubleChoice(setup, settings, kind, game, traversal); !fault.empty())
+        return fault;
     for (const auto& setting : settings) {
+        const Parameter* const parameter = setup.findParameter(setting.first, kind, game, traversal);
+        const std::string linkName = parameter ? parameter->linkName : setting.first;
+        if (std::string fault = unchosenSetting(setup, linkName, kind, game, traversal); !fault.empty())
+            return fault;
         for (const NeededSwitch& needed : neededSwitches) {
-            if (setting.first != needed.key)
+            if (!parameter || parameter->linkName != needed.key)
                 continue;
             const Parameter* const onOff = setup.findParameter(needed.switchKey, kind, game, traversal);
             if (onOff && onOff->boolValue != needed.switchValue)
@@ -114,12 +169,6 @@ std::string ignoredSetting(ComputationSetup& setup, const std::vector<std::pair<
         }
     }
     return {};
-}
-
-int badInput(const std::string& message)
-{
-    std::cerr << "vinx-batch: " << message << std::endl;
-    return BatchBadInput;
 }
 
 // Resolves BASEKEY=FILE pairs against the database keys of the kind's tab, and the key of
@@ -205,30 +254,6 @@ std::string progressText()
         + std::to_string(BaseRegistry::instance().totalPositions());
 }
 
-std::string statisticsLine(double seconds)
-{
-    const NodeStore::Statistics statistics = NodeStore::instance().statistics();
-    BaseRegistry& registry = BaseRegistry::instance();
-    std::string bases;
-    for (int index = 0; index < registry.baseCount(); ++index)
-        if (!registry.baseIsEmpty(index))
-            bases += (bases.empty() ? "" : ", ") + registry.base(index)->shortName + " "
-                + std::to_string(registry.baseSize(index));
-    char time[32];
-    std::snprintf(time, sizeof time, "%.3f", seconds);
-    return "Statistics : iterations " + std::to_string(statistics.iterations) + ", max nodes "
-        + std::to_string(statistics.maxNodes) + ", positions " + std::to_string(registry.totalPositions()) + " ("
-        + (bases.empty() ? std::string("none") : bases) + "), wall time " + time + " s";
-}
-
-// The root's tree: its record, and the tree itself when it is small enough to read.
-std::string treeLine()
-{
-    const std::string notation = FullTreeNode::rootTreeNotation(maxNotationLength);
-    return "Tree      : " + rootNode().resultLetter() + " "
-        + (notation.empty() ? "(more than " + std::to_string(maxNotationLength) + " characters)" : notation);
-}
-
 // The game, kind and traversal that the arguments name, and the traversal that runs
 // for it ("Automatic" chooses one).
 struct ChosenModules {
@@ -261,31 +286,37 @@ std::string findModules(const ComputationSetup& setup, const BatchArguments& arg
 }
 
 // Sets every --set parameter; those of the window alone, or of another game, are refused.
-std::string applySettings(ComputationSetup& setup, const BatchArguments& arguments, ChosenModules& chosen)
+std::string applySettings(ComputationSetup& setup, const std::vector<std::pair<std::string, std::string>>& settings,
+                          ChosenModules& chosen)
 {
-    for (const auto& [key, value] : arguments.settings) {
-        if (key == "refreshTime")
-            return "refreshTime only paces the window's refresh";
-        if (key == "traceWithGraphics")
-            return "traceWithGraphics only changes the window's views";
-        if (key == "useCompression" && chosen.game != DotsAndBoxesGame)
-            return "useCompression is for Dots-and-Boxes only";
+    for (const auto& [key, value] : settings) {
         const std::string error = setup.setParameter(key, value, chosen.kind, chosen.game, chosen.namedTraversal);
         if (!error.empty())
             return error;
     }
     chosen.traversal = setup.traversalToRun(chosen.kind, chosen.game, chosen.namedTraversal);
-    return ignoredSetting(setup, arguments.settings, chosen.kind, chosen.game, chosen.traversal);
+    return ignoredSetting(setup, settings, chosen.kind, chosen.game, chosen.traversal);
 }
 
+// The settings of one row: those given, and the value of the range's parameter.
+std::vector<std::pair<std::string, std::string>> rowSettings(const BatchArguments& arguments, const RangeRun& rows)
+{
+    std::vector<std::pair<std::string, std::string>> settings = arguments.settings;
+    if (rows.inRange())
+        settings.emplace_back(arguments.rangeKey, std::to_string(rows.value()));
+    return settings;
+}
+
+// A worker of a shared run saves nothing (its entries go to the master), so its targets
+// are not checked.
 std::string resolveAllBaseFiles(const ComputationSetup& setup, const BatchArguments& arguments,
-                                const ChosenModules& chosen, BaseFiles& files)
+                                const ChosenModules& chosen, BaseFiles& files, bool savesHere)
 {
     std::string error;
     if (!resolveBaseFiles(setup, chosen.kind, chosen.traversal, arguments.loads, files.loads, error)
         || !resolveBaseFiles(setup, chosen.kind, chosen.traversal, arguments.saves, files.saves, error))
         return error;
-    return saveTargetFault(files.saves);
+    return savesHere ? saveTargetFault(files.saves) : std::string();
 }
 
 // Reads every --load file, then checks that the tree bases loaded fit together.
@@ -347,60 +378,146 @@ double compute(ComputationRun& run, const BatchArguments& arguments, std::vector
     return seconds;
 }
 
-// The result lines on standard output; a run ended by a fatal error has none but the statistics.
-void printResult(const ComputationRun& run, const BatchArguments& arguments, const ChosenModules& chosen,
-                 double seconds)
+// A --load file must be readable for the arguments to be valid; reading it is the run's work.
+std::string unreadableLoad(const std::vector<BaseFile>& loads)
 {
-    const bool stopped = ComputationRun::wasStopped();
-    if (!run.endedByFatalError()) {
-        std::cout << run.resultBoxText(arguments.game);
-        if (stopped)
-            std::cout << '\n';
-        else if (chosen.kind == FullTreeKind)
-            std::cout << treeLine() << '\n';
-        std::cout << ComputationSetup::resultDetailLines(stopped);
-        if (arguments.children && !stopped) {
-            std::cout << "Children :\n";
-            for (const std::string& line : ComputationSetup::startChildrenLines())
-                std::cout << "  " << line << '\n';
-        }
+    for (const BaseFile& load : loads)
+        if (!QFileInfo(QString::fromStdString(load.fileName)).isReadable())
+            return "cannot load " + load.fileName + " into " + load.key + ": the file cannot be read";
+    return {};
+}
+
+// Validates every row's settings and start position, and the files, without computing.
+int checkArgumentsOnly(ComputationSetup& setup, const BatchArguments& arguments, ChosenModules& chosen,
+                       const BaseFiles& files, BatchOutput& output)
+{
+    RangeRun rows(arguments);
+    std::string error = unreadableLoad(files.loads);
+    while (error.empty() && rows.next()) {
+        error = applySettings(setup, rowSettings(arguments, rows), chosen);
+        if (error.empty())
+            error = setup.commit(chosen.kind, chosen.game, chosen.namedTraversal);
     }
-    std::cout << statisticsLine(seconds) << std::endl;
+    if (!error.empty()) {
+        output.refusal(error, BatchBadInput);
+        return BatchBadInput;
+    }
+    output.note("arguments", "Arguments accepted.");
+    return BatchComputed;
 }
 
-}
-
-int runBatch(const BatchArguments& arguments)
+void recordFiles(RunRecord& record, const std::string& role, const std::vector<BaseFile>& files)
 {
+    for (const BaseFile& file : files)
+        record.addFile(role, file.key, file.fileName);
+}
+
+// The contract that a Score computation by outcome asks about, or -1.
+int contractAsked(ComputationSetup& setup, const ChosenModules& chosen)
+{
+    if (chosen.kind != ScoreKind)
+        return -1;
+    const Parameter* const byOutcome = setup.findParameter("computeOutcome", chosen.kind, chosen.game, chosen.traversal);
+    const Parameter* const contract = setup.findParameter("startContractPart", chosen.kind, chosen.game, chosen.traversal);
+    return byOutcome && contract && byOutcome->boolValue ? contract->intValue : -1;
+}
+
+}
+
+int runBatch(const BatchArguments& arguments, BatchOutput& output)
+{
+    ParallelRun parallel(arguments);
     ComputationRun run;
     ComputationSetup setup(run.minimalRecursion());
     ChosenModules chosen;
     BaseFiles files;
     std::string error = findModules(setup, arguments, chosen);
     if (error.empty())
-        error = applySettings(setup, arguments, chosen);
+        error = applySettings(setup, arguments.settings, chosen);
     if (error.empty())
-        error = resolveAllBaseFiles(setup, arguments, chosen, files);
-    if (error.empty())
-        error = setup.commit(chosen.kind, chosen.game, chosen.namedTraversal);
-    if (error.empty())
-        error = loadAll(files.loads);
-    if (!error.empty())
-        return badInput(error);
-    if (const std::string hint = setup.fasterKindHint(chosen.kind, chosen.game); !hint.empty())
-        std::cerr << "vinx-batch: " << hint << std::endl;
+        error = resolveAllBaseFiles(setup, arguments, chosen, files, !parallel.isWorker());
+    if (!error.empty()) {
+        output.refusal(error, BatchBadInput);
+        return BatchBadInput;
+    }
+    if (arguments.checkArguments)
+        return checkArgumentsOnly(setup, arguments, chosen, files, output);
 
+    RunRecord record(arguments);
     BatchErrorReceiver receiver;
     handleSignals();
-    const double seconds = compute(run, arguments, files.saves);
-    printResult(run, arguments, chosen, seconds);
-
-    // What the databases hold was proved, even when the run was cut short.
-    const bool saved = saveAll(files.saves);
+    RangeRun rows(arguments);
+    bool loaded = false;
+    while (rows.next()) {
+        error = applySettings(setup, rowSettings(arguments, rows), chosen);
+        if (error.empty())
+            error = setup.commit(chosen.kind, chosen.game, chosen.namedTraversal);
+        if (error.empty())
+            error = parallel.refusal(setup, chosen.kind, chosen.game, chosen.traversal);
+        // The files are read once: the rows after the first build on what the first found.
+        if (error.empty() && !loaded) {
+            if (!arguments.recordFile.empty())
+                recordFiles(record, "load", files.loads);
+            error = loadAll(files.loads);
+            loaded = true;
+            if (const std::string hint = setup.fasterKindHint(chosen.kind, chosen.game); error.empty() && !hint.empty())
+                std::cerr << "vinx-batch: " << hint << std::endl;
+        }
+        if (!error.empty()) {
+            output.refusal(error, BatchBadInput);
+            rows.rowRefused(BatchBadInput);
+            break;
+        }
+        const auto ownStopReason = [&arguments] { return stopReason(arguments.memoryLimitMegabytes); };
+        if (parallel.isWorker())
+            return parallel.serveJobs(setup, run, chosen.kind, ownStopReason);
+        // The workers decide the top of the tree; this process then computes the start
+        // position from the merged databases, as a run of one process would.
+        QElapsedTimer clock;
+        clock.start();
+        ParallelMaster::Outcome shared;
+        if (parallel.isParallel()) {
+            shared = parallel.distribute(setup, chosen.kind, chosen.game, chosen.traversal,
+                                         {ownStopReason, [&files] { saveAll(files.saves); },
+                                          arguments.checkpointSeconds, arguments.progress || isatty(STDERR_FILENO)});
+            if (!shared.failure.empty()) {
+                output.refusal(shared.failure, BatchFatal);
+                saveAll(files.saves);
+                return BatchFatal;
+            }
+        }
+        double seconds = clock.elapsed() / 1000.0;
+        if (shared.stopped)
+            run.requestStop();
+        else
+            seconds += compute(run, arguments, files.saves);
+        BatchReport report = BatchReport::ofLastRun(setup.gameInterfaces[chosen.game].name,
+                                                    setup.kindInterfaces[chosen.kind].name,
+                                                    setup.traversalInterfaces[chosen.traversal].name,
+                                                    run.endedByFatalError(), arguments.children, seconds);
+        report.contract = contractAsked(setup, chosen);
+        report.statistics.iterations += shared.iterations;
+        // What the databases hold was proved, even when the run was cut short.
+        if (!saveAll(files.saves))
+            report.exitStatus = std::max<int>(report.exitStatus, BatchBadInput);
+        rows.rowEnded(report);
+        output.write(report, rows.inRange());
+    }
     restoreSignals();
-    if (run.endedByFatalError())
-        return BatchFatal;
-    if (!saved)
-        return BatchBadInput;
-    return ComputationRun::wasStopped() ? BatchStopped : BatchComputed;
+    if (!arguments.recordFile.empty()) {
+        record.addSettings(setup, chosen.kind, chosen.game, chosen.traversal);
+        recordFiles(record, "save", files.saves);
+        record.addResults(output.reports());
+        if (const std::string failure = record.write(arguments.recordFile); !failure.empty()) {
+            output.refusal("record " + arguments.recordFile + " not written: " + failure, BatchBadInput);
+            return std::max<int>(rows.exitStatus(), BatchBadInput);
+        }
+    }
+    return rows.exitStatus();
+}
+
+int runBatch(const BatchArguments& arguments)
+{
+    BatchOutput output(arguments.format);
+    return runBatch(arguments, output);
 }

@@ -16,7 +16,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv)
         return line;
     const std::string first = argv[1];
     if (argc == 2) {
-        line.action = isHelp(first) ? Help : isTest(first) ? TestAll : Invalid;
+        line.action = isHelp(first) ? Help : first == "--version" ? Version : isTest(first) ? TestAll : Invalid;
     } else if (argc == 3 && isTest(first)) {
         line.action = TestTarget;
         line.target = argv[2];
@@ -34,8 +34,11 @@ void printOptionList()
                  "-h or --help          :  print this help list\n"
                  "-t or --test          :  test suite for Vinx\n"
                  "-t or --test [Target] :  test only a specific Target part of Vinx\n"
+                 "--version             :  print the version and the source revision\n"
                  "\n"
                  "Possible Target for test : StringConverter, Sprouts, Board, Cram, DotsBoxes, Memory\n"
+                 "\n"
+                 "Computations without the window, for servers and scripts: vinx-batch (vinx-batch --help)\n"
                  "\n"
               << std::flush;
 }

@@ -5,7 +5,7 @@
 
 // What the command line asks for.
 struct CommandLine {
-    enum Action { Window, Help, TestAll, TestTarget, Invalid };
+    enum Action { Window, Help, Version, TestAll, TestTarget, Invalid };
 
     Action action = Window;
     std::string target;

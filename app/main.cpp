@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/self_test_output.h"
 #include "app/self_tests.h"
+#include "app/version.h"
 #include "gui/vinx_widget.h"
 #include "setup/module_registry.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 
 namespace {
 
@@ -51,6 +53,9 @@ int main(int argc, char** argv)
         return Done;
     case CommandLine::Help:
         printOptionList();
+        return Done;
+    case CommandLine::Version:
+        std::cout << versionLine("vinx") << std::endl;
         return Done;
     case CommandLine::TestAll:
         runAllSelfTests();

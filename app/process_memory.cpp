@@ -16,3 +16,17 @@ std::uint64_t residentBytes()
         return 0;
     return residentPages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
+
+std::uint64_t peakResidentBytes()
+{
+    std::FILE* file = std::fopen("/proc/self/status", "r");
+    if (!file)
+        return 0;
+    char line[256];
+    unsigned long long kilobytes = 0;
+    while (std::fgets(line, sizeof line, file))
+        if (std::sscanf(line, "VmHWM: %llu kB", &kilobytes) == 1)
+            break;
+    std::fclose(file);
+    return kilobytes * 1024;
+}

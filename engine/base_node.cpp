@@ -322,6 +322,11 @@ std::string BaseNode::fileKey(const std::string& position)
     return p_baseNode ? p_baseNode->fileKey(position) : position;
 }
 
+std::string BaseNode::startFault()
+{
+    return p_baseNode ? p_baseNode->startFault() : std::string();
+}
+
 std::string BaseNode::resultInWords()
 {
     return p_baseNode ? p_baseNode->resultInWords() : std::string();

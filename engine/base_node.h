@@ -53,6 +53,9 @@ public:
     virtual void computeMoveOrdering();
     virtual Interface getInterface();
     virtual void initStartPosition();
+    // Why the kind cannot compute the published start position with its settings, or an
+    // empty text: a limit of its records, a setting beyond the position.
+    virtual std::string startFault();
     virtual std::string resultString();
     virtual std::vector<std::string> positionInfo(const std::string& position);
     virtual std::vector<std::string> displayStrings();

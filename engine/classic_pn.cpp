@@ -64,7 +64,7 @@ void ClassicPN::nodeCompleted(int nodeId)
 {
     NodeStore& store = NodeStore::instance();
     QMutexLocker lock(&store.storeMutex);
-    if (Node* node = store.findNode(nodeId))
+    if (Node* node = store.findNodeUnlocked(nodeId))
         if (ClassicPN* numbers = record(*node)) {
             numbers->pn = 0;
             numbers->dn = infinity;
@@ -79,7 +79,7 @@ void ClassicPN::start()
     requestedPNNode = -1;
     const int root = store.getRootId();
     QMutexLocker lock(&store.storeMutex);
-    if (Node* node = store.findNode(root))
+    if (Node* node = store.findNodeUnlocked(root))
         if (ClassicPN* numbers = record(*node))
             numbers->state = Kept;
 }
@@ -99,7 +99,7 @@ void ClassicPN::updatePropagatePN(int id)
     NodeStore& store = NodeStore::instance();
     const int root = store.getRootIdUnlocked();
     for (int current = id;;) {
-        Node* node = store.findNode(current);
+        Node* node = store.findNodeUnlocked(current);
         if (!node)
             return;
         ClassicPN* numbers = record(*node);
@@ -109,7 +109,7 @@ void ClassicPN::updatePropagatePN(int id)
             numbers->size = 1;
             numbers->height = 0;
             for (int childId : node->childrenIdList) {
-                Node* childNode = store.findNode(childId);
+                Node* childNode = store.findNodeUnlocked(childId);
                 const ClassicPN* child = childNode ? record(*childNode) : nullptr;
                 if (!child)
                     continue;
@@ -133,13 +133,13 @@ void ClassicPN::updatePropagatePN(int id)
 // Runs under storeMutex.
 int ClassicPN::choosePNNextId(int id)
 {
-    Node* node = NodeStore::instance().findNode(id);
+    Node* node = NodeStore::instance().findNodeUnlocked(id);
     if (!node)
         return -1;
     int best = -1;
     int bestDn = 0;
     for (int childId : node->childrenIdList) {
-        Node* childNode = NodeStore::instance().findNode(childId);
+        Node* childNode = NodeStore::instance().findNodeUnlocked(childId);
         const ClassicPN* child = childNode ? record(*childNode) : nullptr;
         if (child && finite(child->dn) && (best == -1 || child->dn < bestDn)) {
             best = childId;
@@ -155,22 +155,22 @@ void ClassicPN::moveBranchToRequest(int requested)
     std::vector<int> path;
     {
         QMutexLocker lock(&store.storeMutex);
-        const Node* target = store.findNode(requested);
+        const Node* target = store.findNodeUnlocked(requested);
         if (!target || target->nodeData.known)
             return;
         const int root = store.getRootIdUnlocked();
         for (int current = requested; current != root;) {
             path.push_back(current);
-            const Node* node = store.findNode(current);
+            const Node* node = store.findNodeUnlocked(current);
             if (!node || node->parentIdList.empty())
                 return;
             current = node->parentIdList.front();
         }
         std::reverse(path.begin(), path.end());
     }
-    while (store.branchLength() > 1) {
-        store.compBranchDel();
-        const int popped = store.getLastLeftChild();
+    while (store.branch.length() > 1) {
+        store.branch.removeLast();
+        const int popped = store.branch.lastLeftChild();
         if (stateOf(popped) <= Measured)
             store.resetNode(popped);
     }
@@ -178,13 +178,13 @@ void ClassicPN::moveBranchToRequest(int requested)
         bool stored = false;
         {
             QMutexLocker lock(&store.storeMutex);
-            stored = store.findNode(id) != nullptr;
+            stored = store.findNodeUnlocked(id) != nullptr;
         }
         if (!stored) {
-            store.compBranchAdd(store.getRootId());
+            store.branch.add(store.getRootId());
             return;
         }
-        store.compBranchAdd(id);
+        store.branch.add(id);
     }
 }
 
@@ -192,7 +192,7 @@ int ClassicPN::stateOf(int id)
 {
     NodeStore& store = NodeStore::instance();
     QMutexLocker lock(&store.storeMutex);
-    Node* node = store.findNode(id);
+    Node* node = store.findNodeUnlocked(id);
     const ClassicPN* numbers = node ? record(*node) : nullptr;
     return numbers ? numbers->state : Created;
 }
@@ -206,28 +206,28 @@ bool ClassicPN::chooseNext()
         moveBranchToRequest(requested);
     }
     {
-        const int last = store.compBranchLast();
+        const int last = store.branch.last();
         QMutexLocker lock(&store.storeMutex);
         updatePropagatePN(last);
     }
-    while (store.branchLength() > 1 && store.compBranchLast() != requestedPNNode) {
-        store.compBranchDel();
-        const int popped = store.getLastLeftChild();
+    while (store.branch.length() > 1 && store.branch.last() != requestedPNNode) {
+        store.branch.removeLast();
+        const int popped = store.branch.lastLeftChild();
         if (stateOf(popped) < Kept)
             store.resetNode(popped);
     }
     int next = -1;
     {
-        const int last = store.compBranchLast();
+        const int last = store.branch.last();
         QMutexLocker lock(&store.storeMutex);
         next = choosePNNextId(last);
     }
     while (next != -1) {
-        store.compBranchAdd(next);
+        store.branch.add(next);
         int state = Created;
         {
             QMutexLocker lock(&store.storeMutex);
-            Node* node = store.findNode(next);
+            Node* node = store.findNodeUnlocked(next);
             ClassicPN* numbers = node ? record(*node) : nullptr;
             if (!numbers)
                 break;

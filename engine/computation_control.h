@@ -5,6 +5,9 @@
 
 // The only channel through which the interface thread steers a running
 // computation: stop, pause, zapping to another child, and a chosen node.
+//
+// The lock rule of the names: a name ending in Locked takes controlMutex itself, one ending in
+// Unlocked expects the caller to hold it; any other member takes it itself.
 class ComputationControl {
 public:
     static ComputationControl& instance();

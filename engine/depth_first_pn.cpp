@@ -107,7 +107,7 @@ void DepthFirstPN::nodeCompleted(int nodeId)
 {
     NodeStore& store = NodeStore::instance();
     QMutexLocker lock(&store.storeMutex);
-    Node* node = store.findNode(nodeId);
+    Node* node = store.findNodeUnlocked(nodeId);
     DepthFirstPN* numbers = node ? record(*node) : nullptr;
     if (!numbers)
         return;
@@ -186,7 +186,7 @@ void DepthFirstPN::updateFromChildren(Node& node, DepthFirstPN& numbers)
     std::uint64_t pnSum = 0;
     NodeStore& store = NodeStore::instance();
     for (int childId : node.childrenIdList) {
-        Node* childNode = store.findNode(childId);
+        Node* childNode = store.findNodeUnlocked(childId);
         const DepthFirstPN* child = childNode ? record(*childNode) : nullptr;
         if (!child)
             continue;
@@ -216,7 +216,7 @@ int DepthFirstPN::selectChild(Node& node, const DepthFirstPN& numbers)
     std::uint32_t secondDn = infinity;
     int firstUnknown = -1;
     for (int childId : node.childrenIdList) {
-        Node* childNode = store.findNode(childId);
+        Node* childNode = store.findNodeUnlocked(childId);
         DepthFirstPN* child = childNode ? record(*childNode) : nullptr;
         if (!child || childNode->nodeData.known)
             continue;
@@ -239,7 +239,7 @@ int DepthFirstPN::selectChild(Node& node, const DepthFirstPN& numbers)
         if (firstUnknown == -1)
             return -1;
         best = firstUnknown;
-        bestRecord = record(*store.findNode(firstUnknown));
+        bestRecord = record(*store.findNodeUnlocked(firstUnknown));
     }
     bestRecord->dnThreshold = childDnThreshold(numbers.pnThreshold, secondDn);
     if (numbers.dnThreshold == infinity)
@@ -259,13 +259,13 @@ bool DepthFirstPN::chooseNext()
     // The search keeps its own course: a node chosen in the search-tree view is not followed.
     ComputationControl::instance().takeRequestedNode();
     for (;;) {
-        const int id = store.compBranchLast();
-        const bool isRoot = store.branchLength() == 1;
+        const int id = store.branch.last();
+        const bool isRoot = store.branch.length() == 1;
         int next = -1;
         bool leave = false;
         {
             QMutexLocker lock(&store.storeMutex);
-            Node* node = store.findNode(id);
+            Node* node = store.findNodeUnlocked(id);
             DepthFirstPN* numbers = node ? record(*node) : nullptr;
             if (!numbers)
                 return false;
@@ -284,10 +284,10 @@ bool DepthFirstPN::chooseNext()
         if (!leave) {
             if (next == -1)
                 return false;
-            store.compBranchAdd(next);
+            store.branch.add(next);
             return true;
         }
-        store.compBranchDel();
+        store.branch.removeLast();
         store.resetNode(id);
     }
 }

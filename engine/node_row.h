@@ -14,7 +14,14 @@ struct NodeRow {
     std::string cell0;
     std::string cell2;
     std::string cell1;
-    std::string color;
+    // What the views colour the row by: the colour name the node's kind gives it (branch
+    // rows; empty for none), the node the user chose for the proof-number search, a node
+    // that a check computation ranks among the losing ones (branch rows), and a node on
+    // the computing branch (search-tree rows).
+    std::string kindColor;
+    bool requested = false;
+    bool losingCheck = false;
+    bool onBranch = false;
     bool unknown = true;
 };
 

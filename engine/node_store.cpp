@@ -1,13 +1,10 @@
 #include "engine/node_store.h"
 
-#include "engine/classic_pn.h"
-#include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "foundation/diagnostic.h"
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
 #include <unordered_set>
 
 namespace {
@@ -32,7 +29,7 @@ std::string NodeStore::idMessage(int id)
     return "#" + std::to_string(id) + " ";
 }
 
-Node* NodeStore::findNode(int id)
+Node* NodeStore::findNodeUnlocked(int id)
 {
     const int index = slotOfId.find(id);
     return index < 0 ? nullptr : &slot(index);
@@ -63,16 +60,16 @@ void NodeStore::emptyList(std::vector<int>& list)
 
 Node& NodeStore::nodeOrEmpty(int id)
 {
-    if (Node* node = findNode(id))
+    if (Node* node = findNodeUnlocked(id))
         return *node;
     const int index = takeSlot();
     slotOfId.insert(id, index);
     return slot(index);
 }
 
-NodeData NodeStore::getNodeData(int id, bool* found)
+NodeData NodeStore::getNodeDataUnlocked(int id, bool* found)
 {
-    const Node* node = findNode(id);
+    const Node* node = findNodeUnlocked(id);
     if (found)
         *found = node != nullptr;
     if (node)
@@ -82,9 +79,9 @@ NodeData NodeStore::getNodeData(int id, bool* found)
     return NodeData();
 }
 
-BaseNode NodeStore::getBaseNode(int id, bool* found)
+BaseNode NodeStore::getBaseNodeUnlocked(int id, bool* found)
 {
-    const Node* node = findNode(id);
+    const Node* node = findNodeUnlocked(id);
     if (found)
         *found = false;
     if (!node) {
@@ -101,9 +98,9 @@ BaseNode NodeStore::getBaseNode(int id, bool* found)
     return node->baseNode;
 }
 
-std::vector<int> NodeStore::getChildrenList(int id)
+std::vector<int> NodeStore::getChildrenListUnlocked(int id)
 {
-    if (const Node* node = findNode(id))
+    if (const Node* node = findNodeUnlocked(id))
         return node->childrenIdList;
     if (reportBadIds)
         Diagnostic() << "NodeStore::getChildrenList : Trying to get" << "the children list of an incorrect id "
@@ -111,9 +108,9 @@ std::vector<int> NodeStore::getChildrenList(int id)
     return {};
 }
 
-std::vector<int> NodeStore::getParentList(int id)
+std::vector<int> NodeStore::getParentListUnlocked(int id)
 {
-    if (const Node* node = findNode(id))
+    if (const Node* node = findNodeUnlocked(id))
         return node->parentIdList.toVector();
     if (reportBadIds)
         Diagnostic() << "NodeStore::getParentList : Trying to get" << " the parent list of an incorrect id "
@@ -121,9 +118,9 @@ std::vector<int> NodeStore::getParentList(int id)
     return {};
 }
 
-int NodeStore::childrenIndex(int parentId, int childId)
+int NodeStore::childrenIndexUnlocked(int parentId, int childId)
 {
-    if (const Node* parent = findNode(parentId)) {
+    if (const Node* parent = findNodeUnlocked(parentId)) {
         const auto& list = parent->childrenIdList;
         const auto it = std::find(list.begin(), list.end(), childId);
         if (it != list.end())
@@ -173,14 +170,14 @@ int NodeStore::addNode(BaseNode node)
 void NodeStore::createLinks(int parentId, const std::vector<int>& childIds)
 {
     QMutexLocker lock(&storeMutex);
-    Node* parent = findNode(parentId);
+    Node* parent = findNodeUnlocked(parentId);
     if (!parent) {
         Diagnostic() << "NodeStore::createLinks error : id doesn't exist";
         return;
     }
     parent->childrenIdList = childIds;
     for (int childId : childIds) {
-        Node* child = findNode(childId);
+        Node* child = findNodeUnlocked(childId);
         if (!child) {
             Diagnostic() << "NodeStore::createLinks error : childId doesn't exist";
             return;
@@ -193,7 +190,7 @@ Node* NodeStore::nodeToUpdate(int id, const BaseNode& node)
 {
     if (node.isEmpty())
         Diagnostic() << "Invalid pointer of BaseNode in NodeStore::updNode " << idMessage(id);
-    Node* stored = findNode(id);
+    Node* stored = findNodeUnlocked(id);
     if (!stored)
         Diagnostic() << "NodeStore::updNode error : id doesn't exist";
     return stored;
@@ -217,7 +214,7 @@ void NodeStore::setNodeData(int id, const NodeData& data)
 bool NodeStore::copyBaseNode(int id, BaseNode& into)
 {
     QMutexLocker lock(&storeMutex);
-    const Node* node = findNode(id);
+    const Node* node = findNodeUnlocked(id);
     if (!node) {
         if (reportBadIds)
             Diagnostic() << "NodeStore::getBaseNode : Trying to get the BaseNode of an incorrect id " << idMessage(id);
@@ -243,7 +240,7 @@ void NodeStore::storeBaseNode(int id, const BaseNode& node)
 int NodeStore::childrenCountOf(int id)
 {
     QMutexLocker lock(&storeMutex);
-    return getNodeData(id).childrenCount;
+    return getNodeDataUnlocked(id).childrenCount;
 }
 
 void NodeStore::setChildrenCounts(int id, int count)
@@ -283,25 +280,25 @@ int NodeStore::countKnownChild(int id)
 NodeData NodeStore::getNodeDataLocked(int id, bool* found)
 {
     QMutexLocker lock(&storeMutex);
-    return getNodeData(id, found);
+    return getNodeDataUnlocked(id, found);
 }
 
 BaseNode NodeStore::getBaseNodeLocked(int id, bool* found)
 {
     QMutexLocker lock(&storeMutex);
-    return getBaseNode(id, found);
+    return getBaseNodeUnlocked(id, found);
 }
 
 void NodeStore::takeChildren(int id, std::vector<BaseNode>& into)
 {
     QMutexLocker lock(&storeMutex);
-    Node* node = findNode(id);
+    Node* node = findNodeUnlocked(id);
     if (!node) {
         Diagnostic() << "NodeStore::takeChildren : Trying to take the children of an incorrect id " << idMessage(id);
         return;
     }
     for (int childId : node->childrenIdList)
-        if (Node* child = findNode(childId))
+        if (Node* child = findNodeUnlocked(childId))
             into.push_back(std::move(child->baseNode));
     resetNodeUnlocked(id);
 }
@@ -310,7 +307,7 @@ void NodeStore::deleteNode(int id)
 {
     if (id < 0 || id > nextId)
         return;
-    Node* node = findNode(id);
+    Node* node = findNodeUnlocked(id);
     if (!node) {
         Diagnostic() << "NodeStore::deleteParentLink : Trying to delete the parentid of an incorrect id "
                   << idMessage(id);
@@ -332,7 +329,7 @@ void NodeStore::deleteChildren(int parentId)
 {
     if (parentId < 0 || parentId > nextId)
         return;
-    Node* parent = findNode(parentId);
+    Node* parent = findNodeUnlocked(parentId);
     if (!parent) {
         Diagnostic() << "NodeStore::internalDeleteChildrenLink : Trying to delete the children of an incorrect id "
                   << idMessage(parentId);
@@ -370,11 +367,10 @@ void NodeStore::clear()
     std::swap(releasedIds, slotOfId);
     freeSlots.clear();
     usedSlots = 0;
-    computingBranch.clear();
+    branch.clearUnlocked();
     nextId = 0;
     trNodes = 0;
     dfNodes = 0;
-    lastLeftChild = -1;
 }
 
 void NodeStore::reset()
@@ -418,51 +414,6 @@ void NodeStore::setPnActive(bool active)
     pnActive = active;
 }
 
-void NodeStore::compBranchAdd(int id)
-{
-    ComputationControl::instance().incrementDepth();
-    QMutexLocker lock(&storeMutex);
-    if (!computingBranch.empty()) {
-        const int index = childrenIndex(computingBranch.back(), id);
-        if (Node* last = findNode(computingBranch.back()))
-            last->nodeData.currentChild = static_cast<std::int16_t>(index);
-    }
-    computingBranch.push_back(id);
-    lastLeftChild = -1;
-}
-
-void NodeStore::compBranchDel()
-{
-    ComputationControl::instance().decrementDepth();
-    QMutexLocker lock(&storeMutex);
-    if (!computingBranch.empty()) {
-        lastLeftChild = computingBranch.back();
-        computingBranch.pop_back();
-    }
-}
-
-int NodeStore::compBranchLast()
-{
-    QMutexLocker lock(&storeMutex);
-    if (computingBranch.empty()) {
-        Diagnostic() << "Trying to get the last id of an empty computing branch in NodeStore::compBranchLast";
-        return 0;
-    }
-    return computingBranch.back();
-}
-
-int NodeStore::branchLength()
-{
-    QMutexLocker lock(&storeMutex);
-    return static_cast<int>(computingBranch.size());
-}
-
-bool NodeStore::isBranchEmpty()
-{
-    QMutexLocker lock(&storeMutex);
-    return computingBranch.empty();
-}
-
 int NodeStore::getRootId()
 {
     QMutexLocker lock(&storeMutex);
@@ -475,116 +426,6 @@ void NodeStore::setRootId(int id)
     rootId = id;
 }
 
-std::vector<int> NodeStore::branchIds()
-{
-    QMutexLocker lock(&storeMutex);
-    return computingBranch;
-}
-
-int NodeStore::branchIdAt(int level)
-{
-    QMutexLocker lock(&storeMutex);
-    if (level < 0 || level >= static_cast<int>(computingBranch.size()))
-        return 0;
-    return computingBranch[level];
-}
-
-int NodeStore::getLastLeftChild()
-{
-    QMutexLocker lock(&storeMutex);
-    return lastLeftChild;
-}
-
-// Scans the children of the last branch node for one not known yet, starting next
-// to the child that was just left and wrapping around once.
-int NodeStore::unknownChildScan(bool forward)
-{
-    const char* direction = forward ? "nextUnknownChild" : "previousUnknownChild";
-    if (computingBranch.empty()) {
-        Diagnostic() << "error in NodeStore::" << direction << "() : computing branch is empty";
-        return 0;
-    }
-    const Node* parent = findNode(computingBranch.back());
-    const std::vector<int> empty;
-    const std::vector<int>& children = parent ? parent->childrenIdList : empty;
-    const int count = static_cast<int>(children.size());
-
-    int start = forward ? 0 : count - 1;
-    const auto left = std::find(children.begin(), children.end(), lastLeftChild);
-    if (left != children.end()) {
-        const int index = static_cast<int>(left - children.begin());
-        if (forward && index != count - 1)
-            start = index + 1;
-        if (!forward && index != 0)
-            start = index - 1;
-    }
-
-    int looked = 0;
-    for (int step = 0; step < count; ++step) {
-        const int index = forward ? (start + step) % count : (start - step + count) % count;
-        looked = children[index];
-        const Node* child = findNode(looked);
-        if (child && !child->nodeData.known)
-            return looked;
-    }
-    Diagnostic() << "error in NodeStore::" << direction << " : all children are already known";
-    return looked;
-}
-
-int NodeStore::nextUnknownChild()
-{
-    QMutexLocker lock(&storeMutex);
-    return unknownChildScan(true);
-}
-
-int NodeStore::previousUnknownChild()
-{
-    QMutexLocker lock(&storeMutex);
-    return unknownChildScan(false);
-}
-
-void NodeStore::createCompBranchTo(int id)
-{
-    std::vector<int> path;
-    {
-        QMutexLocker lock(&storeMutex);
-        const Node* target = findNode(id);
-        if (!target || target->nodeData.known)
-            return;
-        for (int current = id;;) {
-            path.push_back(current);
-            if (current == rootId)
-                break;
-            const Node* node = findNode(current);
-            if (!node || node->parentIdList.empty())
-                return;
-            current = node->parentIdList.front();
-        }
-        std::reverse(path.begin(), path.end());
-    }
-
-    const std::vector<int> branch = branchIds();
-    std::size_t common = 0;
-    while (common < path.size() && common < branch.size() && path[common] == branch[common])
-        ++common;
-    for (std::size_t level = branch.size(); level > common; --level) {
-        compBranchDel();
-        resetNode(getLastLeftChild());
-    }
-    for (std::size_t level = common; level < path.size(); ++level) {
-        bool stored = false;
-        {
-            QMutexLocker lock(&storeMutex);
-            stored = findNode(path[level]) != nullptr;
-        }
-        if (!stored) {
-            Diagnostic() << "NodeStore::createCompBranchTo : aborted. The node " << path[level] << " is not valid";
-            return;
-        }
-        compBranchAdd(path[level]);
-    }
-}
-
 std::string NodeStore::statisticsText()
 {
     QMutexLocker lock(&storeMutex);
@@ -594,113 +435,6 @@ std::string NodeStore::statisticsText()
     text += "    Max nodes  : " + std::to_string(maxNodes) + "\n";
     text += "    Iterations : " + std::to_string(iterations);
     return text;
-}
-
-std::string NodeStore::levelText(int index, int count)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%2d /%2d ", index, count);
-    return buffer;
-}
-
-std::vector<NodeRow> NodeStore::branchRows()
-{
-    QMutexLocker lock(&storeMutex);
-    const bool savedReport = reportBadIds;
-    reportBadIds = false;
-    std::vector<NodeRow> rows;
-    rows.reserve(computingBranch.size());
-    for (std::size_t level = 0; level < computingBranch.size(); ++level) {
-        const int id = computingBranch[level];
-        Node* node = findNode(id);
-        if (!node)
-            break;
-        const Node* parent = level > 0 ? findNode(computingBranch[level - 1]) : nullptr;
-        NodeRow row;
-        row.levelText = parent ? levelText(parent->nodeData.currentChild + 1, parent->nodeData.childrenCount)
-                               : levelText(1, 1);
-        if (pnActive && (node->nodeData.traversalData.isTreeNode() || level == 0))
-            row.traversalText = node->nodeData.traversalData.shortText();
-        row.unknownCount = parent ? parent->nodeData.unknownChildren : 1;
-        const std::vector<std::string> cells = node->baseNode.displayStrings();
-        row.cell0 = cells.size() > 0 ? cells[0] : std::string();
-        row.cell1 = cells.size() > 1 ? cells[1] : std::string();
-        row.cell2 = cells.size() > 2 ? cells[2] : std::string();
-        row.color = node->baseNode.displayColor();
-        if (row.color.empty())
-            row.color = "transparent";
-        if (pnActive && id == ClassicPN::requestedPNNode)
-            row.color = "light green";
-        if (node->baseNode.ordering().key >= CheckPriority::LosingBand)
-            row.color = "blue";
-        row.unknown = true;
-        rows.push_back(std::move(row));
-    }
-    reportBadIds = savedReport;
-    return rows;
-}
-
-NodeRow NodeStore::treeRow(int id)
-{
-    NodeRow row;
-    Node* node = findNode(id);
-    row.storeIdText = std::to_string(id);
-    row.color = "transparent";
-    if (!node)
-        return row;
-    if (pnActive)
-        row.traversalText = node->nodeData.traversalData.longText();
-    row.unknownCount = node->nodeData.unknownChildren;
-    for (int childId : node->childrenIdList) {
-        const Node* child = findNode(childId);
-        if (child && !child->nodeData.known && child->nodeData.unknownChildren > 0
-            && (row.minChildUnknown < 0 || child->nodeData.unknownChildren < row.minChildUnknown))
-            row.minChildUnknown = child->nodeData.unknownChildren;
-    }
-    const std::vector<std::string> cells = node->baseNode.displayStrings();
-    row.cell0 = cells.size() > 0 ? cells[0] : std::string();
-    row.cell1 = cells.size() > 1 ? cells[1] : std::string();
-    row.cell2 = cells.size() > 2 ? cells[2] : std::string();
-    if (std::find(computingBranch.begin(), computingBranch.end(), id) != computingBranch.end())
-        row.color = "blue";
-    if (pnActive && id == ClassicPN::requestedPNNode)
-        row.color = "light green";
-    row.unknown = !node->nodeData.known;
-    return row;
-}
-
-std::vector<NodeRow> NodeStore::nodeRows(int id)
-{
-    QMutexLocker lock(&storeMutex);
-    if (!findNode(id))
-        return {};
-    return {treeRow(id)};
-}
-
-std::vector<NodeRow> NodeStore::parentRows(int id)
-{
-    QMutexLocker lock(&storeMutex);
-    std::vector<NodeRow> rows;
-    if (const Node* node = findNode(id))
-        for (int parentId : node->parentIdList) {
-            if (!findNode(parentId))
-                break;
-            rows.push_back(treeRow(parentId));
-        }
-    return rows;
-}
-
-std::vector<NodeRow> NodeStore::childrenRows(int id)
-{
-    QMutexLocker lock(&storeMutex);
-    std::vector<NodeRow> rows;
-    if (const Node* node = findNode(id))
-        for (int childId : node->childrenIdList) {
-            if (!findNode(childId))
-                break;
-            rows.push_back(treeRow(childId));
-        }
-    return rows;
 }
 
 int NodeStore::storedNodes()
@@ -740,7 +474,7 @@ bool NodeStore::checkInvariants()
         if (id >= nextId)
             fail("id " + std::to_string(id) + " not below nextId");
         for (int childId : node.childrenIdList) {
-            const Node* child = findNode(childId);
+            const Node* child = findNodeUnlocked(childId);
             if (!child)
                 fail("missing child " + std::to_string(childId));
             else if (!namesParent(child->parentIdList, id))
@@ -753,9 +487,10 @@ bool NodeStore::checkInvariants()
     });
     if (trNodes + dfNodes != static_cast<int>(slotOfId.size()))
         fail("node counters do not add up");
-    for (std::size_t level = 1; level < computingBranch.size(); ++level) {
-        const Node* node = findNode(computingBranch[level]);
-        if (node && (node->parentIdList.empty() || node->parentIdList.front() != computingBranch[level - 1]))
+    const std::vector<int>& levels = branch.idsUnlocked();
+    for (std::size_t level = 1; level < levels.size(); ++level) {
+        const Node* node = findNodeUnlocked(levels[level]);
+        if (node && (node->parentIdList.empty() || node->parentIdList.front() != levels[level - 1]))
             fail("branch level " + std::to_string(level) + " is not a child of the level above");
     }
     return ok;

@@ -1,9 +1,9 @@
 #ifndef VINX_ENGINE_NODE_STORE_H
 #define VINX_ENGINE_NODE_STORE_H
 
+#include "engine/computing_branch.h"
 #include "engine/id_slot_map.h"
 #include "engine/node.h"
-#include "engine/node_row.h"
 
 #include <QMutex>
 
@@ -11,8 +11,12 @@
 #include <string>
 #include <vector>
 
-// The live part of the search tree and the computing branch from the root to the
-// node under computation. One per process, shared with the interface thread.
+// The live part of the search tree: the nodes with their links, the statistics of the run,
+// and the computing branch from the root to the node under computation. One per process,
+// shared with the interface thread.
+//
+// The lock rule of the names: a name ending in Locked takes storeMutex itself, one ending in
+// Unlocked expects the caller to hold it; any other public member takes it itself.
 class NodeStore {
 public:
     static NodeStore& instance();
@@ -27,15 +31,16 @@ public:
     bool pnActive = false;
     BaseTraversal traversal;
     bool reportBadIds = true;
+    ComputingBranch branch;
 
-    // Unlocked reads: the caller holds storeMutex.
-    NodeData getNodeData(int id, bool* found = nullptr);
-    BaseNode getBaseNode(int id, bool* found = nullptr);
-    std::vector<int> getChildrenList(int id);
-    std::vector<int> getParentList(int id);
-    int childrenIndex(int parentId, int childId);
+    // Reads for a caller that holds storeMutex.
+    NodeData getNodeDataUnlocked(int id, bool* found = nullptr);
+    BaseNode getBaseNodeUnlocked(int id, bool* found = nullptr);
+    std::vector<int> getChildrenListUnlocked(int id);
+    std::vector<int> getParentListUnlocked(int id);
+    int childrenIndexUnlocked(int parentId, int childId);
     // Direct access for the traversals that work under storeMutex; nullptr when missing.
-    Node* findNode(int id);
+    Node* findNodeUnlocked(int id);
 
     // Both take the node by value: a caller done with its node moves it in.
     int addNode(BaseNode node);
@@ -78,27 +83,11 @@ public:
     void countIteration();
     void setPnActive(bool active);
 
-    void compBranchAdd(int id);
-    void compBranchDel();
-    int compBranchLast();
-    int branchLength();
-    bool isBranchEmpty();
     int getRootId();
     int getRootIdUnlocked() const { return rootId; }
     void setRootId(int id);
-    std::vector<int> branchIds();
-    int branchIdAt(int level);
-    int getLastLeftChild();
-
-    int nextUnknownChild();
-    int previousUnknownChild();
-    void createCompBranchTo(int id);
 
     std::string statisticsText();
-    std::vector<NodeRow> branchRows();
-    std::vector<NodeRow> nodeRows(int id);
-    std::vector<NodeRow> parentRows(int id);
-    std::vector<NodeRow> childrenRows(int id);
 
     int storedNodes();
     // Whether the running traversal keeps proof numbers, read under the store's mutex.
@@ -118,10 +107,8 @@ private:
     std::vector<int> freeSlots;
     int usedSlots = 0;
     IdSlotMap slotOfId;
-    std::vector<int> computingBranch;
     int nextId = 0;
     int rootId = 0;
-    int lastLeftChild = -1;
 
     Node& slot(int index) { return chunks[index >> chunkBits][index & (chunkSize - 1)]; }
     // The node of id, stored empty when there is none.
@@ -134,9 +121,6 @@ private:
     void deleteChildren(int parentId);
     void deleteNode(int id);
     void resetNodeUnlocked(int id);
-    int unknownChildScan(bool forward);
-    NodeRow treeRow(int id);
-    static std::string levelText(int index, int count);
     static std::string idMessage(int id);
 };
 

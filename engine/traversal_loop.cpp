@@ -29,12 +29,12 @@ ComputationControl& control() { return ComputationControl::instance(); }
 void startLoop()
 {
     NodeStore& nodes = store();
-    assert(nodes.isBranchEmpty() && nodes.storedNodes() == 0);
+    assert(nodes.branch.isEmpty() && nodes.storedNodes() == 0);
     // The root gets its data from this run's traversal, not from the last one's.
     nodes.startRun(BaseTraversal(isCheck ? alphaBetaNumber : chosenTraversal));
     const int rootId = nodes.addNode(rootNode());
     nodes.setRootId(rootId);
-    nodes.compBranchAdd(rootId);
+    nodes.branch.add(rootId);
     nodes.traversal.start();
 }
 
@@ -66,19 +66,19 @@ void defaultStep(int poll)
     NodeStore& nodes = store();
     int next = 0;
     if (poll == ComputationControl::Continue) {
-        next = nodes.nextUnknownChild();
+        next = nodes.branch.nextUnknownChild();
     } else {
         while (poll == ComputationControl::LeaveLevel) {
-            nodes.compBranchDel();
-            nodes.resetNode(nodes.getLastLeftChild());
+            nodes.branch.removeLast();
+            nodes.resetNode(nodes.branch.lastLeftChild());
             poll = control().pollControl();
         }
-        next = poll == ComputationControl::NextChild ? nodes.nextUnknownChild() : nodes.previousUnknownChild();
+        next = poll == ComputationControl::NextChild ? nodes.branch.nextUnknownChild() : nodes.branch.previousUnknownChild();
     }
     // The branch goes down to an unknown child of its last node, never up nor aside.
-    assert(!nodes.isBranchEmpty());
+    assert(!nodes.branch.isEmpty());
     assert(nodes.getNodeDataLocked(next).known == false);
-    nodes.compBranchAdd(next);
+    nodes.branch.add(next);
 }
 
 Turn chooseNextNode()
@@ -93,7 +93,7 @@ Turn chooseNextNode()
     } else {
         const int requested = control().takeRequestedNode();
         if (requested != -1) {
-            nodes.createCompBranchTo(requested);
+            nodes.branch.createTo(requested);
             return Turn::Next;
         }
     }
@@ -140,13 +140,13 @@ Turn propagate(int id)
         }
         if (nodes.pnActive)
             nodes.traversal.nodeCompleted(id);
-        nodes.compBranchDel();
-        if (nodes.isBranchEmpty()) {
+        nodes.branch.removeLast();
+        if (nodes.branch.isEmpty()) {
             rootNode() = node;
             return Turn::Exit;
         }
 
-        const int parentId = nodes.compBranchLast();
+        const int parentId = nodes.branch.last();
         BaseNode& parent = workingParent();
         nodes.copyBaseNode(parentId, parent);
         const int unknownChildren = nodes.countKnownChild(parentId);
@@ -177,8 +177,8 @@ Turn runTurn()
         if (nodes.iterations % turnsBetweenChecks == 0 && !nodes.checkInvariants())
             std::abort();
     }
-    assert(!nodes.isBranchEmpty());
-    const int id = nodes.compBranchLast();
+    assert(!nodes.branch.isEmpty());
+    const int id = nodes.branch.last();
     BaseNode& node = workingNode();
     nodes.copyBaseNode(id, node);
 

@@ -233,6 +233,11 @@ bool BaseGame::worthKeepingChildren() const
     return p_baseGame ? p_baseGame->worthKeepingChildren() : false;
 }
 
+Line BaseGame::treeSeedLine() const
+{
+    return p_baseGame ? p_baseGame->treeSeedLine() : Line();
+}
+
 std::string BaseGame::compressString(const std::string& position) const
 {
     return p_baseGame ? p_baseGame->compressString(position) : position;

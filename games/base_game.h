@@ -63,6 +63,10 @@ public:
     // Whether moving and normalising cost so much that a search should keep the normal
     // children of the positions it meets again rather than compute them anew.
     virtual bool worthKeepingChildren() const;
+    // A small start position of the chosen variant whose complete tree a misère search
+    // that has no trees computes first: most of the components it meets are of that
+    // kind. An empty line when the game has none.
+    virtual Line treeSeedLine() const;
     virtual std::string compressString(const std::string& position) const;
     virtual std::string uncompressString(const std::string& position) const;
     virtual void draw(DrawingRecord& record) const;

@@ -37,3 +37,19 @@ QColor colorForCount(int count)
         return colorFromName("transparent");
     return scale[count - 1];
 }
+
+QColor branchRowColor(const NodeRow& row)
+{
+    if (row.losingCheck)
+        return colorFromName("blue");
+    if (row.requested)
+        return colorFromName("light green");
+    return colorFromName(row.kindColor.empty() ? "transparent" : row.kindColor);
+}
+
+QColor treeRowColor(const NodeRow& row)
+{
+    if (row.requested)
+        return colorFromName("light green");
+    return colorFromName(row.onBranch ? "blue" : "transparent");
+}

@@ -5,6 +5,7 @@
 #include "engine/computation_settings.h"
 #include "engine/general_options.h"
 #include "engine/node_store.h"
+#include "engine/store_rows.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "gui/display_game_widget.h"
@@ -111,14 +112,13 @@ void WidgetChildren::clearRows()
 
 void WidgetChildren::update_display()
 {
-    NodeStore& store = NodeStore::instance();
-    const std::vector<NodeRow> children = store.childrenRows(currentNode);
+    const std::vector<NodeRow> children = StoreRows::childrenRows(currentNode);
     childUnknown.clear();
     for (const NodeRow& row : children)
         childUnknown.push_back(row.unknown);
     fillTable(childrenTable, children, false);
-    fillTable(parentsTable, store.parentRows(currentNode), false);
-    fillTable(currentTable, store.nodeRows(currentNode), true);
+    fillTable(parentsTable, StoreRows::parentRows(currentNode), false);
+    fillTable(currentTable, StoreRows::nodeRows(currentNode), true);
 }
 
 void WidgetChildren::fillTable(QTableWidget* table, const std::vector<NodeRow>& rows, bool growTable)
@@ -194,11 +194,11 @@ QTableWidgetItem* WidgetChildren::fillRow(QTableWidget* table, int row, const No
             table->setRowHeight(row, height + drawingMargin);
         if (growTable && table->height() < height + currentTableMargin)
             table->setFixedHeight(height + currentTableMargin);
-        setCell(positionItem, QString(), background(colorFromName(node.color)));
+        setCell(positionItem, QString(), background(treeRowColor(node)));
     } else {
         if (drawing)
             drawing->setActive(false);
-        setCell(positionItem, QString::fromStdString(node.cell1), background(colorFromName(node.color)));
+        setCell(positionItem, QString::fromStdString(node.cell1), background(treeRowColor(node)));
     }
     return unknownItem;
 }

@@ -6,6 +6,7 @@
 #include "engine/computation_settings.h"
 #include "engine/general_options.h"
 #include "engine/node_store.h"
+#include "engine/store_rows.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "gui/display_game_widget.h"
@@ -129,7 +130,7 @@ void WidgetTrace::update_display()
     table->setColumnHidden(traversalColumn, !store.isPnActive());
     if (!table->isVisible())
         return;
-    const std::vector<NodeRow> rows = store.branchRows();
+    const std::vector<NodeRow> rows = StoreRows::branchRows();
     const bool drawings = traceWithGraphics && gameHasDrawing;
     for (int row = 0; row < rowCount; ++row) {
         if (row < static_cast<int>(rows.size()))
@@ -157,7 +158,7 @@ void WidgetTrace::showLevel(int row, const NodeRow& level, bool drawings)
     setCell(table->item(row, aliveColumn), QStringLiteral("%1 ").arg(level.unknownCount),
             colorForCount(level.unknownCount));
     table->item(row, cellsColumn)->setText(QString::fromStdString(level.cell0));
-    const QColor rowColor = colorFromName(level.color);
+    const QColor rowColor = branchRowColor(level);
     setCell(table->item(row, extraColumn), QString::fromStdString(level.cell2), rowColor);
     QTableWidgetItem* positionItem = table->item(row, positionColumn);
     if (drawings) {
@@ -200,7 +201,7 @@ void WidgetTrace::click_on_position(int row, int column)
     {
         QMutexLocker lock(&control.controlMutex);
         if (row < control.depthUnlocked() - 1) {
-            searchView->showNode(NodeStore::instance().branchIdAt(row));
+            searchView->showNode(NodeStore::instance().branch.idAt(row));
             searchView->update_display();
             opened = true;
         }

@@ -19,29 +19,46 @@ inline ChildVerdict verdictOf(signed char outcome)
     return outcome == Outcome::Win ? ChildVerdict::Skip : ChildVerdict::Keep;
 }
 
-// The child loop of the kinds: each child of game, in the game's order, is set in
-// childGame, normalised and written as text, then judged; a child that decides the node
-// ends the walk (true), a kept one is handed to keep. judge(childGame, text) answers a
-// ChildVerdict; keep(childGame, text) adds the child. The line and the text are the
+// The child loop of the kinds, for those that need no text: each child of game, in the
+// game's order, is set in childGame and normalised, then handed to visit(childGame); a
+// visit that answers true ends the walk, which then answers true. The line is the
 // thread's, so the walk allocates nothing of its own.
-template <typename Judge, typename Keep>
-bool walkNormalChildren(BaseGame& game, BaseGame& childGame, Judge judge, Keep keep)
+template <typename Visit>
+bool walkNormalLines(BaseGame& game, BaseGame& childGame, Visit visit)
 {
     thread_local Line line;
-    thread_local std::string text;
     game.computeLineChildren();
     for (const std::span<const std::uint32_t> child : game.getLineChildren()) {
         line.assign(child.begin(), child.end());
         childGame.setFromLine(line);
         childGame.normalize();
-        childGame.writeText(text);
-        const ChildVerdict verdict = judge(childGame, text);
-        if (verdict == ChildVerdict::Decides)
+        if (visit(childGame))
             return true;
-        if (verdict == ChildVerdict::Keep)
-            keep(childGame, text);
     }
     return false;
+}
+
+// Hands a kept child to keep; answers whether the verdict decides the node.
+template <typename Keep>
+bool keepOrDecide(ChildVerdict verdict, Keep& keep, BaseGame& child, const std::string& text)
+{
+    if (verdict == ChildVerdict::Keep)
+        keep(child, text);
+    return verdict == ChildVerdict::Decides;
+}
+
+// The child loop with texts: each normalised child is also written as text, then judged;
+// a child that decides the node ends the walk (true), a kept one is handed to keep.
+// judge(childGame, text) answers a ChildVerdict; keep(childGame, text) adds the child.
+// The text is the thread's.
+template <typename Judge, typename Keep>
+bool walkNormalChildren(BaseGame& game, BaseGame& childGame, Judge judge, Keep keep)
+{
+    thread_local std::string text;
+    return walkNormalLines(game, childGame, [&](BaseGame& child) {
+        child.writeText(text);
+        return keepOrDecide(judge(child, text), keep, child, text);
+    });
 }
 
 // The same walk over the text children of game, for a kind whose children carry more
@@ -60,11 +77,8 @@ bool walkNormalTextChildren(BaseGame& game, BaseGame& childGame, Admit admit, Ju
         childGame.setFromString(raw);
         childGame.normalize();
         childGame.writeText(text);
-        const ChildVerdict verdict = judge(childGame, text);
-        if (verdict == ChildVerdict::Decides)
+        if (keepOrDecide(judge(childGame, text), keep, childGame, text))
             return true;
-        if (verdict == ChildVerdict::Keep)
-            keep(childGame, text);
     }
     return false;
 }

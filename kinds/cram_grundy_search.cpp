@@ -5,6 +5,7 @@
 #include "engine/node_store.h"
 #include "games/base_game.h"
 #include "games/boards/cell_mask.h"
+#include "kinds/grundy_node.h"
 #include "kinds/nimber_node.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ void CramGrundySearch<Frame>::resetOfThread()
 {
     CramGrundySearch& search = threadSearch();
     search.run = noValue;
-    search.table.clear();
+    search.table.clear(0);
     search.expanded = 0;
 }
 
@@ -64,7 +65,8 @@ void CramGrundySearch<Frame>::startRun(unsigned number)
     if (number == run)
         return;
     run = number;
-    table.clear();
+    table.clear(GrundyNode::tableBytes());
+    storedCells = GrundyNode::storedCells;
     expanded = 0;
     importStoredNimbers();
 }
@@ -152,10 +154,14 @@ void CramGrundySearch<Frame>::poll()
         stopped = true;
 }
 
+// Only small components go to the database unless every one is asked for: the table holds
+// what the search needs, and the database's entries cost many times the table's.
 template <typename Frame>
 void CramGrundySearch<Frame>::decide(std::uint64_t piece, unsigned nimber)
 {
     table.setExact(piece, nimber);
+    if (storedCells > 0 && CellMask::countOf(piece) > storedCells)
+        return;
     thread_local std::string text;
     text.clear();
     Frame::appendText(piece, text);
@@ -177,12 +183,11 @@ void CramGrundySearch<Frame>::addOption(std::uint64_t piece, std::uint64_t domin
     std::array<int, 32> cells;
     int count = 0;
     Frame::forEachPartLeft(piece, domino, [&](std::uint64_t part) {
-        const std::uint64_t corner = Frame::cropped(part);
-        if (Frame::isHalfTurnZero(corner)) {
+        const std::uint64_t canonical = Frame::canonicalUnlessHalfTurnZero(Frame::cropped(part));
+        if (canonical == 0) {
             ++halfTurnZeros;
             return;
         }
-        const std::uint64_t canonical = Frame::canonical(corner);
         table.prefetch(canonical);
         const int size = CellMask::countOf(part);
         int at = count++;

@@ -17,9 +17,10 @@
 // the nim-sum of its parts: every part but the largest is solved exactly, and of the
 // largest the search only asks whether its nimber is the one that gives the value sought,
 // which an option of that value refutes at once. So an option is finished only as far as
-// the value sought needs. Every exact nimber goes to the Nimber database under its
-// normal-form text; what refutes a value stays in the search's own table. Stop, pause and
-// the iteration count of the statistics are served while it runs.
+// the value sought needs. Exact nimbers and refutations stay in the search's own table of
+// bounded size; the exact nimbers of small components, or of all when asked, also go to the
+// Nimber database under their normal-form texts. Stop, pause and the iteration count of the
+// statistics are served while it runs.
 enum class BitBoardStatus { Solved, NotApplicable, Stopped };
 
 // Frame is BitPiece or WideBitPiece: the frame of the pieces the search works on.
@@ -65,6 +66,7 @@ private:
     GrundyTable table;
     std::vector<Level> levels;
     unsigned run = ~0u;
+    int storedCells = 0;
     int depth = 0;
     bool stopped = false;
     std::uint64_t expanded = 0;

@@ -5,6 +5,7 @@
 #include "foundation/diagnostic.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
+#include "kinds/child_walk.h"
 #include "kinds/reused_game.h"
 #include "kinds/rct_store.h"
 
@@ -59,16 +60,11 @@ bool FullTreeNode::computeChildren(std::vector<BaseNode>& children)
 {
     BaseGame& game = reusedGame(GameSlot::Position);
     game.setFromLine(position);
-    game.computeLineChildren();
-    BaseGame& child = reusedGame(GameSlot::Child);
     std::set<Line> lines;
-    thread_local Line line;
-    for (const std::span<const std::uint32_t> childLine : game.getLineChildren()) {
-        line.assign(childLine.begin(), childLine.end());
-        child.setFromLine(line);
-        child.normalize();
+    walkNormalLines(game, reusedGame(GameSlot::Child), [&lines](const BaseGame& child) {
         lines.insert(child.toLine());
-    }
+        return false;
+    });
     children.reserve(lines.size());
     for (const Line& line : lines) {
         auto& node = static_cast<FullTreeNode&>(*children.emplace_back(FullTreeKind, part).concrete());

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace {
 
 BaseRegistry& registry() { return BaseRegistry::instance(); }
@@ -37,7 +39,22 @@ bool smallerComponent(const std::string& a, const std::string& b)
 }
 
 bool GrundyNode::useBitBoards = true;
+int GrundyNode::tableMegabytes = 0;
+int GrundyNode::storedCells = GrundyNode::defaultStoredCells;
 std::atomic<unsigned> GrundyNode::computation {0};
+
+// By default a thirty-second of the machine's memory, from 16 MB to 1 GB: the machine is
+// often shared, and the Nimber database needs room too.
+std::size_t GrundyNode::tableBytes()
+{
+    if (tableMegabytes > 0)
+        return static_cast<std::size_t>(tableMegabytes) << 20;
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    const std::size_t memory = pages > 0 && pageSize > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize)
+                                                         : std::size_t {1} << 33;
+    return std::clamp(memory / 32, std::size_t {16} << 20, maxDefaultTableBytes);
+}
 
 void GrundyNode::decideNimber(unsigned value)
 {
@@ -278,6 +295,12 @@ Interface GrundyNode::getInterface()
     interface.name = "Grundy";
     addDatabasePair(interface, NimberNode::nimberBase, 0, "Nimber");
     addCheckParameters(interface);
+    interface.addLabel("Table size (MB, 0 from memory) :", 1, 0);
+    interface.addInteger(0, 1 << 20, 0, 1, 1);
+    interface.linkInt(tableMegabytes, "grundyTableMB");
+    interface.addLabel("Database up to cells (0 all) :", 2, 0);
+    interface.addInteger(0, 1000, defaultStoredCells, 2, 1);
+    interface.linkInt(storedCells, "grundyBaseCells");
     return interface;
 }
 

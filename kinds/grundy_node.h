@@ -4,6 +4,7 @@
 #include "engine/kind_node.h"
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
 
     // Off, every component goes through the game interface, as in a check computation.
     static bool useBitBoards;
+    // The size of the bit-board search's table in MB; 0 takes it from the machine's memory.
+    static int tableMegabytes;
+    // The bit-board search stores in the Nimber database the components of at most this many
+    // cells; 0 stores every component.
+    static int storedCells;
     // Counts the computations started, so that a search's table serves one computation only.
     static std::atomic<unsigned> computation;
 
@@ -45,6 +51,9 @@ public:
     bool answer = false;
 
     GrundyNode() = default;
+
+    // The table size the settings ask for, in bytes.
+    static std::size_t tableBytes();
 
     int initialPart() override { return Mex; }
     unsigned possibleGames() override { return familyBit(ImpartialFamily); }
@@ -68,6 +77,9 @@ public:
     std::string extraColumnTitle() override { return "Nimber"; }
 
 private:
+    static constexpr int defaultStoredCells = 12;
+    static constexpr std::size_t maxDefaultTableBytes = std::size_t {1} << 30;
+
     // A Mex step found an option of the value sought.
     bool foundSought = false;
 

@@ -1,47 +1,109 @@
 #include "kinds/grundy_table.h"
 
+#include "games/boards/cell_mask.h"
+
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 constexpr std::size_t initialSlots = std::size_t {1} << 16;
+// At its limit a store looks this far along the probe sequence for the cheapest entry.
+constexpr int replacementProbes = 8;
+
+// What an entry would cost to compute again, in the order of its cells, then exact before refuted.
+int costOf(std::uint64_t word)
+{
+    return CellMask::countOf(word & GrundyTable::keyMask) * 2 + ((word >> GrundyTable::keyBits & GrundyTable::exactFlag) != 0);
+}
 
 }
 
 GrundyTable::GrundyTable()
 {
-    resize(initialSlots);
+    clear(0);
 }
 
-void GrundyTable::clear()
+void GrundyTable::clear(std::size_t limitBytes)
 {
     std::vector<std::uint64_t>().swap(words);
     count = 0;
+    maxSlots = std::max(initialSlots, limitBytes / slotBytes);
     resize(initialSlots);
 }
 
 void GrundyTable::set(std::uint64_t key, unsigned state)
 {
-    if ((count + 1) * 4 > words.size() * 3)
-        resize(words.size() * 2);
+    const std::uint64_t word = key | (static_cast<std::uint64_t>(state) << keyBits);
     std::size_t slot = slotOf(key);
     while (words[slot] != 0 && (words[slot] & keyMask) != key)
-        slot = (slot + 1) & mask;
-    if (words[slot] == 0)
-        ++count;
-    words[slot] = key | (static_cast<std::uint64_t>(state) << keyBits);
+        slot = next(slot);
+    if (words[slot] != 0) {
+        words[slot] = word;
+        return;
+    }
+    if ((count + 1) * 4 > words.size() * 3) {
+        if (words.size() >= maxSlots && !makeRoomFor(word))
+            return;
+        if (words.size() < maxSlots)
+            resize(std::min(words.size() * 2, maxSlots));
+        slot = slotOf(key);
+        while (words[slot] != 0)
+            slot = next(slot);
+    }
+    ++count;
+    words[slot] = word;
+}
+
+// Erases the cheapest entry of the first slots from the new entry's home, when it costs no
+// more than the new entry; false when there is none.
+bool GrundyTable::makeRoomFor(std::uint64_t word)
+{
+    std::size_t slot = slotOf(word & keyMask);
+    std::size_t cheapest = words.size();
+    int cheapestCost = INT_MAX;
+    for (int probe = 0; probe < replacementProbes; ++probe, slot = next(slot)) {
+        if (words[slot] == 0)
+            continue;
+        const int cost = costOf(words[slot]);
+        if (cost <= cheapestCost) {
+            cheapest = slot;
+            cheapestCost = cost;
+        }
+    }
+    if (cheapest == words.size())
+        return false;
+    erase(cheapest);
+    return true;
+}
+
+// Empties the slot and moves back the entries after it that may move, so that no probe
+// sequence is cut.
+void GrundyTable::erase(std::size_t slot)
+{
+    std::size_t hole = slot;
+    const auto distance = [&](std::size_t from, std::size_t to) { return to >= from ? to - from : to + words.size() - from; };
+    for (std::size_t follower = next(hole); words[follower] != 0; follower = next(follower)) {
+        const std::size_t home = slotOf(words[follower] & keyMask);
+        if (distance(home, follower) >= distance(hole, follower)) {
+            words[hole] = words[follower];
+            hole = follower;
+        }
+    }
+    words[hole] = 0;
+    --count;
 }
 
 void GrundyTable::resize(std::size_t slotCount)
 {
     std::vector<std::uint64_t> old(slotCount, 0);
     old.swap(words);
-    mask = slotCount - 1;
-    shift = 64 - __builtin_ctzll(slotCount);
     for (const std::uint64_t word : old) {
         if (word == 0)
             continue;
         std::size_t slot = slotOf(word & keyMask);
         while (words[slot] != 0)
-            slot = (slot + 1) & mask;
+            slot = next(slot);
         words[slot] = word;
     }
 }

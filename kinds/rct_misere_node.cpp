@@ -9,17 +9,21 @@
 #include "games/start_position.h"
 #include "kinds/check_pair.h"
 #include "kinds/check_priority.h"
+#include "kinds/child_walk.h"
 #include "kinds/children_cache.h"
 #include "kinds/rct_store.h"
 #include "kinds/reused_game.h"
+#include "kinds/tree_builder.h"
 #include "vocabulary/outcome.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 bool RctMisereNode::computeOutcome = true;
 int RctMisereNode::misereBase = -1;
 unsigned char RctMisereNode::misereGrundyCandidate = 0;
+int RctMisereNode::treeBuildSize = 0;
 std::atomic<unsigned> RctMisereNode::computation {0};
 
 namespace {
@@ -44,12 +48,23 @@ void RctMisereNode::createBases()
                                                          "[Misere_Complex:Losing_Position+Rcts]", RctMisereKind);
 }
 
-void RctMisereNode::normalize(MisereComplex& complex, BaseGame& game)
+bool RctMisereNode::componentTree(const Line& component, const BaseGame& componentGame, bool buildTrees, Rct& tree)
+{
+    if (RctStore::instance().findPositionTree(componentGame.toString(), tree))
+        return true;
+    if (!buildTrees || TreeBuilder::sizeOf(componentGame) > treeBuildSize)
+        return false;
+    tree = TreeBuilder::ofThread().treeOf(component);
+    return true;
+}
+
+void RctMisereNode::normalize(MisereComplex& complex, BaseGame& game, bool buildTrees)
 {
     if (game.isTerminal())
         return;
     RctStore& store = RctStore::instance();
-    if (!BaseRegistry::instance().baseIsEmpty(store.positionsBase())) {
+    buildTrees = buildTrees && treeBuildSize > 0;
+    if (buildTrees || !BaseRegistry::instance().baseIsEmpty(store.positionsBase())) {
         const std::uint32_t terminator = game.lineTerminator();
         thread_local Line unknown;
         unknown.clear();
@@ -58,7 +73,7 @@ void RctMisereNode::normalize(MisereComplex& complex, BaseGame& game)
         for (const Line& component : game.lineComponents()) {
             componentGame.setFromLine(component);
             Rct tree;
-            if (store.findPositionTree(componentGame.toString(), tree)) {
+            if (componentTree(component, componentGame, buildTrees, tree)) {
                 complex.rcts.push_back(tree);
                 found = true;
                 continue;
@@ -87,9 +102,10 @@ signed char RctMisereNode::immediateResultOf(const MisereComplex& complex, bool 
     return Outcome::Unknown;
 }
 
-signed char RctMisereNode::evaluate(MisereComplex& complex, BaseGame& game, std::string& text, bool check)
+signed char RctMisereNode::evaluate(MisereComplex& complex, BaseGame& game, std::string& text, bool check,
+                                    bool buildTrees)
 {
-    normalize(complex, game);
+    normalize(complex, game, buildTrees);
     text = complex.text(game.toString());
     return immediateResultOf(complex, game.isTerminal(), text, check);
 }
@@ -99,7 +115,7 @@ bool RctMisereNode::tryImmediateResult()
     BaseGame& game = reusedGame(GameSlot::Position);
     game.setFromLine(position.line);
     std::string text;
-    result = evaluate(position, game, text, isCheck);
+    result = evaluate(position, game, text, isCheck, true);
     return result != Outcome::Unknown;
 }
 
@@ -119,16 +135,29 @@ bool RctMisereNode::keepChild(std::vector<BaseNode>& children, MisereComplex&& c
     return false;
 }
 
-bool RctMisereNode::addLineChild(std::vector<BaseNode>& children, BaseGame& child)
+ChildVerdict RctMisereNode::judgeLineChild(BaseGame& child, MisereComplex& complex, std::string& text) const
 {
-    MisereComplex complex {child.toLine(), position.parity, position.rcts};
-    std::string text;
-    const signed char outcome = evaluate(complex, child, text, isCheck);
+    complex.line = child.toLine();
+    complex.parity = position.parity;
+    complex.rcts = position.rcts;
+    return verdictOf(evaluate(complex, child, text, isCheck, true));
+}
+
+void RctMisereNode::keepLineChild(std::vector<BaseNode>& children, const BaseGame& child, MisereComplex&& complex,
+                                  std::string&& text)
+{
     thread_local MoveOrdering ordering;
     ordering.param.clear();
-    if (outcome == Outcome::Unknown)
-        child.fillMoveOrdering(ordering);
-    return keepChild(children, std::move(complex), outcome, std::move(text), ordering.param);
+    child.fillMoveOrdering(ordering);
+    keepChild(children, std::move(complex), Outcome::Unknown, std::move(text), ordering.param);
+}
+
+void RctMisereNode::decideByLosingChild(std::vector<BaseNode>& children)
+{
+    result = Outcome::Win;
+    for (BaseNode& child : children)
+        recycle(child);
+    children.clear();
 }
 
 // The normal children of a line met before come from the thread's cache; moving and
@@ -138,13 +167,24 @@ bool RctMisereNode::addLineChildren(std::vector<BaseNode>& children, const std::
 {
     BaseGame& game = reusedGame(GameSlot::Position);
     BaseGame& child = reusedGame(GameSlot::Child);
+    MisereComplex complex;
+    std::string text;
+    const auto judge = [&](BaseGame& lineChild) { return judgeLineChild(lineChild, complex, text); };
+    const auto keep = [&](const BaseGame& lineChild, const std::string&) {
+        keepLineChild(children, lineChild, std::move(complex), std::move(text));
+    };
     ChildrenCache* cache = game.worthKeepingChildren() ? &ChildrenCache::ofThread(computation, chosenGame) : nullptr;
     const ChildrenCache::Children* kept = cache ? cache->find(lineText) : nullptr;
     if (kept) {
         for (std::size_t i = 0; i < kept->size(); ++i) {
             child.setFromString(std::string(kept->text(i)));
-            if (addLineChild(children, child))
+            const ChildVerdict verdict = judge(child);
+            if (verdict == ChildVerdict::Decides) {
+                decideByLosingChild(children);
                 return true;
+            }
+            if (verdict == ChildVerdict::Keep)
+                keep(child, lineText);
         }
         if (kept->isComplete())
             return false;
@@ -152,23 +192,17 @@ bool RctMisereNode::addLineChildren(std::vector<BaseNode>& children, const std::
     std::optional<ChildrenCache::Continuation> walk;
     if (cache)
         walk.emplace(*cache, lineText, kept);
-    game.computeLineChildren();
-    thread_local Line line;
-    for (const std::span<const std::uint32_t> childLine : game.getLineChildren()) {
-        line.assign(childLine.begin(), childLine.end());
-        child.setFromLine(line);
-        child.normalize();
-        if (walk && !walk->isNew(child.toString()))
-            continue;
-        if (addLineChild(children, child)) {
-            if (walk)
-                walk->keep(false);
-            return true;
-        }
-    }
+    const auto judgeNew = [&](BaseGame& lineChild, const std::string& childText) {
+        if (walk && !walk->isNew(childText))
+            return ChildVerdict::Skip;
+        return judge(lineChild);
+    };
+    const bool decided = walkNormalChildren(game, child, judgeNew, keep);
     if (walk)
-        walk->keep(true);
-    return false;
+        walk->keep(!decided);
+    if (decided)
+        decideByLosingChild(children);
+    return decided;
 }
 
 void RctMisereNode::addTreeChildren(std::vector<BaseNode>& children, bool& decided, const std::string& lineText,
@@ -271,7 +305,7 @@ void RctMisereNode::computeMoveOrdering()
     BaseGame& game = reusedGame(GameSlot::Child);
     game.setFromLine(copy.line);
     std::string text;
-    const signed char known = evaluate(copy, game, text, false);
+    const signed char known = evaluate(copy, game, text, false, true);
     if (known != Outcome::Unknown)
         moveOrdering.key = checkPriority(known);
 }
@@ -297,8 +331,44 @@ void RctMisereNode::initStartPosition()
 {
     position = MisereComplex {startPosition().line, false, {}};
     RctStore::instance().startTrees(true);
+    startTreeBuilding();
     misereGrundyCandidate = 0;
     ++computation;
+}
+
+// Without loaded trees the kind builds those it needs: first the trees of the game's seed,
+// a small start position whose components are most of those a search meets, then those of
+// the small components it meets that the seed did not give.
+void RctMisereNode::startTreeBuilding()
+{
+    treeBuildSize = 0;
+    if (!BaseRegistry::instance().baseIsEmpty(RctStore::posRctBase))
+        return;
+    treeBuildSize = TreeBuilder::sizeWorthBuilding();
+    TreeBuilder::resetOfThread();
+    TreeBuilder& builder = TreeBuilder::ofThread();
+    BaseGame seed(chosenGame);
+    seed.setFromLine(seed.treeSeedLine());
+    if (!seed.toLine().empty()) {
+        seed.normalize();
+        Diagnostic() << "Rct Misere: no trees loaded, computing first the trees of " << seed.toString();
+        builder.treeOf(seed.toLine());
+        Diagnostic() << "Rct Misere: " << builder.builtTrees() << " position trees computed";
+    }
+    if (treeBuildSize > 0)
+        Diagnostic() << "Rct Misere: " << (seed.toLine().empty() ? "no trees loaded, " : "")
+                     << "the trees of the components of up to " << treeBuildSize << ' ' << sizeUnit()
+                     << " are computed as they are met";
+}
+
+// The chosen game's size title as a word of a sentence: "lives", "cells".
+std::string RctMisereNode::sizeUnit()
+{
+    std::string unit = BaseGame(chosenGame).sizeTitle();
+    while (!unit.empty() && unit.back() == ' ')
+        unit.pop_back();
+    std::transform(unit.begin(), unit.end(), unit.begin(), [](unsigned char c) { return std::tolower(c); });
+    return unit;
 }
 
 std::string RctMisereNode::resultString()
@@ -317,7 +387,7 @@ std::vector<std::string> RctMisereNode::positionInfo(const std::string& position
     game.setFromString(positionText);
     MisereComplex complex {game.toLine(), false, {}};
     std::string text;
-    const signed char outcome = evaluate(complex, game, text, isCheck);
+    const signed char outcome = evaluate(complex, game, text, isCheck, false);
     if (outcome == Outcome::Unknown)
         return {};
     if (outcome == Outcome::Loss)

@@ -11,10 +11,12 @@
 #include "kinds/check_priority.h"
 #include "kinds/child_walk.h"
 #include "kinds/padded_number.h"
+#include "kinds/score_table.h"
 #include "vocabulary/compression_setting.h"
 #include "vocabulary/outcome.h"
 
 #include <algorithm>
+#include <cstdio>
 
 bool ScoreNode::computeOutcome = true;
 int ScoreNode::startContractPart = 4;
@@ -25,12 +27,16 @@ int ScoreNode::winPurge = 300;
 int ScoreNode::scoreBase = -1;
 int ScoreNode::scoreAuxBase = -1;
 int ScoreNode::scoreWBase = -1;
+int ScoreNode::scoreTableMegabytes = 0;
 int ScoreNode::startCoins = 0;
 int ScoreNode::startBoxes = 0;
 
 namespace {
 
 constexpr int maxContract = 250;
+// A score search raises the root's contract one past the boxes the first player secures,
+// so that the boards it computes have fewer boxes than the largest contract.
+constexpr int maxBoxes = maxContract - 1;
 
 // The games of a node's position and of its children, one per thread, kept for reuse.
 enum class Slot { Position, Child, Probe };
@@ -54,6 +60,13 @@ void ScoreNode::resetRunState()
     startBoxes = 0;
     for (DotsAndBoxes& game : keptDots)
         game = DotsAndBoxes();
+    table().resize(0);
+}
+
+ScoreTable& ScoreNode::table()
+{
+    static ScoreTable bounds;
+    return bounds;
 }
 
 void ScoreNode::createBases()
@@ -92,8 +105,10 @@ ScoreRange ScoreNode::knownRange(const std::string& key, bool check, bool& known
 {
     ScoreRange range;
     known = false;
+    // With the win table, ScoreWBase holds only what a file brought, often nothing.
     if (!lossOnly) {
-        if (registry().findPosition(key, scoreWBase, check)) {
+        if (!registry().baseIsEmpty(check ? scoreWBase + 1 : scoreWBase)
+            && registry().findPosition(key, scoreWBase, check)) {
             range.read(registry().currentStringValue());
             known = true;
         }
@@ -129,7 +144,12 @@ signed char ScoreNode::immediateResultOf(const DotsAndBoxes& game, const std::st
     else
         key = position;
     bool known = false;
-    const ScoreRange stored = knownRange(key, check, known);
+    ScoreRange stored = knownRange(key, check, known);
+    ScoreRange guide;
+    if (!check && table().isOn() && table().find(key, guide)) {
+        stored.merge(guide);
+        known = true;
+    }
     if (!known)
         return Outcome::Unknown;
     if (stored.minimum >= contract)
@@ -152,6 +172,19 @@ bool ScoreNode::tryImmediateResult()
     return result != Outcome::Unknown;
 }
 
+// The root's score is found: how well the table of win bounds served the search.
+void ScoreNode::reportTable()
+{
+    if (!table().isOn())
+        return;
+    const ScoreTable::Figures& figures = table().figures();
+    const double rate = figures.lookups == 0 ? 0.0 : 100.0 * static_cast<double>(figures.hits) / figures.lookups;
+    char percent[16];
+    std::snprintf(percent, sizeof percent, "%.1f", rate);
+    Diagnostic() << "Win table: " << figures.lookups << " lookups, " << figures.hits << " hits (" << percent
+                 << "%), " << figures.stores << " stores, " << figures.capacity << " entries";
+}
+
 void ScoreNode::storeRange(const std::string& key, const ScoreRange& range, bool check)
 {
     const int index = check ? scoreWBase + 1 : scoreWBase;
@@ -164,6 +197,11 @@ void ScoreNode::storeRange(const std::string& key, const ScoreRange& range, bool
 void ScoreNode::storeWinBound(int coins)
 {
     const std::string key = keyOf(position);
+    // The root's bounds stay in the databases: they are its score.
+    if (!isCheck && !lossOnly && table().isOn() && getPart() != FindScore) {
+        table().raiseMinimum(key, contract, coins);
+        return;
+    }
     ScoreRange range;
     range.lowerMaximum(coins);
     if (!lossOnly && registry().findPosition(key, scoreWBase, isCheck))
@@ -290,8 +328,13 @@ bool ScoreNode::updateWithChild(const BaseNode& child)
 
 bool ScoreNode::resultIsComplete()
 {
-    if (getPart() != FindScore || result != Outcome::Win)
+    if (getPart() != FindScore)
         return true;
+    // Only the root searches for a score.
+    if (result != Outcome::Win) {
+        reportTable();
+        return true;
+    }
     if (contract >= maxContract) {
         reportError("Too big contract in ScoreNode::resultIsComplete", true);
         return true;
@@ -338,6 +381,10 @@ Interface ScoreNode::getInterface()
     interface.linkBool(useWinPurge, "usewinpurge");
     interface.addInteger(0, 9999, 300, 1, 3);
     interface.linkInt(winPurge, "winpurge");
+    interface.addLabel("Win table (MB):", 4, 2);
+    interface.addInteger(0, 65536, 0, 4, 3);
+    interface.setToolTip("Keeps the search's win bounds in a table of this size instead of ScoreWBase; 0 for none.");
+    interface.linkInt(scoreTableMegabytes, "scoreTableMB");
     interface.addCheckBox("Activate check", false, 2, 2);
     interface.linkBool(isCheck, "isCheck");
     interface.addLabel("Random cycles:", 2, 3);
@@ -360,6 +407,23 @@ void ScoreNode::initStartPosition()
     const int wanted = computeOutcome ? startContractPart - startCoins : 0;
     contract = static_cast<unsigned char>(wanted < 0 ? 0 : wanted);
     result = Outcome::Unknown;
+    table().resize(scoreTableMegabytes);
+}
+
+std::string ScoreNode::startFault()
+{
+    std::string board = startPosition().text;
+    const int inHand = takePrefix(board);
+    DotsAndBoxes game;
+    game.setFromString(board);
+    const int coins = game.coinCount();
+    if (coins > maxBoxes)
+        return "the board has " + std::to_string(coins) + " boxes; the Score kind computes at most "
+            + std::to_string(maxBoxes);
+    if (computeOutcome && startContractPart > coins + inHand)
+        return "startContractPart=" + std::to_string(startContractPart) + " asks for more than the "
+            + std::to_string(coins + inHand) + " boxes of the board";
+    return {};
 }
 
 std::string ScoreNode::resultString()

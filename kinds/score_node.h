@@ -7,6 +7,7 @@
 #include <string>
 
 class DotsAndBoxes;
+class ScoreTable;
 
 // Dots-and-Boxes by score: a node is a position with a contract c, a Win when the player
 // to move can make sure of at least c of the coins still on the board. The root of a
@@ -30,6 +31,8 @@ public:
     static int scoreBase;
     static int scoreAuxBase;
     static int scoreWBase;
+    // Megabytes of the table of the search's win bounds; 0 keeps them in ScoreWBase.
+    static int scoreTableMegabytes;
     // Coins of the start position's own prefix, which belong to the first player.
     static int startCoins;
     // Coins of the start position, its prefix included: the boxes of the whole game.
@@ -51,6 +54,7 @@ public:
     void computeMoveOrdering() override;
     Interface getInterface() override;
     void initStartPosition() override;
+    std::string startFault() override;
     std::string resultString() override;
     std::vector<std::string> positionInfo(const std::string& positionText) override;
     std::vector<std::string> displayStrings() override;
@@ -80,6 +84,8 @@ public:
     static int takePrefix(std::string& text);
     // The score of the first player for a score found on the board of the start position.
     static int firstPlayerScore(int boardScore) { return boardScore + startCoins; }
+    // The table of the win bounds that only guide the search, of the computing thread.
+    static ScoreTable& table();
 
 private:
     // The immediate result of the couple of a built game and this contract.
@@ -88,6 +94,7 @@ private:
                                          bool check);
     // Stores that the player to move reaches the contract from a position of that many coins.
     void storeWinBound(int coins);
+    static void reportTable();
     static void storeRange(const std::string& key, const ScoreRange& range, bool check);
     // Reports, during a check computation, how a re-proved range of a key meets the normal bases.
     static void compareWithNormalBases(const std::string& key, const ScoreRange& proved, bool provedLoss);

@@ -14,6 +14,7 @@
 #include "setup/traversal_choice.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <limits>
 #include <string_view>
@@ -31,10 +32,18 @@ void createAllBasesOnce()
     (void)created;
 }
 
+// Names typed on a command line are matched without regard to case: "nimber" is Nimber.
+bool sameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 int findByName(const std::vector<Interface>& interfaces, const std::string& name)
 {
     for (std::size_t i = 0; i < interfaces.size(); ++i)
-        if (interfaces[i].name == name)
+        if (sameName(interfaces[i].name, name))
             return static_cast<int>(i);
     return -1;
 }
@@ -56,6 +65,18 @@ bool parseBool(const std::string& text, bool& value)
 bool isSettable(const Parameter& parameter)
 {
     return !parameter.linkName.empty() && parameter.kind != Parameter::Database && parameter.kind != Parameter::Hidden;
+}
+
+// Why a run without the window refuses a parameter that the panels show, or an empty text.
+std::string headlessRefusal(const std::string& linkName, int game)
+{
+    if (linkName == "refreshTime")
+        return "refreshTime only paces the window's refresh";
+    if (linkName == "traceWithGraphics")
+        return "traceWithGraphics only changes the window's views";
+    if (linkName == "useCompression" && game != DotsAndBoxesGame)
+        return "useCompression is for Dots-and-Boxes only";
+    return {};
 }
 
 std::string describe(const Parameter& parameter)
@@ -113,9 +134,13 @@ std::string ComputationSetup::setParameter(const std::string& key, const std::st
         for (Parameter& parameter : interface->parameters) {
             if (!isSettable(parameter))
                 continue;
-            accepted.push_back(describe(parameter));
-            if (parameter.linkName != key)
+            const std::string refusal = headlessRefusal(parameter.linkName, game);
+            if (refusal.empty())
+                accepted.push_back(describe(parameter));
+            if (!sameName(parameter.linkName, key))
                 continue;
+            if (!refusal.empty())
+                return refusal;
             if (parameter.kind == Parameter::Integer) {
                 int number = 0;
                 const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
@@ -143,11 +168,30 @@ std::string ComputationSetup::setParameter(const std::string& key, const std::st
     return "unknown parameter '" + key + "'; accepted: " + list;
 }
 
+bool ComputationSetup::readBool(const std::string& text, bool& value)
+{
+    return parseBool(text, value);
+}
+
+bool ComputationSetup::areOneChoice(const std::string& first, const std::string& second, int kind, int game,
+                                    int traversal)
+{
+    const auto isRadio = [](const Interface& interface, const std::string& key) {
+        return std::any_of(interface.parameters.begin(), interface.parameters.end(), [&](const Parameter& parameter) {
+            return parameter.kind == Parameter::Radio && parameter.linkName == key;
+        });
+    };
+    for (const Interface* interface : chosenInterfaces(kind, game, traversal))
+        if (isRadio(*interface, first) && isRadio(*interface, second))
+            return true;
+    return false;
+}
+
 const Parameter* ComputationSetup::findParameter(const std::string& key, int kind, int game, int traversal)
 {
     for (Interface* interface : chosenInterfaces(kind, game, traversal))
         for (const Parameter& parameter : interface->parameters)
-            if (isSettable(parameter) && parameter.linkName == key)
+            if (isSettable(parameter) && sameName(parameter.linkName, key))
                 return &parameter;
     return nullptr;
 }
@@ -162,7 +206,7 @@ const std::pair<std::string_view, std::string_view> formerDatabaseKeys[] = {
 std::string_view currentDatabaseKey(std::string_view key)
 {
     for (const auto& [former, current] : formerDatabaseKeys)
-        if (key == former)
+        if (sameName(key, former))
             return current;
     return key;
 }
@@ -173,7 +217,7 @@ int ComputationSetup::databaseIndex(int kind, const std::string& key) const
 {
     const std::string_view name = currentDatabaseKey(key);
     for (const Parameter& parameter : kindInterfaces[kind].parameters)
-        if (parameter.kind == Parameter::Database && !parameter.linkName.empty() && parameter.linkName == name)
+        if (parameter.kind == Parameter::Database && !parameter.linkName.empty() && sameName(parameter.linkName, name))
             return parameter.intValue;
     return -1;
 }
@@ -238,9 +282,11 @@ std::string ComputationSetup::commit(int kind, int game, int traversal)
     gameInterfaces[game].applyToLinks();
     // A bad given position is refused once, here, rather than met at every step.
     const BaseGame chosen(game);
-    const std::string fault = chosen.startPositionFault();
-    if (fault.empty())
+    std::string fault = chosen.startPositionFault();
+    if (fault.empty()) {
         chosen.publishStartPosition();
+        fault = BaseNode(kind, 0).startFault();
+    }
     traversalInterfaces[chosenTraversal].applyToLinks();
     options.applyToLinks();
     return fault;

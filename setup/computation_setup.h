@@ -19,18 +19,23 @@ public:
     std::vector<Interface> traversalInterfaces;
     Interface options;
 
-    // Module numbers by their names in the interface; -1 when there is none.
+    // Module numbers by their names in the interface, in any case; -1 when there is none.
     int findKind(const std::string& name) const;
     int findGame(const std::string& name) const;
     int findTraversal(const std::string& name) const;
     bool kindIsOfferedFor(int kind, int game) const;
 
-    // Sets a parameter of the chosen modules by its link name, checking its type and
-    // range; returns an error text naming what is accepted, or an empty text.
+    // Sets a parameter of the chosen modules by its link name, in any case, checking its
+    // type and range; returns an error text naming what is accepted, or an empty text.
+    // Parameters that only the window reads are refused, and not named as accepted.
     std::string setParameter(const std::string& key, const std::string& value, int kind, int game, int traversal);
-    // The settable parameter of the chosen modules linked as key, or null.
+    // The settable parameter of the chosen modules linked as key (in any case), or null.
     const Parameter* findParameter(const std::string& key, int kind, int game, int traversal);
-    // Index of the database named key (or a former spelling of it) in the kind's tab, or -1.
+    // Whether two keys are radio buttons of one tab of the chosen modules: one choice.
+    bool areOneChoice(const std::string& first, const std::string& second, int kind, int game, int traversal);
+    // Reads a true or false value as setParameter does; false for a text that is neither.
+    static bool readBool(const std::string& text, bool& value);
+    // Index of the database named key (in any case, or a former spelling of it) in the kind's tab, or -1.
     int databaseIndex(int kind, const std::string& key) const;
     std::vector<std::string> databaseKeys(int kind) const;
 
@@ -44,8 +49,8 @@ public:
 
     // Copies the chosen panels' values into the modules and fixes the settings of
     // the next computation, in the window's order: kind, game, traversal, options.
-    // Returns why the given start position is refused, or an empty text once it is
-    // published.
+    // Returns why the given start position is refused, by the game or by the kind that
+    // is to compute it, or an empty text once it is published.
     std::string commit(int kind, int game, int traversal);
 
     // Puts every process-wide setting and the engine's shared state back as a process starts

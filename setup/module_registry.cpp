@@ -24,6 +24,7 @@
 #include "kinds/score_node.h"
 #include "kinds/rct_misere_node.h"
 #include "kinds/reused_game.h"
+#include "kinds/tree_builder.h"
 #include "kinds/unbuilt_kind.h"
 #include "kinds/win_loss_node.h"
 #include "setup/process_reset.h"
@@ -56,6 +57,8 @@ void registerNodeKinds()
     registerResetter("RctMisereNode run state", [] {
         RctMisereNode::computation = 0;
         RctMisereNode::misereGrundyCandidate = 0;
+        RctMisereNode::treeBuildSize = 0;
+        TreeBuilder::resetOfThread();
     });
     [[maybe_unused]] const int fullTree = registerNodeKind(std::make_unique<FullTreeNode>());
     [[maybe_unused]] const int score = registerNodeKind(std::make_unique<ScoreNode>());

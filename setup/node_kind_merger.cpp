@@ -38,6 +38,10 @@ std::string NodeKindMerger::keyFault(int nodeKind, std::string_view key)
     const std::vector<int>& games = gamesComputedBy(nodeKind);
     if (games.empty())
         return {};
+    // A Cram board with every cell covered normalises to the empty text, and the tree kinds
+    // store it as every other position they meet.
+    if (key.empty() && std::find(games.begin(), games.end(), static_cast<int>(CramGame)) != games.end())
+        return {};
     // The keys of a file are mostly of one game: ask the game of the last key first.
     if (lastGame >= 0 && std::find(games.begin(), games.end(), lastGame) != games.end()
         && gamePrototype(lastGame)->positionTextFault(key).empty())

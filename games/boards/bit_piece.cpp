@@ -72,30 +72,39 @@ std::uint64_t transposed(std::uint64_t cells)
 
 // Images of the same shape only compete: with fewer rows than columns the four that keep
 // the shape, with more the four turned ones, with as many all eight. A turned image of a
-// wide frame is met only for pieces no taller than wide after the turn, which fit it.
+// wide frame is met only for pieces no taller than wide after the turn, which fit it. One
+// of the four is the half-turned piece, or the half-turned turned piece, which tells
+// whether the piece is its own image under the half-turn.
 template <int Stride>
-std::uint64_t BitFrame<Stride>::canonical(std::uint64_t cells)
+std::uint64_t BitFrame<Stride>::canonicalImage(std::uint64_t cells, bool dropHalfTurnZero)
 {
     const int rows = rowsOf(cells);
     const int columns = columnsOf(cells);
+    const bool centreFree = ((rows & 1) == 0 && (columns & 1) == 0) || (cells >> ((rows / 2) * Stride + columns / 2) & 1) == 0;
     std::uint64_t best = ~0ULL;
     if (rows <= columns) {
         const std::uint64_t flipped = upsideDown<Stride>(cells, rows);
+        const std::uint64_t halfTurned = mirrored<Stride>(flipped, columns);
+        if (dropHalfTurnZero && halfTurned == cells && centreFree)
+            return 0;
         best = cells;
         keepSmaller(best, flipped);
         keepSmaller(best, mirrored<Stride>(cells, columns));
-        keepSmaller(best, mirrored<Stride>(flipped, columns));
+        keepSmaller(best, halfTurned);
     }
     if (rows >= columns) {
         const std::uint64_t turned = transposed<Stride>(cells);
         const std::uint64_t flipped = upsideDown<Stride>(turned, columns);
+        const std::uint64_t halfTurned = mirrored<Stride>(flipped, rows);
+        if (dropHalfTurnZero && halfTurned == turned && centreFree)
+            return 0;
         if (rows > columns)
             best = turned;
         else
             keepSmaller(best, turned);
         keepSmaller(best, flipped);
         keepSmaller(best, mirrored<Stride>(turned, rows));
-        keepSmaller(best, mirrored<Stride>(flipped, rows));
+        keepSmaller(best, halfTurned);
     }
     return best;
 }

@@ -137,7 +137,9 @@ struct BitFrame {
     }
 
     // The canonical image of a cropped piece.
-    static std::uint64_t canonical(std::uint64_t cells);
+    static std::uint64_t canonical(std::uint64_t cells) { return canonicalImage(cells, false); }
+    // The same, or 0 for a piece of nimber 0 by the half-turn, as isHalfTurnZero tells.
+    static std::uint64_t canonicalUnlessHalfTurnZero(std::uint64_t cells) { return canonicalImage(cells, true); }
 
     // A table in the fast form of the boards that fits the frame, as its cropped cells; false
     // when it does not fit or has no empty cell.
@@ -146,6 +148,9 @@ struct BitFrame {
 
     // Appends the text of the piece as a canonical table ("F").
     static void appendText(std::uint64_t cells, std::string& text);
+
+private:
+    static std::uint64_t canonicalImage(std::uint64_t cells, bool dropHalfTurnZero);
 };
 
 using BitPiece = BitFrame<8>;

@@ -276,6 +276,20 @@ void Position::publishStartPosition() const
                                           : startLine(settings.startingSpots, settings.topology);
 }
 
+// Five spots on the plane: their trees take a few seconds and serve every larger start
+// (measured on 12 spots, see the README); a smaller start, of as many lives as a given
+// position has, is its own seed. The other surfaces have no measured seed.
+Line Position::treeSeedLine() const
+{
+    constexpr int seedSpots = 5;
+    const SproutsSettings& settings = sproutsSettings();
+    if (settings.topology != 0)
+        return {};
+    const int spots = settings.isGivenPosition ? (lives(textToLine(settings.givenPosition)) + 2) / 3
+                                               : settings.startingSpots;
+    return startLine(std::clamp(spots, 1, seedSpots), 0);
+}
+
 std::string Position::positionTextFault(std::string_view text) const
 {
     return sproutsTextFault(text);

@@ -33,6 +33,7 @@ public:
     double searchCostEstimate() const override;
     signed char immediateOutcome() const override;
     bool worthKeepingChildren() const override { return true; }
+    Line treeSeedLine() const override;
     bool hasDrawing() const override;
     Interface interface() const override;
     void publishStartPosition() const override;

@@ -1,5 +1,6 @@
 // Paints the pictures of the window and the manual, and writes them as PNG files into
-// the folder given as the only argument (resources/images). Run by "make pictures".
+// the folder given as the first argument (resources/images), and the program's icon at
+// each installed size into the second (resources/icons, as SIZE.png). Run by "make pictures".
 
 #include "games/base_game.h"
 #include "games/start_position.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -23,11 +26,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 const QColor ink(30, 45, 90);
+// The hicolor sizes that the installation puts the icon in (see the top CMakeLists.txt).
+constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 const QColor paper(250, 250, 246);
 const QColor accent(214, 92, 40);
 
@@ -407,8 +413,10 @@ QImage dotsAndStrings()
     return image;
 }
 
-// The window itself, paused during a Nimber computation of a 7 x 7 Cram board.
-QImage windowDuringComputation()
+// The window itself once it has computed the Nimber tab's outcome of the 5 x 5 Cram board.
+// A finished computation shows the same numbers on every run, where a paused one shows
+// how far the thread got in the time waited, so the picture is the same at every run.
+QImage windowAfterComputation()
 {
     VinxWidget window;
     window.resize(1020, 680);
@@ -419,26 +427,37 @@ QImage windowDuringComputation()
         const std::vector<Parameter>& parameters = panel->currentDescription().parameters;
         for (std::size_t rank = 0; rank < parameters.size(); ++rank) {
             if (parameters[rank].linkName == "BoardRows")
-                static_cast<QSpinBox*>(panel->viewOf(static_cast<int>(rank)))->setValue(7);
+                static_cast<QSpinBox*>(panel->viewOf(static_cast<int>(rank)))->setValue(5);
             if (parameters[rank].linkName == "BoardColumns")
-                static_cast<QSpinBox*>(panel->viewOf(static_cast<int>(rank)))->setValue(7);
+                static_cast<QSpinBox*>(panel->viewOf(static_cast<int>(rank)))->setValue(5);
         }
     }
-    window.startComputation();
-    QTest::qWait(1500);
-    window.pause_computing();
-    QTest::qWait(300);
-    const QImage image = window.grab().toImage();
-    // The stop ends with the result box, closed as soon as it opens.
+    // The end shows the result box, closed as soon as it opens.
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* box = QApplication::activeModalWidget())
-            box->close();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (QDialog* box = qobject_cast<QDialog*>(widget); box && box->isVisible())
+                box->reject();
     });
     closer.start(20);
-    window.stop_computing();
+    window.startComputation();
     while (window.isComputingNow())
         QTest::qWait(20);
+    // One more refresh after the end, so that every number shown is the final one. The
+    // status bar's time and rate are the clock's, different at every run: left out.
+    QTest::qWait(300);
+    window.runStatusLabel()->clear();
+    return window.grab().toImage();
+}
+
+// The program's icon at one of the desktop's usual sizes.
+QImage icon(int size)
+{
+    QImage image = canvas(size, size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal margin = size / 16.0;
+    paintMark(painter, QRectF(margin, margin, size - 2 * margin, size - 2 * margin));
     return image;
 }
 
@@ -450,11 +469,12 @@ int main(int argc, char** argv)
     // The pictures show a first start: the user's own settings stay out of them.
     QStandardPaths::setTestModeEnabled(true);
     VinxSettings().clear();
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: picture_generator IMAGE_FOLDER\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: picture_generator IMAGE_FOLDER ICON_FOLDER\n");
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QDir icons(QString::fromLocal8Bit(argv[2]));
     bool ok = save(smallMark(), folder, "vinx-24x32.png");
     ok = save(logo(), folder, "vinx-100x46.png") && ok;
     ok = save(badge(QStringLiteral("?"), QColor(60, 120, 200)), folder, "help64.png") && ok;
@@ -463,6 +483,8 @@ int main(int argc, char** argv)
     ok = save(idealBranch(), folder, "ideal.png") && ok;
     ok = save(sproutsGame(), folder, "a_game.png") && ok;
     ok = save(dotsAndStrings(), folder, "dotsStrings.png") && ok;
-    ok = save(windowDuringComputation(), folder, "example.png") && ok;
+    ok = save(windowAfterComputation(), folder, "example.png") && ok;
+    for (const int size : iconSizes)
+        ok = save(icon(size), icons, (std::to_string(size) + ".png").c_str()) && ok;
     return ok ? 0 : 1;
 }

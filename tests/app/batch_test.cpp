@@ -1,3 +1,5 @@
+#include "batch_process.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,21 +14,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct BatchRun {
-    std::string output;
-    std::string errors;
-    int exitCode = -1;
-};
-
-BatchRun runBatch(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(VINX_BATCH_EXECUTABLE), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString(),
-            process.exitCode()};
-}
 
 QStringList cram(int rows, int columns, QStringList more = {})
 {
@@ -85,6 +72,31 @@ TEST(Batch, DiagnosticsGoToStandardError)
     EXPECT_EQ(run.output.rfind("Game     : Cram\nPosition : 3x3 board\nResult    : outcome=", 0), 0u) << run.output;
     EXPECT_EQ(run.output.find(" -> "), std::string::npos) << run.output;
     EXPECT_NE(run.errors.find(" -> "), std::string::npos) << run.errors;
+}
+
+// From empty databases the misère kind computes its trees and says so on standard error;
+// with trees loaded it computes none.
+TEST(Batch, AMisereRunWithoutTreesSaysItComputesThem)
+{
+    const QStringList misere = {"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=4"};
+    const BatchRun alone = runBatch(misere);
+    EXPECT_EQ(alone.exitCode, 0) << alone.errors;
+    EXPECT_EQ(alone.output.rfind("Game     : Sprouts\nPosition : p=4\nResult    : misere=Loss\n", 0), 0u) << alone.output;
+    EXPECT_EQ(alone.output.find("Rct Misere:"), std::string::npos) << alone.output;
+    EXPECT_NE(alone.errors.find("Rct Misere: no trees loaded, computing first the trees of 0*4\n"), std::string::npos)
+        << alone.errors;
+
+    QTemporaryDir folder;
+    const QString positions = folder.filePath("positions.spr");
+    const QString children = folder.filePath("children.spr");
+    const BatchRun trees = runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=3", "--save",
+                                     "FT_PosRctBase=" + positions, "--save", "FT_RctChildrenBase=" + children});
+    ASSERT_EQ(trees.exitCode, 0) << trees.errors;
+    const BatchRun loaded =
+        runBatch(misere + QStringList {"--load", "Rct_PosRctBase=" + positions, "--load", "Rct_RctChildrenBase=" + children});
+    EXPECT_EQ(loaded.exitCode, 0) << loaded.errors;
+    EXPECT_NE(loaded.output.find("Result    : misere=Loss\n"), std::string::npos) << loaded.output;
+    EXPECT_EQ(loaded.errors.find("Rct Misere:"), std::string::npos) << loaded.errors;
 }
 
 TEST(Batch, RejectsWhatTheModulesDoNotAccept)
@@ -572,11 +584,39 @@ TEST(Batch, ScoreFilesServeEitherKeyForm)
 
 // Contracts are bytes: a board of more than 250 boxes ends the run with a fatal error
 // instead of a contract that wraps round.
-TEST(Batch, BoardsBeyondTheContractRangeEndWithAFatalError)
+// A setting that does nothing, or that the Score kind cannot serve, is refused before the
+// run, with the bound where there is one.
+TEST(Batch, DotsAndBoxesSettingsIgnoredOrBeyondTheKindAreRefused)
 {
-    const BatchRun run = runBatch(dots({"--set", "BoxRows=17", "--set", "BoxColumns=17", "--set", "startContractPart=1"}));
-    EXPECT_EQ(run.exitCode, 3) << run.output;
-    EXPECT_NE((run.output + run.errors).find("Too big contract"), std::string::npos) << run.output << run.errors;
+    struct Case {
+        QStringList settings;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--set", "isAmerican=false", "--set", "BoxRows=2", "--set", "BoxColumns=2"},
+         "BoxRows is used only with isAmerican, isSwedish or isIcelandic true"},
+        {{"--set", "isAmerican=false", "--set", "BoxColumns=2"},
+         "BoxColumns is used only with isAmerican, isSwedish or isIcelandic true"},
+        {{"--set", "isSwedish=true", "--set", "isIcelandic=true"},
+         "isSwedish and isIcelandic are one choice: set one of them to true"},
+        {{"--set", "BoxRows=16", "--set", "BoxColumns=16"}, "the board has 256 boxes; the Score kind computes at most 249"},
+        {{"--set", "BoxRows=12", "--set", "BoxColumns=21"}, "the board has 252 boxes"},
+        {{"--set", "BoxRows=9", "--set", "BoxColumns=30"}, "the board has 270 boxes"},
+        {{"--set", "BoxRows=2", "--set", "BoxColumns=2", "--set", "startContractPart=9"},
+         "startContractPart=9 asks for more than the 4 boxes of the board"},
+        {{"--set", "isAmerican=false", "--set", "GivenPosition=J3KALA*LGLALAE", "--set", "startContractPart=8"},
+         "startContractPart=8 asks for more than the 7 boxes of the board"},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = runBatch(dots(c.settings));
+        EXPECT_EQ(run.exitCode, 2) << c.says << "\n" << run.output << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_EQ(run.output, "");
+    }
+    // The bounds themselves are served.
+    const BatchRun all = runBatch(dots({"--set", "BoxRows=2", "--set", "BoxColumns=2", "--set", "startContractPart=4",
+                                        "--set", "isSwedish=true", "--set", "isAmerican=false"}));
+    EXPECT_EQ(all.exitCode, 0) << all.errors;
 }
 
 TEST(Batch, ABadGivenPositionIsRefusedInOneLineBeforeTheComputation)

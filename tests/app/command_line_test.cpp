@@ -28,8 +28,11 @@ const std::string optionList =
     "-h or --help          :  print this help list\n"
     "-t or --test          :  test suite for Vinx\n"
     "-t or --test [Target] :  test only a specific Target part of Vinx\n"
+    "--version             :  print the version and the source revision\n"
     "\n"
     "Possible Target for test : StringConverter, Sprouts, Board, Cram, DotsBoxes, Memory\n"
+    "\n"
+    "Computations without the window, for servers and scripts: vinx-batch (vinx-batch --help)\n"
     "\n";
 
 const std::string invalidParameter =
@@ -50,13 +53,23 @@ void expectSummaryOfPassedChecks(const std::string& output)
 
 }
 
-TEST(CommandLine, HelpPrintsTheNineLines)
+TEST(CommandLine, HelpPrintsTheOptionsAndNamesTheBatchProgram)
 {
     for (const QString& option : {QStringLiteral("-h"), QStringLiteral("--help")}) {
         const ProcessRun run = runVinx({option});
         EXPECT_EQ(run.output, optionList);
         EXPECT_EQ(run.exitCode, 0);
     }
+}
+
+// The version and the revision it was built from; "unknown" only outside a git tree.
+TEST(CommandLine, VersionNamesTheSourceRevision)
+{
+    const ProcessRun run = runVinx({"--version"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output.rfind("vinx " VINX_PROJECT_VERSION " (source revision ", 0), 0u) << run.output;
+    EXPECT_EQ(run.output.substr(run.output.size() - 2), ")\n") << run.output;
+    EXPECT_EQ(runVinx({"--version", "-t"}).exitCode, 2);
 }
 
 TEST(CommandLine, InvalidFormsPrintTheInvalidParameterMessage)

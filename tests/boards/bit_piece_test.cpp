@@ -211,6 +211,7 @@ TYPED_TEST(BitFrameTest, TheHalfTurnTestAgreesWithTheGameOnPiecesOfEveryShape)
             std::uint64_t cells = 0;
             ASSERT_TRUE(Frame::fromMask(flipped, cells));
             EXPECT_EQ(Frame::isHalfTurnZero(cells), lost) << component << " upside down";
+            EXPECT_EQ(Frame::canonicalUnlessHalfTurnZero(cells), lost ? 0 : piece) << component << " upside down";
             ++(lost ? zeros : others);
         }
     }

@@ -1,5 +1,6 @@
 #include "engine/computation_control.h"
 #include "engine/node_store.h"
+#include "engine/store_rows.h"
 #include "toy_node.h"
 #include "foundation/diagnostic.h"
 
@@ -38,9 +39,9 @@ protected:
     // Puts the root and one of its children on the branch, then leaves the child.
     void leaveChild(int root, int child)
     {
-        store.compBranchAdd(root);
-        store.compBranchAdd(child);
-        store.compBranchDel();
+        store.branch.add(root);
+        store.branch.add(child);
+        store.branch.removeLast();
     }
 };
 
@@ -76,30 +77,30 @@ TEST_F(NodeStoreTest, AStaleIdNeverReachesTheNodeInItsOldSlot)
         EXPECT_EQ(toy(store.getBaseNodeLocked(second[i])).position, 100 + static_cast<int>(i));
     }
     EXPECT_EQ(store.storedNodes(), 4);
-    EXPECT_EQ(store.getChildrenList(root), second);
-    EXPECT_EQ(store.getParentList(second[1]), std::vector<int>{root});
+    EXPECT_EQ(store.getChildrenListUnlocked(root), second);
+    EXPECT_EQ(store.getParentListUnlocked(second[1]), std::vector<int>{root});
 }
 
 TEST_F(NodeStoreTest, EmptyBranchAndBadIdsAnswerWithTheirMessages)
 {
     DiagnosticCapture capture;
-    EXPECT_EQ(store.compBranchLast(), 0);
-    EXPECT_EQ(store.nextUnknownChild(), 0);
+    EXPECT_EQ(store.branch.last(), 0);
+    EXPECT_EQ(store.branch.nextUnknownChild(), 0);
     store.setNodeData(-1, NodeData());
     EXPECT_EQ(store.storedNodes(), 0);
     {
         QMutexLocker lock(&store.storeMutex);
         bool found = true;
-        store.getNodeData(7, &found);
+        store.getNodeDataUnlocked(7, &found);
         EXPECT_FALSE(found);
-        store.getChildrenList(7);
+        store.getChildrenListUnlocked(7);
     }
     EXPECT_EQ(capture.text(),
               "Trying to get the last id of an empty computing branch in NodeStore::compBranchLast\n"
               "error in NodeStore::nextUnknownChild() : computing branch is empty\n"
               "NodeStore::getNodeData : Trying to get the NodeData of an incorrect id #7 \n"
               "NodeStore::getChildrenList : Trying to getthe children list of an incorrect id #7 \n");
-    EXPECT_EQ(store.branchIdAt(store.branchLength()), 0);
+    EXPECT_EQ(store.branch.idAt(store.branch.length()), 0);
 }
 
 TEST_F(NodeStoreTest, UnknownChildScansStartNextToTheLeftChildAndWrap)
@@ -107,16 +108,16 @@ TEST_F(NodeStoreTest, UnknownChildScansStartNextToTheLeftChildAndWrap)
     const int root = store.addNode(toyNode(0));
     const std::vector<int> abc = addChildren(root, 3);
     leaveChild(root, abc[1]);
-    EXPECT_EQ(store.nextUnknownChild(), abc[2]);
-    EXPECT_EQ(store.previousUnknownChild(), abc[0]);
+    EXPECT_EQ(store.branch.nextUnknownChild(), abc[2]);
+    EXPECT_EQ(store.branch.previousUnknownChild(), abc[0]);
 
     markKnown(abc[2]);
-    EXPECT_EQ(store.nextUnknownChild(), abc[0]);
+    EXPECT_EQ(store.branch.nextUnknownChild(), abc[0]);
 
     markKnown(abc[0]);
     markKnown(abc[1]);
     DiagnosticCapture capture2;
-    store.nextUnknownChild();
+    store.branch.nextUnknownChild();
     EXPECT_EQ(capture2.text(),
               "error in NodeStore::nextUnknownChild : all children are already known\n");
 }
@@ -146,24 +147,24 @@ TEST_F(NodeStoreTest, CreateCompBranchToPopsAndResetsLevelsBelowTheCommonPart)
     const std::vector<int> level1 = addChildren(root, 2);
     const std::vector<int> level2 = addChildren(level1[0], 2);
     const std::vector<int> level3 = addChildren(level2[0], 2);
-    store.compBranchAdd(root);
-    store.compBranchAdd(level1[0]);
-    store.compBranchAdd(level2[0]);
-    store.compBranchAdd(level3[0]);
+    store.branch.add(root);
+    store.branch.add(level1[0]);
+    store.branch.add(level2[0]);
+    store.branch.add(level3[0]);
     EXPECT_EQ(ComputationControl::instance().depth(), 4);
 
-    store.createCompBranchTo(level1[0]);
-    EXPECT_EQ(store.branchIds(), (std::vector<int>{root, level1[0]}));
+    store.branch.createTo(level1[0]);
+    EXPECT_EQ(store.branch.ids(), (std::vector<int>{root, level1[0]}));
     EXPECT_EQ(ComputationControl::instance().depth(), 2);
     EXPECT_EQ(store.storedNodes(), 5);
 
-    store.createCompBranchTo(level1[1]);
-    EXPECT_EQ(store.branchIds(), (std::vector<int>{root, level1[1]}));
+    store.branch.createTo(level1[1]);
+    EXPECT_EQ(store.branch.ids(), (std::vector<int>{root, level1[1]}));
     EXPECT_EQ(store.getNodeDataLocked(root).currentChild, 1);
 
     markKnown(level1[0]);
-    store.createCompBranchTo(level1[0]);
-    EXPECT_EQ(store.branchIds(), (std::vector<int>{root, level1[1]}));
+    store.branch.createTo(level1[0]);
+    EXPECT_EQ(store.branch.ids(), (std::vector<int>{root, level1[1]}));
 }
 
 TEST_F(NodeStoreTest, RowsAndStatistics)
@@ -171,21 +172,23 @@ TEST_F(NodeStoreTest, RowsAndStatistics)
     const int root = store.addNode(toyNode(0));
     store.setRootId(root);
     const std::vector<int> children = addChildren(root, 3);
-    store.compBranchAdd(root);
-    store.compBranchAdd(children[1]);
-    const std::vector<NodeRow> rows = store.branchRows();
+    store.branch.add(root);
+    store.branch.add(children[1]);
+    const std::vector<NodeRow> rows = StoreRows::branchRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].levelText, " 1 / 1 ");
     EXPECT_EQ(rows[1].levelText, " 2 / 3 ");
     EXPECT_EQ(rows[1].unknownCount, 3);
     EXPECT_EQ(rows[1].cell1, "101");
-    EXPECT_EQ(rows[1].color, "transparent");
+    EXPECT_EQ(rows[1].kindColor, "transparent");
+    EXPECT_FALSE(rows[1].requested || rows[1].losingCheck);
 
-    const std::vector<NodeRow> tree = store.childrenRows(root);
+    const std::vector<NodeRow> tree = StoreRows::childrenRows(root);
     ASSERT_EQ(tree.size(), 3u);
-    EXPECT_EQ(tree[1].color, "blue");
+    EXPECT_TRUE(tree[1].onBranch);
+    EXPECT_FALSE(tree[0].onBranch || tree[2].onBranch);
     EXPECT_EQ(tree[0].storeIdText, std::to_string(children[0]));
-    EXPECT_EQ(store.parentRows(children[2]).size(), 1u);
+    EXPECT_EQ(StoreRows::parentRows(children[2]).size(), 1u);
 
     store.iterations = 12;
     EXPECT_EQ(store.statisticsText(), "    Search-tree :\n\n    DF nodes   : 4\n    Max nodes  : 4\n    Iterations : 12");

@@ -157,7 +157,6 @@ TEST_F(TraversalLoopTest, DepthFirstPnForgetsOldNumbersButNotWins)
     store.iterations = 5;
     table.store("11", 40, 50, 1, 5);
     table.store("12", 0, DepthFirstPN::infinity, 1, 5);
-    const bool heuristic = DepthFirstPN::useHeuristic;
     DepthFirstPN::useHeuristic = false;
     for (const int turn : {5 + DepthFirstPN::staleAfterTurns - 1, 5 + DepthFirstPN::staleAfterTurns}) {
         store.iterations = turn;
@@ -171,9 +170,6 @@ TEST_F(TraversalLoopTest, DepthFirstPnForgetsOldNumbersButNotWins)
         EXPECT_EQ(won.pn, 0u) << turn;
         EXPECT_EQ(won.dn, DepthFirstPN::infinity) << turn;
     }
-    DepthFirstPN::useHeuristic = heuristic;
-    store.iterations = 0;
-    table.clear();
 }
 
 TEST_F(TraversalLoopTest, DecidedRootEndsAfterOneTurn)
@@ -191,7 +187,7 @@ TEST_F(TraversalLoopTest, ProofNumberStatesAfterTheFirstTurn)
     store.pnActive = true;
     const int root = store.addNode(toyNode(0));
     store.setRootId(root);
-    store.compBranchAdd(root);
+    store.branch.add(root);
     store.traversal.start();
 
     std::vector<BaseNode> children;
@@ -208,10 +204,10 @@ TEST_F(TraversalLoopTest, ProofNumberStatesAfterTheFirstTurn)
     EXPECT_TRUE(store.traversal.chooseNext());
     auto state = [&store](int id) {
         QMutexLocker lock(&store.storeMutex);
-        return static_cast<ClassicPN*>(store.findNode(id)->nodeData.traversalData.concrete())->state;
+        return static_cast<ClassicPN*>(store.findNodeUnlocked(id)->nodeData.traversalData.concrete())->state;
     };
     EXPECT_EQ(state(root), 2);
-    EXPECT_EQ(store.branchIds(), (std::vector<int>{root, ids[0]}));
+    EXPECT_EQ(store.branch.ids(), (std::vector<int>{root, ids[0]}));
     EXPECT_EQ(state(ids[0]), 1);
     EXPECT_EQ(state(ids[1]), 0);
     EXPECT_EQ(store.trNodes, 3);

@@ -1,10 +1,12 @@
 #include "computation_driver.h"
 #include "view_test_support.h"
 
+#include "bases/base_registry.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
 #include "gui/children_page.h"
 #include "gui/display_game_widget.h"
+#include "kinds/rct_store.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +71,7 @@ class ChildrenPageTest : public QObject {
 private slots:
     void movesToTheSamePositionShowOneRow();
     void afterAWinLossComputationLosingChildrenAreRed();
+    void aMisereRunFromEmptyDatabasesLeavesTheTreesItBuilt();
     void backToPreviousFollowsTheHistory();
     void sproutsHasNoDrawingsAndReturnShowsTheTypedPosition();
     void dotsAndBoxesChildrenAreDrawnWithTheirScoreRanges();
@@ -142,6 +145,25 @@ void ChildrenPageTest::afterAWinLossComputationLosingChildrenAreRed()
     }
     // The first player wins by the middle domino, then answers by symmetry.
     QVERIFY(losing >= 1);
+}
+
+// The misère kind builds its trees in the worker thread; the page then finds the start, a
+// misère loss, by its tree among the losing complexes, and no child loses.
+void ChildrenPageTest::aMisereRunFromEmptyDatabasesLeavesTheTreesItBuilt()
+{
+    ComputationDriver driver;
+    driver.choose("Sprouts", "Rct Misere", "Alpha-beta", {{"StartingSpots", "4"}});
+    driver.start(false);
+    QVERIFY(driver.finish());
+    QCOMPARE(QString::fromStdString(driver.result()), QStringLiteral("misere=Loss"));
+    QVERIFY(!BaseRegistry::instance().baseIsEmpty(RctStore::posRctBase));
+    ShownPage shown(driver);
+    shown.tab.initChildrenTab();
+    QCOMPARE(cellText(shown.tab.parentTable(), 0, ChildrenPage::valueColumn), QStringLiteral("Loss"));
+    QCOMPARE(foreground(shown.tab.parentTable(), 0, ChildrenPage::valueColumn), red);
+    QTableWidget* children = shown.tab.childrenTable();
+    QVERIFY(children->rowCount() > 1);
+    QVERIFY(!column(children, ChildrenPage::valueColumn).contains(QStringLiteral("Loss")));
 }
 
 void ChildrenPageTest::backToPreviousFollowsTheHistory()

@@ -70,7 +70,7 @@ void ComputationDriver::resume()
 
 int ComputationDriver::iterations() { return NodeStore::instance().statistics().iterations; }
 
-std::vector<int> ComputationDriver::branch() { return NodeStore::instance().branchIds(); }
+std::vector<int> ComputationDriver::branch() { return NodeStore::instance().branch.ids(); }
 
 // The engine runs on for a few turns between the check and the pause: the condition
 // must still hold once it is held, else it runs again.

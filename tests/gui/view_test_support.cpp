@@ -49,21 +49,21 @@ NodeData nodeDataOf(int id)
 {
     NodeStore& store = NodeStore::instance();
     QMutexLocker lock(&store.storeMutex);
-    return store.getNodeData(id);
+    return store.getNodeDataUnlocked(id);
 }
 
 std::vector<int> childrenOf(int id)
 {
     NodeStore& store = NodeStore::instance();
     QMutexLocker lock(&store.storeMutex);
-    return store.getChildrenList(id);
+    return store.getChildrenListUnlocked(id);
 }
 
 std::string positionTextOf(int id)
 {
     NodeStore& store = NodeStore::instance();
     QMutexLocker lock(&store.storeMutex);
-    BaseNode node = store.getBaseNode(id);
+    BaseNode node = store.getBaseNodeUnlocked(id);
     const std::vector<std::string> cells = node.displayStrings();
     return cells.size() > 1 ? cells[1] : std::string();
 }
@@ -72,7 +72,7 @@ std::string displayColorOf(int id)
 {
     NodeStore& store = NodeStore::instance();
     QMutexLocker lock(&store.storeMutex);
-    return store.getBaseNode(id).displayColor();
+    return store.getBaseNodeUnlocked(id).displayColor();
 }
 
 int nextUnknownSibling(int parent, int child, bool backward)

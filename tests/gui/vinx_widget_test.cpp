@@ -14,8 +14,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
@@ -32,6 +32,20 @@ QString runToResult(VinxWidget& window)
     if (!waitUntil([&] { return answerer.boxesSeen > 0; }))
         return QStringLiteral("no result box");
     return answerer.lastTitle + "|" + answerer.lastText;
+}
+
+// The "outcome" radio button of the Score kind's tab.
+QRadioButton* scoreKindOutcome(VinxWidget& window)
+{
+    for (InterfaceWidget* panel : window.kindPanels()) {
+        const std::vector<Parameter>& parameters = panel->currentDescription().parameters;
+        if (panel->currentDescription().name != "Score")
+            continue;
+        for (std::size_t rank = 0; rank < parameters.size(); ++rank)
+            if (parameters[rank].linkName == "computeOutcome")
+                return static_cast<QRadioButton*>(panel->viewOf(static_cast<int>(rank)));
+    }
+    return nullptr;
 }
 
 }
@@ -202,6 +216,35 @@ private slots:
         QVERIFY(!window.isComputingNow());
         QVERIFY(window.startButtonWidget()->isEnabled());
         QVERIFY(!window.timer()->isActive());
+    }
+
+    // What the Score kind cannot serve is refused at the start, as a bad position is.
+    void aDotsAndBoxesSettingBeyondTheScoreKindSaysWhyAndStartsNothing()
+    {
+        const struct {
+            int rows;
+            int columns;
+            int contract;
+            const char* says;
+        } cases[] = {
+            {16, 16, 4, "the board has 256 boxes; the Score kind computes at most 249"},
+            {2, 2, 9, "startContractPart=9 asks for more than the 4 boxes of the board"},
+        };
+        for (const auto& c : cases) {
+            VinxWidget window;
+            window.gameChooser()->setCurrentIndex(window.gameChooser()->findText("Dots and Boxes"));
+            static_cast<QSpinBox*>(parameterView(window, "BoxRows"))->setValue(c.rows);
+            static_cast<QSpinBox*>(parameterView(window, "BoxColumns"))->setValue(c.columns);
+            static_cast<QSpinBox*>(parameterView(window, "startContractPart"))->setValue(c.contract);
+            // The window opens Dots-and-Boxes on the score; a contract is asked for with the outcome.
+            scoreKindOutcome(window)->setChecked(true);
+            BoxAnswerer answerer;
+            window.startButtonWidget()->click();
+            QCOMPARE(answerer.boxesSeen, 1);
+            QCOMPARE(answerer.lastTitle, QStringLiteral("Warning"));
+            QCOMPARE(answerer.lastText, QString::fromLatin1(c.says));
+            QVERIFY(!window.isComputingNow());
+        }
     }
 
     void aStopWhilePausedReleasesThePauseAndSaysStopped()

@@ -6,6 +6,7 @@
 #include "engine/computation_settings.h"
 #include "engine/general_options.h"
 #include "engine/node_store.h"
+#include "engine/store_rows.h"
 #include "games/base_game.h"
 #include "gui/display_game_widget.h"
 #include "gui/row_colors.h"
@@ -367,7 +368,7 @@ void WidgetTraceTest::theTraversalColumnFollowsTheGrowingNumbers()
     // Until the root's numbers take more room than the header: "(12;345) - 678" and longer.
     QVERIFY(driver.runUntil(
         [] {
-            const std::vector<NodeRow> rows = NodeStore::instance().branchRows();
+            const std::vector<NodeRow> rows = StoreRows::branchRows();
             return !rows.empty() && rows[0].traversalText.size() >= 14;
         },
         120000));

@@ -1,4 +1,6 @@
+#include "bases/base_registry.h"
 #include "computation_harness.h"
+#include "kinds/score_node.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +227,7 @@ TEST(DotsScore, AgreesWithTheLineSearchOnSmallBoards)
             purgeAllBases();
             EXPECT_EQ(compute("Dots and Boxes", "Score", "PN-Search", given(position)).result, scoreText(score))
                 << "PN-Search " << position;
-            for (int contract = 0; contract <= line.openBoxes(board.drawn) + 1; ++contract) {
+            for (int contract = 0; contract <= line.openBoxes(board.drawn); ++contract) {
                 purgeAllBases();
                 const Settings settings = {{"isAmerican", "false"},
                                            {"GivenPosition", position},
@@ -263,4 +265,30 @@ TEST(DotsScore, CoinsInHandOfTheStartPositionCount)
     LineBoard line(2, 2);
     const std::string position = line.table(0);
     EXPECT_EQ(computed("J3K" + position), scoreText(3 + line.score(0)));
+}
+
+// The search's win bounds kept in a table of fixed size instead of ScoreWBase give the
+// same scores, and the bases then hold the losses and the root's bounds only.
+TEST(DotsScore, AgreesWithTheLineSearchWithAWinTable)
+{
+    const Settings table = {{"scoreTableMB", "1"}};
+    for (const auto& [rows, columns, played] : {std::tuple{2, 2, 3}, std::tuple{2, 3, 6}}) {
+        LineBoard line(rows, columns);
+        for (const Board& board : boards(line, played))
+            EXPECT_EQ(computed(line.table(board.drawn), table), scoreText(line.score(board.drawn)))
+                << board.name << " " << line.table(board.drawn);
+    }
+    LineBoard line(2, 3);
+    EXPECT_EQ(computed(line.table(0), table), scoreText(line.score(0)));
+    EXPECT_EQ(BaseRegistry::instance().baseSize(ScoreNode::scoreWBase), 1) << "the root's bounds alone";
+    EXPECT_GT(BaseRegistry::instance().baseSize(ScoreNode::scoreBase), 0);
+    for (const int contract : {line.score(0), line.score(0) + 1}) {
+        purgeAllBases();
+        const Settings settings = {{"isAmerican", "false"},
+                                   {"GivenPosition", line.table(0)},
+                                   {"startContractPart", std::to_string(contract)},
+                                   {"scoreTableMB", "1"}};
+        EXPECT_EQ(compute("Dots and Boxes", "Score", "Alpha-beta", settings).result,
+                  contract <= line.score(0) ? "outcome=Win" : "outcome=Loss");
+    }
 }

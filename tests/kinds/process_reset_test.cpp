@@ -17,6 +17,7 @@
 #include "kinds/rct_misere_node.h"
 #include "kinds/reused_game.h"
 #include "kinds/score_node.h"
+#include "kinds/score_table.h"
 #include "setup/computation_setup.h"
 #include "setup/process_reset.h"
 
@@ -82,14 +83,22 @@ const StatePiece statePieces[] = {
      [] {
          RctMisereNode::computation = 7;
          RctMisereNode::misereGrundyCandidate = 3;
+         RctMisereNode::treeBuildSize = 9;
      },
-     [] { return text(static_cast<int>(RctMisereNode::computation)) + text(RctMisereNode::misereGrundyCandidate); }},
+     [] {
+         return text(static_cast<int>(RctMisereNode::computation)) + text(RctMisereNode::misereGrundyCandidate)
+             + text(RctMisereNode::treeBuildSize);
+     }},
     {"ScoreNode run state, its kept games",
      [] {
          ScoreNode::startCoins = 2;
          ScoreNode::startBoxes = 9;
+         ScoreNode::table().resizeBytes(64);
      },
-     [] { return text(ScoreNode::startCoins) + text(ScoreNode::startBoxes); }},
+     [] {
+         return text(ScoreNode::startCoins) + text(ScoreNode::startBoxes)
+             + text(static_cast<int>(ScoreNode::table().figures().capacity));
+     }},
     {"NimberNode::computation", [] { NimberNode::computation = 5; },
      [] { return text(static_cast<int>(NimberNode::computation)); }},
     {"GrundyNode::useBitBoards, GrundyNode::computation, the bit-board searches",

@@ -8,6 +8,7 @@
 #include "kinds/full_tree_node.h"
 #include "kinds/rct_misere_node.h"
 #include "kinds/rct_store.h"
+#include "kinds/tree_builder.h"
 #include "kinds/tree_files.h"
 #include "foundation/diagnostic.h"
 
@@ -245,6 +246,56 @@ TEST_F(TreeComputation, SproutsTreesAgreeWithTheOtherKinds)
         EXPECT_EQ(compute("Sprouts", "Rct Misere", "Alpha-beta", spots(count)).result,
                   std::string("misere=") + misereOutcomes[count])
             << count;
+}
+
+namespace {
+
+// Every position the misère kind gave a tree of by itself is no larger than the size its
+// game builds trees up to; for Cram, which has no seed.
+void expectBuiltTreesSmall(const std::string& what)
+{
+    const int largest = TreeBuilder::sizeWorthBuilding();
+    ASSERT_GT(largest, 0) << what;
+    ASSERT_FALSE(BaseRegistry::instance().baseIsEmpty(RctStore::posRctBase)) << what;
+    for (const auto& [position, tree] : entriesOf(RctStore::posRctBase))
+        EXPECT_LE(TreeBuilder::sizeOf(BaseGame(position)), largest) << what << ": " << position << " " << tree;
+}
+
+// One misère run from empty databases, which builds its own trees and says so, against the
+// two-step route: the trees of a full-tree run first, then the misère run, which uses them
+// as they are and builds none.
+void expectOneStepAgreesWithTwoSteps(const std::string& game, const Settings& position, const Settings& treeSource,
+                                     const std::string& what)
+{
+    for (const Settings& mode : {Settings {}, grundyValue}) {
+        purgeAllBases();
+        DiagnosticCapture oneStepOutput;
+        const std::string oneStep = compute(game, "Rct Misere", "Alpha-beta", joined(position, mode)).result;
+        EXPECT_NE(oneStepOutput.text().find("Rct Misere: no trees loaded"), std::string::npos) << what;
+        if (game == "Cram")
+            expectBuiltTreesSmall(what);
+        else
+            EXPECT_FALSE(BaseRegistry::instance().baseIsEmpty(RctStore::posRctBase)) << what;
+
+        purgeAllBases();
+        compute(game, "Full tree", "Alpha-beta", treeSource);
+        const auto trees = entriesOf(RctStore::posRctBase);
+        DiagnosticCapture twoStepOutput;
+        EXPECT_EQ(compute(game, "Rct Misere", "Alpha-beta", joined(position, mode)).result, oneStep) << what;
+        EXPECT_EQ(twoStepOutput.text().find("no trees loaded"), std::string::npos) << what;
+        EXPECT_EQ(entriesOf(RctStore::posRctBase), trees) << what;
+    }
+}
+
+}
+
+TEST_F(TreeComputation, WithoutLoadedTreesTheMisereKindBuildsThoseOfSmallComponents)
+{
+    for (int count = 1; count <= 4; ++count)
+        expectOneStepAgreesWithTwoSteps("Sprouts", spots(count), spots(4), std::to_string(count) + " spots");
+    for (const CramBoard& board : {CramBoard {2, 3, 0}, CramBoard {3, 3, 0}, CramBoard {3, 4, 0},
+                                   CramBoard {2, 6, 0}, CramBoard {4, 4, 0b1001}})
+        expectOneStepAgreesWithTwoSteps("Cram", cramSettings(board), cramSettings(board), boardText(board));
 }
 
 TEST_F(TreeComputation, GrundyValueSearchTriesTheHeapsInTurn)

@@ -1,0 +1,91 @@
+#include "kinds/score_table.h"
+
+#include <functional>
+
+namespace {
+
+// The check of a key: FNV-1a, independent of the hash that places it; never 0, which
+// marks an empty entry.
+std::uint64_t checkOf(std::string_view key)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : key) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash | 1;
+}
+
+}
+
+void ScoreTable::resize(int megabytes)
+{
+    resizeBytes(megabytes <= 0 ? 0 : static_cast<std::size_t>(megabytes) * 1024 * 1024);
+}
+
+void ScoreTable::resizeBytes(std::size_t bytes)
+{
+    // A power of two, so that a hash places a key with a mask.
+    std::size_t count = bytes == 0 ? 0 : 1;
+    while (count != 0 && (count * 2) * sizeof(Bucket) <= bytes)
+        count *= 2;
+    buckets.assign(count, Bucket());
+    buckets.shrink_to_fit();
+    counts = Figures();
+    counts.capacity = 2 * count;
+}
+
+void ScoreTable::clear()
+{
+    buckets.assign(buckets.size(), Bucket());
+    const std::size_t capacity = counts.capacity;
+    counts = Figures();
+    counts.capacity = capacity;
+}
+
+ScoreTable::Bucket& ScoreTable::bucketOf(std::string_view key, std::uint64_t& check)
+{
+    check = checkOf(key);
+    return buckets[std::hash<std::string_view>()(key) & (buckets.size() - 1)];
+}
+
+bool ScoreTable::find(std::string_view key, ScoreRange& range)
+{
+    ++counts.lookups;
+    std::uint64_t check = 0;
+    const Bucket& bucket = bucketOf(key, check);
+    for (const Entry* entry : {&bucket.deep, &bucket.recent}) {
+        if (entry->check != check)
+            continue;
+        range.minimum = entry->minimum;
+        range.maximum = entry->maximum;
+        ++counts.hits;
+        return true;
+    }
+    return false;
+}
+
+ScoreTable::Entry& ScoreTable::placeFor(Bucket& bucket, int coins)
+{
+    if (coins < bucket.deep.coins)
+        return bucket.recent;
+    bucket.recent = bucket.deep;
+    return bucket.deep;
+}
+
+void ScoreTable::raiseMinimum(std::string_view key, int minimum, int coins)
+{
+    ++counts.stores;
+    std::uint64_t check = 0;
+    Bucket& bucket = bucketOf(key, check);
+    Entry* entry = bucket.deep.check == check ? &bucket.deep : bucket.recent.check == check ? &bucket.recent : nullptr;
+    if (entry == nullptr) {
+        entry = &placeFor(bucket, coins);
+        entry->check = check;
+        entry->minimum = 0;
+        entry->maximum = static_cast<unsigned char>(coins);
+        entry->coins = static_cast<unsigned char>(coins);
+    }
+    if (minimum > entry->minimum)
+        entry->minimum = static_cast<unsigned char>(minimum);
+}
