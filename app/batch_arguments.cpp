@@ -10,7 +10,7 @@ const char* const batchUsage =
     "                  [--load BASEKEY=FILE ...] [--save BASEKEY=FILE ...]\n"
     "                  [--checkpoint SECONDS] [--memory-limit MB] [--progress] [--children]\n"
     "                  [--range KEY=A..B] [--format plain|csv|json] [--record FILE]\n"
-    "                  [--check-arguments]\n"
+    "                  [--check-arguments] [--workers N | --mpi]\n"
     "       vinx-batch --verify FILE [--progress] [--format plain|json]\n"
     "       vinx-batch --version | --help\n"
     "Computes a position with the engine of Vinx, without the window.\n"
@@ -36,6 +36,8 @@ const char* const batchUsage =
     "  --verify FILE        checks the files of a record, then re-proves its results by a\n"
     "                       check computation; exit status 0 only when both agree\n"
     "  --check-arguments    validates the arguments and files, then exits without computing\n"
+    "  --workers N          shares the computation with N worker processes of this machine\n"
+    "  --mpi                shares it among the processes of mpirun (rank 0 is the master)\n"
     "  --version            prints the version and the source revision\n"
     "SIGINT, SIGTERM and SIGHUP stop the computation and save as at its end.\n"
     "Exit status: 0 computed, 1 stopped before the end, 2 bad arguments or file, a\n"
@@ -43,6 +45,9 @@ const char* const batchUsage =
     "serious of all the runs of a range.\n";
 
 namespace {
+
+// More local processes than this would only share the same cores.
+constexpr int maxWorkers = 1024;
 
 bool splitPair(const std::string& text, std::pair<std::string, std::string>& pair)
 {
@@ -64,7 +69,8 @@ bool takesValue(const std::string& option)
 {
     static const std::set<std::string> options = {"--game",   "--kind",   "--traversal", "--set",
                                                   "--load",   "--save",   "--checkpoint", "--memory-limit",
-                                                  "--range",  "--format", "--record",     "--verify"};
+                                                  "--range",  "--format", "--record",     "--verify",
+                                                  "--workers"};
     return options.count(option) != 0;
 }
 
@@ -99,6 +105,7 @@ bool* BatchArguments::flagOf(const std::string& option)
     const std::pair<const char*, bool*> flags[] = {
         {"-h", &help},           {"--help", &help},         {"--version", &version},
         {"--progress", &progress}, {"--children", &children}, {"--check-arguments", &checkArguments},
+        {"--mpi", &mpi},
     };
     for (const auto& [name, flag] : flags)
         if (option == name)
@@ -159,6 +166,10 @@ std::string BatchArguments::parseOption(const std::string& option, const std::st
         recordFile = value;
     } else if (option == "--verify") {
         verifyFile = value;
+    } else if (option == "--workers") {
+        if (!parsePositive(value, workers) || workers > maxWorkers)
+            return "--workers needs a number of processes from 1 to " + std::to_string(maxWorkers) + ", not '" + value
+                + "'";
     } else if (option == "--memory-limit") {
         if (!parsePositive(value, memoryLimitMegabytes) || memoryLimitMegabytes > (std::uint64_t{1} << 40))
             return "--memory-limit needs a positive number of megabytes, not '" + value + "'";
@@ -215,5 +226,9 @@ std::string BatchArguments::checkConsistency() const
             return "two --save options name the file " + save.second;
     if (checkpointSeconds > 0 && saves.empty())
         return "--checkpoint needs a --save file to write";
+    if (workers > 0 && mpi)
+        return "--workers and --mpi exclude each other: under mpirun, its processes are the workers";
+    if ((workers > 0 || mpi) && hasRange())
+        return "--range runs in one process: --workers and --mpi share a single computation";
     return {};
 }

@@ -32,8 +32,12 @@ struct BatchArguments {
     int rangeLast = 0;
     std::string recordFile;
     std::string verifyFile;
-    // The arguments as given, for the record.
+    // The arguments as given, for the record and for the workers of this machine.
     std::vector<std::string> commandLine;
+    // 0: no workers of this machine.
+    int workers = 0;
+    // A process of mpirun: rank 0 is the master, the others its workers.
+    bool mpi = false;
 
     bool hasRange() const { return !rangeKey.empty(); }
 

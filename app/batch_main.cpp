@@ -38,7 +38,10 @@ int main(int argc, char** argv)
             return RecordVerification(arguments.format, arguments.progress).run(arguments.verifyFile);
         return runBatch(arguments);
     } catch (const std::bad_alloc&) {
-        BatchOutput(arguments.format).refusal("Fatal error : Out of memory", BatchFatal);
+        if (arguments.format == "json")
+            BatchOutput(arguments.format).refusal("Fatal error : Out of memory", BatchFatal);
+        else
+            std::cerr << "Fatal error : Out of memory" << std::endl;
         return BatchFatal;
     }
 }

@@ -161,7 +161,8 @@ QJsonObject BatchReport::toJson() const
     if (childrenListed) {
         QJsonArray list;
         for (const auto& [child, value] : children)
-            list.append(QJsonObject{{"position", QString::fromStdString(child)}, {"value", QString::fromStdString(value)}});
+            list.append(QJsonObject{{"position", QString::fromStdString(child)},
+                                    {"value", QString::fromStdString(value).trimmed()}});
         object.insert("children", list);
     }
     return object;

@@ -1,6 +1,7 @@
 #include "app/batch_run.h"
 
 #include "app/batch_error_receiver.h"
+#include "app/parallel_run.h"
 #include "app/batch_output.h"
 #include "app/process_memory.h"
 #include "app/range_run.h"
@@ -306,14 +307,16 @@ std::vector<std::pair<std::string, std::string>> rowSettings(const BatchArgument
     return settings;
 }
 
+// A worker of a shared run saves nothing (its entries go to the master), so its targets
+// are not checked.
 std::string resolveAllBaseFiles(const ComputationSetup& setup, const BatchArguments& arguments,
-                                const ChosenModules& chosen, BaseFiles& files)
+                                const ChosenModules& chosen, BaseFiles& files, bool savesHere)
 {
     std::string error;
     if (!resolveBaseFiles(setup, chosen.kind, chosen.traversal, arguments.loads, files.loads, error)
         || !resolveBaseFiles(setup, chosen.kind, chosen.traversal, arguments.saves, files.saves, error))
         return error;
-    return saveTargetFault(files.saves);
+    return savesHere ? saveTargetFault(files.saves) : std::string();
 }
 
 // Reads every --load file, then checks that the tree bases loaded fit together.
@@ -423,6 +426,7 @@ int contractAsked(ComputationSetup& setup, const ChosenModules& chosen)
 
 int runBatch(const BatchArguments& arguments, BatchOutput& output)
 {
+    ParallelRun parallel(arguments);
     ComputationRun run;
     ComputationSetup setup(run.minimalRecursion());
     ChosenModules chosen;
@@ -431,7 +435,7 @@ int runBatch(const BatchArguments& arguments, BatchOutput& output)
     if (error.empty())
         error = applySettings(setup, arguments.settings, chosen);
     if (error.empty())
-        error = resolveAllBaseFiles(setup, arguments, chosen, files);
+        error = resolveAllBaseFiles(setup, arguments, chosen, files, !parallel.isWorker());
     if (!error.empty()) {
         output.refusal(error, BatchBadInput);
         return BatchBadInput;
@@ -448,6 +452,8 @@ int runBatch(const BatchArguments& arguments, BatchOutput& output)
         error = applySettings(setup, rowSettings(arguments, rows), chosen);
         if (error.empty())
             error = setup.commit(chosen.kind, chosen.game, chosen.namedTraversal);
+        if (error.empty())
+            error = parallel.refusal(setup, chosen.kind, chosen.game, chosen.traversal);
         // The files are read once: the rows after the first build on what the first found.
         if (error.empty() && !loaded) {
             if (!arguments.recordFile.empty())
@@ -462,12 +468,35 @@ int runBatch(const BatchArguments& arguments, BatchOutput& output)
             rows.rowRefused(BatchBadInput);
             break;
         }
-        const double seconds = compute(run, arguments, files.saves);
+        const auto ownStopReason = [&arguments] { return stopReason(arguments.memoryLimitMegabytes); };
+        if (parallel.isWorker())
+            return parallel.serveJobs(setup, run, chosen.kind, ownStopReason);
+        // The workers decide the top of the tree; this process then computes the start
+        // position from the merged databases, as a run of one process would.
+        QElapsedTimer clock;
+        clock.start();
+        ParallelMaster::Outcome shared;
+        if (parallel.isParallel()) {
+            shared = parallel.distribute(setup, chosen.kind, chosen.game, chosen.traversal,
+                                         {ownStopReason, [&files] { saveAll(files.saves); },
+                                          arguments.checkpointSeconds, arguments.progress || isatty(STDERR_FILENO)});
+            if (!shared.failure.empty()) {
+                output.refusal(shared.failure, BatchFatal);
+                saveAll(files.saves);
+                return BatchFatal;
+            }
+        }
+        double seconds = clock.elapsed() / 1000.0;
+        if (shared.stopped)
+            run.requestStop();
+        else
+            seconds += compute(run, arguments, files.saves);
         BatchReport report = BatchReport::ofLastRun(setup.gameInterfaces[chosen.game].name,
                                                     setup.kindInterfaces[chosen.kind].name,
                                                     setup.traversalInterfaces[chosen.traversal].name,
                                                     run.endedByFatalError(), arguments.children, seconds);
         report.contract = contractAsked(setup, chosen);
+        report.statistics.iterations += shared.iterations;
         // What the databases hold was proved, even when the run was cut short.
         if (!saveAll(files.saves))
             report.exitStatus = std::max<int>(report.exitStatus, BatchBadInput);

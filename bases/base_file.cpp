@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -207,7 +208,72 @@ void insertNew(Base& base, const EntryLine& entry)
         base.entries.insertPosition(entry.position);
 }
 
+// Takes one entry line into the base. False with fault set for a line that is no entry,
+// false with an empty fault when the merge rule refuses the value.
+bool mergeLine(Base& base, std::string_view line, BaseMerger* merger, QMutexLocker<QMutex>& lock, std::string& key,
+               std::string& fault)
+{
+    EntryLine entry = parseEntryLine(line, base.mapKind);
+    fault = entry.fault ? entry.fault : "";
+    if (fault.empty() && merger)
+        fault = merger->keyFault(base.keyKind, entry.position);
+    if (!fault.empty())
+        return false;
+    // A kind may store its keys in another form than the file's (compressed or not).
+    if (merger && base.hasMergeRule()) {
+        key = merger->fileKey(base.nodeKind, std::string(entry.position));
+        entry.position = key;
+    }
+    const PositionMap::Entry existing = base.entries.find(entry.position);
+    if (existing == PositionMap::noEntry) {
+        insertNew(base, entry);
+        return true;
+    }
+    // The rule may store through the registry, which takes the mutex itself.
+    lock.unlock();
+    const bool merged = mergeExisting(base, existing, entry, merger);
+    lock.relock();
+    return merged;
+}
+
 } // namespace
+
+void appendEntryLine(std::string& out, const Base& base, PositionMap::Entry entry)
+{
+    const PositionMap& entries = base.entries;
+    out.append(entries.keyOf(entry));
+    if (base.mapKind == PositionMap::ByteMap) {
+        char digits[4] = {' '};
+        const auto result = std::to_chars(digits + 1, digits + sizeof digits, entries.byteOf(entry));
+        out.append(digits, static_cast<std::size_t>(result.ptr - digits));
+    } else if (base.mapKind == PositionMap::TextMap) {
+        out.append(" ");
+        out.append(entries.textOf(entry));
+    }
+    out.append("\n");
+}
+
+LoadOutcome mergeEntryLines(std::string_view lines, int index, BaseMerger* merger)
+{
+    BaseRegistry& registry = BaseRegistry::instance();
+    Base* base = registry.base(index);
+    if (!base)
+        return stopped(LoadOutcome::NotOpened, {}, 0, 0);
+    QMutexLocker lock(&registry.registryMutex);
+    std::int64_t entriesRead = 0;
+    std::string key;
+    std::string fault;
+    while (!lines.empty()) {
+        const std::size_t end = std::min(lines.find('\n'), lines.size());
+        if (!mergeLine(*base, lines.substr(0, end), merger, lock, key, fault))
+            return stopped(fault.empty() ? LoadOutcome::MergeRefused : LoadOutcome::MalformedLine,
+                           fault.empty() ? mergeRefusedMessage : fault, entriesRead + 1, entriesRead);
+        ++entriesRead;
+        lines.remove_prefix(std::min(end + 1, lines.size()));
+    }
+    base->saved = false;
+    return {LoadOutcome::Loaded, {}, 0, entriesRead};
+}
 
 std::string writeBaseFile(const QString& fileName, int index)
 {
@@ -222,18 +288,11 @@ std::string writeBaseFile(const QString& fileName, int index)
     BlockWriter out(file);
     out.append(base->fileHeader);
     out.append("\n");
-    const PositionMap& entries = base->entries;
+    std::string line;
     base->entries.forEachInKeyOrder([&](PositionMap::Entry entry) {
-        out.append(entries.keyOf(entry));
-        if (base->mapKind == PositionMap::ByteMap) {
-            char digits[4] = {' '};
-            const auto result = std::to_chars(digits + 1, digits + sizeof digits, entries.byteOf(entry));
-            out.append(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
-        } else if (base->mapKind == PositionMap::TextMap) {
-            out.append(" ");
-            out.append(entries.textOf(entry));
-        }
-        out.append("\n");
+        line.clear();
+        appendEntryLine(line, *base, entry);
+        out.append(line);
     });
     if (!out.flush() || !file.commit())
         return file.failure();
@@ -274,28 +333,12 @@ LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger)
             break;
         if (!more && reader.lastLineUnterminated())
             return {LoadOutcome::Loaded, incompleteLastLineMessage, lineNumber, entriesRead};
-        EntryLine entry = parseEntryLine(line, base->mapKind);
-        std::string fault = entry.fault ? entry.fault : "";
-        if (fault.empty() && merger)
-            fault = merger->keyFault(base->keyKind, entry.position);
-        if (!fault.empty())
+        std::string fault;
+        if (!mergeLine(*base, line, merger, lock, key, fault)) {
+            if (fault.empty())
+                return stopped(LoadOutcome::MergeRefused, mergeRefusedMessage, lineNumber, entriesRead);
             return stopped(LoadOutcome::MalformedLine, malformedMessage(lineNumber, fault), lineNumber,
                            entriesRead);
-        // A kind may store its keys in another form than the file's (compressed or not).
-        if (merger && base->hasMergeRule()) {
-            key = merger->fileKey(base->nodeKind, std::string(entry.position));
-            entry.position = key;
-        }
-        const PositionMap::Entry existing = base->entries.find(entry.position);
-        if (existing == PositionMap::noEntry) {
-            insertNew(*base, entry);
-        } else {
-            // The rule may store through the registry, which takes the mutex itself.
-            lock.unlock();
-            const bool merged = mergeExisting(*base, existing, entry, merger);
-            lock.relock();
-            if (!merged)
-                return stopped(LoadOutcome::MergeRefused, mergeRefusedMessage, lineNumber, entriesRead);
         }
         ++entriesRead;
         line.swap(nextLine);

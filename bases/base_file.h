@@ -1,12 +1,16 @@
 #ifndef VINX_BASES_BASE_FILE_H
 #define VINX_BASES_BASE_FILE_H
 
+#include "bases/position_map.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class BaseMerger;
+struct Base;
 
 // What loading a file into a base came to. The caller shows message, when it is not
 // empty, in a warning box; entries read before a stop stay in the base.
@@ -39,5 +43,12 @@ std::string writeBaseFile(const QString& fileName, int index);
 // without line end is dropped, and the load, Loaded, gives incompleteLastLineMessage. Does not
 // change the base's saved and check marks. Call it without holding registryMutex.
 LoadOutcome loadBaseFile(const QString& fileName, int index, BaseMerger* merger);
+
+// Appends an entry as a file holds it: the key, for a map a blank and the value, a line feed.
+void appendEntryLine(std::string& out, const Base& base, PositionMap::Entry entry);
+
+// Merges entry lines (as appendEntryLine writes them, no header) into a base by the same
+// rules as a file load; lineNumber counts the lines. Clears the base's saved mark.
+LoadOutcome mergeEntryLines(std::string_view lines, int index, BaseMerger* merger);
 
 #endif

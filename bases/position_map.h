@@ -67,6 +67,14 @@ public:
             visit(entry);
     }
 
+    // Calls visit(entry) for every entry in no particular order, without building the key
+    // order; entries made later have larger offsets.
+    template <typename Visit>
+    void forEachEntry(const Visit& visit) const
+    {
+        keyIndex.forEachRecord(visit);
+    }
+
     void clear();
     // Exchanges the contents of two maps of the same kind.
     void swapContents(PositionMap& other);

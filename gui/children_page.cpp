@@ -97,6 +97,7 @@ ChildrenPage::ChildrenPage(QWidget* parent) : QWidget(parent)
     childPositionsTable->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(childPositionsTable, &QWidget::customContextMenuRequested, this, &ChildrenPage::showCopyMenu);
     grid->addWidget(childPositionsTable, 1, 1, 3, 3);
+    grid->setColumnStretch(1, 1);
 }
 
 QTableWidget* ChildrenPage::buildTable(int rows)
@@ -105,8 +106,10 @@ QTableWidget* ChildrenPage::buildTable(int rows)
     table->setHorizontalHeaderLabels(
         {QStringLiteral("Graphic representation"), QStringLiteral("String representation"), QStringLiteral("Value")});
     table->verticalHeader()->hide();
-    table->setColumnWidth(drawingColumn, 300);
-    table->setColumnWidth(textColumn, 300);
+    // The texts take the room left, so that the values show at 800 pixels and nothing is
+    // blank at a larger size.
+    table->setColumnWidth(drawingColumn, 160);
+    table->horizontalHeader()->setSectionResizeMode(textColumn, QHeaderView::Stretch);
     table->horizontalHeader()->setSectionResizeMode(valueColumn, QHeaderView::ResizeToContents);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return table;

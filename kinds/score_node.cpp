@@ -197,7 +197,8 @@ void ScoreNode::storeRange(const std::string& key, const ScoreRange& range, bool
 void ScoreNode::storeWinBound(int coins)
 {
     const std::string key = keyOf(position);
-    if (!isCheck && !lossOnly && table().isOn()) {
+    // The root's bounds stay in the databases: they are its score.
+    if (!isCheck && !lossOnly && table().isOn() && getPart() != FindScore) {
         table().raiseMinimum(key, contract, coins);
         return;
     }

@@ -256,7 +256,15 @@ int ComputationSetup::traversalToRun(int kind, int game, int traversal)
 std::string ComputationSetup::fasterKindHint(int kind, int game)
 {
     const Parameter* misere = findParameter("isMisere", kind, game, AlphaBetaTraversal);
-    if (kind != WinLossKind || !misere || !misere->boolValue || !kindIsOfferedFor(RctMisereKind, game))
+    if (kind != WinLossKind || !misere)
+        return {};
+    // Measured: 11 spots take 0.2 s as a Nimber outcome, more than a minute as a WinLoss one.
+    if (!misere->boolValue)
+        return game == SproutsGame ? "Hint: the \"" + kindInterfaces[NimberKind].name
+                + "\" computation finds normal Sprouts outcomes much faster (11 spots in a fraction of a "
+                  "second instead of minutes)."
+                                   : std::string();
+    if (!kindIsOfferedFor(RctMisereKind, game))
         return {};
     return "Hint: the \"" + kindInterfaces[RctMisereKind].name
         + "\" computation finds misere outcomes much faster, on reduced canonical trees "

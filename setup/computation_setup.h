@@ -43,7 +43,8 @@ public:
     // the one it chooses by the kind, the game and their parameters as set now.
     int traversalToRun(int kind, int game, int traversal);
     // A hint for a run that another kind serves much faster, or an empty text: a misère
-    // WinLoss run where the reduced canonical trees of "Rct Misere" serve.
+    // WinLoss run where the reduced canonical trees of "Rct Misere" serve, and a normal
+    // WinLoss run of Sprouts, which the Nimber kind's outcome answers far sooner.
     std::string fasterKindHint(int kind, int game);
 
     // Copies the chosen panels' values into the modules and fixes the settings of

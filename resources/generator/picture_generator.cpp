@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -411,7 +413,7 @@ QImage dotsAndStrings()
     return image;
 }
 
-// The window itself once it has computed the Nimber tab's outcome of the 5 x 6 Cram board.
+// The window itself once it has computed the Nimber tab's outcome of the 5 x 5 Cram board.
 // A finished computation shows the same numbers on every run, where a paused one shows
 // how far the thread got in the time waited, so the picture is the same at every run.
 QImage windowAfterComputation()
@@ -427,21 +429,24 @@ QImage windowAfterComputation()
             if (parameters[rank].linkName == "BoardRows")
                 static_cast<QSpinBox*>(panel->viewOf(static_cast<int>(rank)))->setValue(5);
             if (parameters[rank].linkName == "BoardColumns")
-                static_cast<QSpinBox*>(panel->viewOf(static_cast<int>(rank)))->setValue(6);
+                static_cast<QSpinBox*>(panel->viewOf(static_cast<int>(rank)))->setValue(5);
         }
     }
     // The end shows the result box, closed as soon as it opens.
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* box = QApplication::activeModalWidget())
-            box->close();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (QDialog* box = qobject_cast<QDialog*>(widget); box && box->isVisible())
+                box->reject();
     });
     closer.start(20);
     window.startComputation();
     while (window.isComputingNow())
         QTest::qWait(20);
-    // One more refresh after the end, so that every number shown is the final one.
+    // One more refresh after the end, so that every number shown is the final one. The
+    // status bar's time and rate are the clock's, different at every run: left out.
     QTest::qWait(300);
+    window.runStatusLabel()->clear();
     return window.grab().toImage();
 }
 

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <sstream>
 #include <string>
@@ -101,11 +102,14 @@ TEST(BatchFormat, JsonHoldsWhatThePlainTextSays)
         EXPECT_GT(statistics["peakMemoryBytes"].toInteger(), 0);
         EXPECT_FALSE(statistics["databases"].toObject().isEmpty());
         const QJsonArray children = run["children"].toArray();
-        for (const QJsonValue& child : children)
-            EXPECT_NE(plain.output.find("  " + child["position"].toString().toStdString() + " : "
-                                        + child["value"].toString().toStdString() + "\n"),
-                      std::string::npos)
-                << plain.output;
+        for (const QJsonValue& child : children) {
+            const std::string start = "  " + child["position"].toString().toStdString() + " : ";
+            const std::size_t at = plain.output.find(start);
+            ASSERT_NE(at, std::string::npos) << plain.output;
+            const std::size_t from = at + start.size();
+            const QString value = QString::fromStdString(plain.output.substr(from, plain.output.find('\n', from) - from));
+            EXPECT_EQ(child["value"].toString(), value.trimmed());
+        }
         std::size_t childLines = 0;
         for (const std::string& line : lines(plain.output))
             childLines += line.rfind("  ", 0) == 0;

@@ -57,6 +57,10 @@ TEST(Batch, AMisereWinLossRunHintsAtTheTreeKind)
     EXPECT_EQ(misere.output.find("Hint"), std::string::npos) << "the hint stays off standard output";
     const BatchRun normal = runBatch(cram(2, 3, {}));
     EXPECT_EQ(normal.errors.find("Hint"), std::string::npos) << normal.errors;
+    const BatchRun sprouts = runBatch({"--game", "Sprouts", "--kind", "WinLoss", "--set", "StartingSpots=3"});
+    EXPECT_NE(sprouts.errors.find("vinx-batch: Hint: the \"Nimber\" computation finds normal Sprouts outcomes"),
+              std::string::npos)
+        << sprouts.errors;
 }
 
 // A check of several random cycles prints the sizes of each handed-over twin: a diagnostic,

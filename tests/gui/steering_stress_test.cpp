@@ -96,11 +96,11 @@ void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult_data()
     QTest::addColumn<QString>("traversal");
     QTest::addColumn<QString>("board");
     QTest::addColumn<QString>("expected");
-    // Odd by odd, so that no half-turn decides the board or its first children at once; sized
-    // for the thread sanitizer on two cores (about 20,000, 5,000 and 22,000 turns).
-    QTest::newRow("depth-first, 5x5") << "Alpha-beta" << "00000*00000000000000000000E" << "outcome=Loss";
-    QTest::newRow("proof numbers, 3x7") << "PN-Search" << "0000000*00000000000000E" << "outcome=Win";
-    QTest::newRow("depth-first proof numbers, 3x9") << "DF-PN" << "000000000*000000000000000000E" << "outcome=Win";
+    // No symmetry decides these boards or their children at once (covered corners break it,
+    // odd sides have none), so the searches last long enough to be steered, and no longer.
+    QTest::newRow("depth-first, 3x8 less two corners") << "Alpha-beta" << "G000000G*0000000000000000E" << "outcome=Win";
+    QTest::newRow("proof numbers, 4x5 less a corner") << "PN-Search" << "G0000*000000000000000E" << "outcome=Win";
+    QTest::newRow("depth-first proof numbers, 3x7") << "DF-PN" << "0000000*00000000000000E" << "outcome=Win";
 }
 
 void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult()

@@ -268,7 +268,7 @@ TEST(DotsScore, CoinsInHandOfTheStartPositionCount)
 }
 
 // The search's win bounds kept in a table of fixed size instead of ScoreWBase give the
-// same scores, and the bases then hold the losses only.
+// same scores, and the bases then hold the losses and the root's bounds only.
 TEST(DotsScore, AgreesWithTheLineSearchWithAWinTable)
 {
     const Settings table = {{"scoreTableMB", "1"}};
@@ -280,7 +280,7 @@ TEST(DotsScore, AgreesWithTheLineSearchWithAWinTable)
     }
     LineBoard line(2, 3);
     EXPECT_EQ(computed(line.table(0), table), scoreText(line.score(0)));
-    EXPECT_EQ(BaseRegistry::instance().baseSize(ScoreNode::scoreWBase), 0);
+    EXPECT_EQ(BaseRegistry::instance().baseSize(ScoreNode::scoreWBase), 1) << "the root's bounds alone";
     EXPECT_GT(BaseRegistry::instance().baseSize(ScoreNode::scoreBase), 0);
     for (const int contract : {line.score(0), line.score(0) + 1}) {
         purgeAllBases();

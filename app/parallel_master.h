@@ -1,0 +1,98 @@
+#ifndef VINX_APP_PARALLEL_MASTER_H
+#define VINX_APP_PARALLEL_MASTER_H
+
+#include "app/job_frontier.h"
+#include "app/parallel_channel.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BaseMerger;
+
+// The master of a run of several processes. It hands the jobs of the frontier to the
+// workers one at a time, merges the entries each sends back into its own databases,
+// passes them on to the other workers with their next job, cancels the jobs whose answer
+// is no longer needed and gives the job of a worker that died to another. For a question
+// of outcome it then has the losses settled above the jobs proved, deepest first. The
+// caller computes the start position itself, from the merged databases.
+class ParallelMaster {
+public:
+    struct Hooks {
+        // Why the run must stop now (a signal, a limit of this process), or an empty text.
+        std::function<std::string()> stopReason;
+        // Writes the --save files of the merged databases.
+        std::function<void()> checkpoint;
+        int checkpointSeconds = 0;
+        bool showProgress = false;
+    };
+
+    struct Outcome {
+        bool stopped = false;
+        // A worker that could not start or failed, or entries that contradict each other.
+        std::string failure;
+        // Iterations of all the workers, summed.
+        std::int64_t iterations = 0;
+        int jobsDone = 0;
+        std::int64_t entriesMerged = 0;
+    };
+
+    // outcomeQuestion: the jobs' results are outcomes of the player to move, which settle
+    // their parents (see JobFrontier).
+    ParallelMaster(WorkerChannel& channel, JobFrontier& frontier, BaseMerger& merger, bool outcomeQuestion,
+                   Hooks hooks);
+
+    Outcome run();
+
+private:
+    struct Worker {
+        bool started = false;
+        bool alive = true;
+        int job = -1;
+        bool cancelSent = false;
+        std::int64_t runningIterations = 0;
+        // The first forwarded block this worker has not received.
+        std::size_t nextBlock = 0;
+    };
+    struct Block {
+        int origin;
+        std::shared_ptr<const std::string> entries;
+    };
+
+    WorkerChannel& channel;
+    JobFrontier& frontier;
+    BaseMerger& merger;
+    const bool outcomeQuestion;
+    Hooks hooks;
+    std::vector<Worker> workers;
+    // The jobs of the current level, as positions of the frontier, and the next to give.
+    std::vector<int> queue;
+    std::size_t nextJob = 0;
+    std::vector<int> requeued;
+    std::vector<bool> done;
+    bool provingLosses = false;
+    int lossDepth;
+    std::vector<Block> blocks;
+    std::size_t firstKeptBlock = 0;
+    Outcome outcome;
+
+    bool handle(int worker, const ParallelMessage& message);
+    bool takeJobDone(int worker, const std::string& payload);
+    void assignJob(int worker);
+    int takeNextJob();
+    bool isWanted(int job) const;
+    bool startNextLossLevel();
+    bool hasWork() const;
+    int busyWorkers() const;
+    int aliveWorkers() const;
+    std::size_t waitingJobs() const;
+    void cancelUnneededJobs();
+    void releaseForwardedBlocks();
+    void quitAll();
+    std::int64_t iterationsSoFar() const;
+    std::string progressText(std::int64_t iterationsPerSecond) const;
+};
+
+#endif

@@ -1,0 +1,139 @@
+#include "app/parallel_run.h"
+
+#include "app/entry_exchange.h"
+#include "app/job_frontier.h"
+#include "app/local_workers.h"
+#include "app/mpi_channel.h"
+#include "app/parallel_worker.h"
+#include "bases/base_registry.h"
+#include "engine/base_node.h"
+#include "foundation/parameter.h"
+#include "games/base_game.h"
+#include "games/start_position.h"
+#include "setup/computation_run.h"
+#include "setup/computation_setup.h"
+#include "setup/node_kind_merger.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Enough jobs per worker that one long job leaves the others busy with the rest.
+constexpr std::size_t jobsPerWorker = 8;
+constexpr int maxFrontierDepth = 6;
+
+// The normal databases of the kind that merge by its rules.
+std::vector<int> exchangedBases(const ComputationSetup& setup, int kind)
+{
+    std::vector<int> indices;
+    BaseRegistry& registry = BaseRegistry::instance();
+    for (const std::string& key : setup.databaseKeys(kind)) {
+        const Base* base = registry.base(setup.databaseIndex(kind, key));
+        if (base && base->hasMergeRule() && !base->isCheck)
+            indices.push_back(base->index);
+    }
+    return indices;
+}
+
+bool switchIsOn(ComputationSetup& setup, const char* key, int kind, int game, int traversal)
+{
+    const Parameter* parameter = setup.findParameter(key, kind, game, traversal);
+    return parameter && parameter->boolValue;
+}
+
+// Whether a job's result is the outcome of its player to move, the other player moving
+// next, so that it settles the positions above it.
+bool asksOutcome(ComputationSetup& setup, int kind, int game, int traversal)
+{
+    if (kind == WinLossKind)
+        return true;
+    if (kind == RctMisereKind)
+        return switchIsOn(setup, "computeOutcome", kind, game, traversal);
+    if (kind == NimberKind) {
+        const Parameter* heap = setup.findParameter("startNimberPart", kind, game, traversal);
+        return switchIsOn(setup, "computeOutcome", kind, game, traversal) && heap && heap->intValue == 0;
+    }
+    return false;
+}
+
+// Makes a job of the frontier the start of the next computation, in the form the game
+// published the start position in.
+void startFrom(const std::string& job)
+{
+    StartPosition& start = startPosition();
+    if (start.isString) {
+        start.text = job;
+        start.line.assign(job.begin(), job.end());
+    } else {
+        start.line = JobFrontier::lineOf(job);
+    }
+}
+
+}
+
+ParallelRun::ParallelRun(const BatchArguments& arguments) : arguments(arguments)
+{
+    if (const char* descriptor = std::getenv(LocalWorkers::workerFdVariable)) {
+        masterDescriptor = std::atoi(descriptor);
+        ::unsetenv(LocalWorkers::workerFdVariable);
+        role = Worker;
+    } else if (arguments.mpi) {
+        mpi = std::make_unique<MpiProcesses>();
+        role = mpi->rank() == 0 ? Master : Worker;
+    } else if (arguments.workers > 0) {
+        role = Master;
+    }
+}
+
+ParallelRun::~ParallelRun()
+{
+    if (mpi && !tookPart)
+        mpi->abort(2);
+}
+
+std::string ParallelRun::refusal(ComputationSetup& setup, int kind, int game, int traversal) const
+{
+    if (role == Alone)
+        return {};
+    const std::string option = arguments.mpi ? "--mpi" : "--workers";
+    if (kind == FullTreeKind)
+        return option + " does not run the Full tree kind: its trees are numbered in one process";
+    if (switchIsOn(setup, "isCheck", kind, game, traversal))
+        return option + " does not run check computations: they compare with the databases of one process";
+    return {};
+}
+
+int ParallelRun::serveJobs(ComputationSetup& setup, ComputationRun& run, int kind,
+                           std::function<std::string()> stopReason)
+{
+    tookPart = true;
+    std::unique_ptr<MasterChannel> channel;
+    if (mpi)
+        channel = std::make_unique<MpiMasterChannel>();
+    else
+        channel = std::make_unique<SocketMasterChannel>(masterDescriptor);
+    EntryExchange exchange(exchangedBases(setup, kind));
+    NodeKindMerger merger;
+    ParallelWorker::Hooks hooks;
+    hooks.stopReason = std::move(stopReason);
+    hooks.startFrom = startFrom;
+    return ParallelWorker(*channel, run, exchange, merger, std::move(hooks)).run();
+}
+
+ParallelMaster::Outcome ParallelRun::distribute(ComputationSetup& setup, int kind, int game, int traversal,
+                                                ParallelMaster::Hooks hooks)
+{
+    tookPart = true;
+    std::unique_ptr<WorkerChannel> channel;
+    if (mpi)
+        channel = std::make_unique<MpiWorkerChannel>(*mpi);
+    else
+        channel = std::make_unique<LocalWorkers>(arguments.workers, arguments.commandLine);
+    if (channel->workerCount() == 0)
+        return {};
+    JobFrontier frontier(startPosition(), jobsPerWorker * static_cast<std::size_t>(channel->workerCount()),
+                         maxFrontierDepth);
+    NodeKindMerger merger;
+    return ParallelMaster(*channel, frontier, merger, asksOutcome(setup, kind, game, traversal), std::move(hooks))
+        .run();
+}

@@ -1,0 +1,124 @@
+#include "app/parallel_worker.h"
+
+#include "app/batch_run.h"
+#include "engine/base_node.h"
+#include "engine/node_store.h"
+#include "foundation/error_slot.h"
+#include "setup/computation_run.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+constexpr int pollMs = 50;
+constexpr qint64 progressMs = 1000;
+
+}
+
+ParallelWorker::ParallelWorker(MasterChannel& channel, ComputationRun& computation, EntryExchange& exchange,
+                               BaseMerger& merger, Hooks hooks)
+    : channel(channel), computation(computation), exchange(exchange), merger(merger), hooks(std::move(hooks))
+{
+}
+
+int ParallelWorker::run()
+{
+    // What this process loaded, the master and the other workers loaded too.
+    exchange.markAllSent();
+    channel.send({ParallelMessage::Ready, {}});
+    while (!quitting) {
+        const std::string reason = hooks.stopReason();
+        if (!reason.empty()) {
+            channel.send({ParallelMessage::Stopped, reason});
+            return BatchStopped;
+        }
+        ParallelMessage message;
+        if (!channel.receive(message, pollMs))
+            continue;
+        if (message.type == ParallelMessage::Quit)
+            return BatchComputed;
+        if (message.type != ParallelMessage::Job)
+            continue;
+        const int status = computeJob(message.payload);
+        if (status >= 0)
+            return status;
+    }
+    return BatchComputed;
+}
+
+int ParallelWorker::computeJob(const std::string& payload)
+{
+    MessageReader reader(payload);
+    const std::uint64_t job = reader.number();
+    const std::string position(reader.text());
+    if (const std::string refusal = mergeForwarded(reader); !refusal.empty()) {
+        fail(refusal);
+        return BatchFatal;
+    }
+    exchange.markAllSent();
+    hooks.startFrom(position);
+
+    computation.start();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastProgress = 0;
+    bool cancelled = false;
+    std::string stoppedBecause;
+    while (!computation.wait(pollMs)) {
+        ErrorSlot::instance().serve();
+        ParallelMessage message;
+        while (!quitting && channel.receive(message, 0)) {
+            // A cancel meant for the job before this one is late, not for this one.
+            const bool cancelsThisJob
+                = message.type == ParallelMessage::Cancel && MessageReader(message.payload).number() == job;
+            cancelled = cancelled || cancelsThisJob || message.type == ParallelMessage::Quit;
+            quitting = quitting || message.type == ParallelMessage::Quit;
+        }
+        if (stoppedBecause.empty())
+            stoppedBecause = hooks.stopReason();
+        if (cancelled || !stoppedBecause.empty())
+            computation.requestStop();
+        if (clock.elapsed() - lastProgress >= progressMs) {
+            MessageWriter progress;
+            progress.number(static_cast<std::uint64_t>(NodeStore::instance().statistics().iterations));
+            channel.send({ParallelMessage::Progress, std::move(progress.payload)});
+            lastProgress = clock.elapsed();
+        }
+    }
+    ErrorSlot::instance().serve();
+    computation.finish();
+    if (computation.endedByFatalError()) {
+        fail("the computation ended with a fatal error");
+        return BatchFatal;
+    }
+
+    MessageWriter done;
+    done.number(job);
+    done.number(ComputationRun::wasStopped() ? 1 : 0);
+    done.text(resultText);
+    done.number(static_cast<std::uint64_t>(NodeStore::instance().statistics().iterations));
+    exchange.writeNewEntries(done);
+    channel.send({ParallelMessage::JobDone, std::move(done.payload)});
+    if (!stoppedBecause.empty()) {
+        channel.send({ParallelMessage::Stopped, stoppedBecause});
+        return BatchStopped;
+    }
+    return quitting ? BatchComputed : -1;
+}
+
+std::string ParallelWorker::mergeForwarded(MessageReader& reader)
+{
+    const std::uint64_t count = reader.number();
+    for (std::uint64_t i = 0; i < count && reader.ok(); ++i) {
+        MessageReader block(reader.text());
+        std::int64_t merged = 0;
+        if (const std::string refusal = EntryExchange::mergeEntries(block, merger, merged); !refusal.empty())
+            return refusal;
+    }
+    return reader.ok() ? std::string() : "a job message is cut short";
+}
+
+void ParallelWorker::fail(const std::string& reason)
+{
+    channel.send({ParallelMessage::Failed, reason});
+}
