@@ -3,11 +3,15 @@
 #include "engine/base_node.h"
 #include "engine/computation_settings.h"
 #include "games/base_game.h"
+#include "games/boards/dots_and_boxes.h"
 #include "games/start_position.h"
 #include "gui/display_game_widget.h"
 #include "gui/row_colors.h"
+#include "kinds/score_node.h"
+#include "vocabulary/module_numbers.h"
 
 #include <QClipboard>
+#include <QFont>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -74,6 +78,16 @@ std::vector<Line> distinctNormalChildren(const std::string& position)
     return lines;
 }
 
+// The lines of a whole Dots-and-Boxes board; none for any other position or game.
+std::vector<DotsLineMove> lineMovesOf(const std::string& position)
+{
+    if (chosenGame != DotsAndBoxesGame)
+        return {};
+    DotsAndBoxes board;
+    board.setFromString(position);
+    return board.lineMoves();
+}
+
 }
 
 ChildrenPage::ChildrenPage(QWidget* parent) : QWidget(parent)
@@ -102,15 +116,17 @@ ChildrenPage::ChildrenPage(QWidget* parent) : QWidget(parent)
 
 QTableWidget* ChildrenPage::buildTable(int rows)
 {
-    auto* table = new QTableWidget(rows, 3, this);
-    table->setHorizontalHeaderLabels(
-        {QStringLiteral("Graphic representation"), QStringLiteral("String representation"), QStringLiteral("Value")});
+    auto* table = new QTableWidget(rows, 4, this);
+    table->setHorizontalHeaderLabels({QStringLiteral("Graphic representation"), QStringLiteral("String representation"),
+                                      QStringLiteral("Value"), QStringLiteral("Move")});
+    table->setColumnHidden(moveColumn, true);
     table->verticalHeader()->hide();
     // The texts take the room left, so that the values show at 800 pixels and nothing is
     // blank at a larger size.
     table->setColumnWidth(drawingColumn, 160);
     table->horizontalHeader()->setSectionResizeMode(textColumn, QHeaderView::Stretch);
     table->horizontalHeader()->setSectionResizeMode(valueColumn, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(moveColumn, QHeaderView::ResizeToContents);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return table;
 }
@@ -182,26 +198,80 @@ void ChildrenPage::printChildren()
     emit moduleParametersNeeded();
     const bool drawings = BaseGame(chosenGame).hasDrawing();
     childPositionsTable->setColumnHidden(drawingColumn, !drawings);
-    const std::vector<Line> children = distinctNormalChildren(positionEdit->text().toStdString());
+    const std::string parent = positionEdit->text().toStdString();
     childPositionsTable->setRowCount(0);
-    childPositionsTable->setRowCount(static_cast<int>(children.size()));
-    BaseNode kind(chosenKind, 0);
-    for (int row = 0; row < static_cast<int>(children.size()); ++row) {
-        addEmptyRow(childPositionsTable, row);
-        const std::string text = BaseGame(children[row]).toString();
-        if (drawings) {
-            DisplayGameWidget* drawing = drawingAt(childPositionsTable, row);
-            drawing->setActive(true);
-            drawing->setPosition(text);
-            const int height = drawing->drawingHeight() + drawingMargin;
-            if (height > childPositionsTable->rowHeight(row))
-                childPositionsTable->setRowHeight(row, height);
+    // The children of a whole board are listed by the line they draw, as typed.
+    const std::vector<DotsLineMove> moves = lineMovesOf(parent);
+    childPositionsTable->setColumnHidden(moveColumn, moves.empty());
+    if (!moves.empty()) {
+        childPositionsTable->setRowCount(static_cast<int>(moves.size()));
+        for (int row = 0; row < static_cast<int>(moves.size()); ++row) {
+            const DotsLineMove& move = moves[row];
+            showChild(row, move.child, drawings);
+            const std::string alike = move.lines > 1 ? " (stands for " + std::to_string(move.lines) + " lines)" : "";
+            childPositionsTable->item(row, moveColumn)->setText(QString::fromStdString(move.name + alike));
         }
-        const std::vector<std::string> info = kind.positionInfo(text);
-        QTableWidgetItem* textItem = childPositionsTable->item(row, textColumn);
-        textItem->setText(QString::fromStdString(text));
-        textItem->setForeground(infoColor(info));
-        showInfo(childPositionsTable->item(row, valueColumn), info);
+    } else {
+        const std::vector<Line> children = distinctNormalChildren(parent);
+        childPositionsTable->setRowCount(static_cast<int>(children.size()));
+        for (int row = 0; row < static_cast<int>(children.size()); ++row)
+            showChild(row, BaseGame(children[row]).toString(), drawings);
+    }
+    if (chosenGame == DotsAndBoxesGame)
+        showDotsValues(parent);
+}
+
+void ChildrenPage::showChild(int row, const std::string& text, bool drawings)
+{
+    addEmptyRow(childPositionsTable, row);
+    if (drawings) {
+        DisplayGameWidget* drawing = drawingAt(childPositionsTable, row);
+        drawing->setActive(true);
+        drawing->setPosition(text);
+        const int height = drawing->drawingHeight() + drawingMargin;
+        if (height > childPositionsTable->rowHeight(row))
+            childPositionsTable->setRowHeight(row, height);
+    }
+    const std::vector<std::string> info = BaseNode(chosenKind, 0).positionInfo(text);
+    QTableWidgetItem* textItem = childPositionsTable->item(row, textColumn);
+    textItem->setText(QString::fromStdString(text));
+    textItem->setForeground(infoColor(info));
+    showInfo(childPositionsTable->item(row, valueColumn), info);
+}
+
+// A value is told from the side of the player who makes the move; the best moves secure
+// the most boxes for sure, then the most boxes at best.
+void ChildrenPage::showDotsValues(const std::string& parent)
+{
+    struct Known {
+        int row;
+        int low;
+        int high;
+    };
+    std::vector<Known> known;
+    for (int row = 0; row < childPositionsTable->rowCount(); ++row) {
+        const std::string child = childPositionsTable->item(row, textColumn)->text().toStdString();
+        int low = 0;
+        int high = 0;
+        int boxes = 0;
+        QTableWidgetItem* value = childPositionsTable->item(row, valueColumn);
+        if (!ScoreNode::moverRange(parent, child, low, high, boxes)) {
+            value->setText(QString());
+            continue;
+        }
+        value->setText(QString::fromStdString(securedBoxesWords(low, high, boxes)));
+        known.push_back({row, low, high});
+    }
+    const auto better = [](const Known& a, const Known& b) { return a.low != b.low ? a.low < b.low : a.high < b.high; };
+    const auto best = std::max_element(known.begin(), known.end(), better);
+    for (const Known& move : known) {
+        if (better(move, *best))
+            continue;
+        QTableWidgetItem* value = childPositionsTable->item(move.row, valueColumn);
+        value->setText(value->text() + QStringLiteral(", best move"));
+        QFont font = value->font();
+        font.setBold(true);
+        value->setFont(font);
     }
 }
 
@@ -222,7 +292,15 @@ void ChildrenPage::parentPositionInfo()
         parentPositionTable->setRowHeight(0, rowHeight);
         parentPositionTable->setFixedHeight(parentTableHeight);
     }
-    showInfo(parentPositionTable->item(0, valueColumn), BaseNode(chosenKind, 0).positionInfo(text));
+    QTableWidgetItem* value = parentPositionTable->item(0, valueColumn);
+    showInfo(value, BaseNode(chosenKind, 0).positionInfo(text));
+    int low = 0;
+    int high = 0;
+    int boxes = 0;
+    if (chosenGame == DotsAndBoxesGame)
+        value->setText(ScoreNode::playerRange(text, low, high, boxes)
+                           ? QString::fromStdString("the player to move " + securedBoxesWords(low, high, boxes))
+                           : QString());
 }
 
 void ChildrenPage::showRefusedPosition(const std::string& fault)

@@ -20,6 +20,8 @@ public:
     static constexpr int drawingColumn = 0;
     static constexpr int textColumn = 1;
     static constexpr int valueColumn = 2;
+    // The line that a child of a whole Dots-and-Boxes board draws.
+    static constexpr int moveColumn = 3;
 
     explicit ChildrenPage(QWidget* parent = nullptr);
 
@@ -55,6 +57,10 @@ private:
     QTableWidget* buildTable(int rows);
     QString childText(int row, bool withValue) const;
     void showCopyMenu(const QPoint& at);
+    // Fills row with a child: its drawing, its text and what the databases know of it.
+    void showChild(int row, const std::string& text, bool drawings);
+    // The values in words of the children of a Dots-and-Boxes position, the best marked.
+    void showDotsValues(const std::string& parent);
     // Says why the typed text is no position, in the parent's value cell, and lists no child.
     void showRefusedPosition(const std::string& fault);
 };

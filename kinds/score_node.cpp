@@ -534,6 +534,57 @@ std::string ScoreNode::resultInWords()
 
 // The bounds of the child's player on the child's board give those of the first player
 // after the move: the coins of the start position that the child's player does not take.
+namespace {
+
+// The board of a position in normal form with every coin in hand: the raw prefix and the
+// coins that the simplifications hand over.
+int normalBoard(const std::string& position, std::string& board)
+{
+    std::string raw = position;
+    const int inHand = ScoreNode::takePrefix(raw);
+    DotsAndBoxes game;
+    game.setFromString(raw);
+    game.normalize();
+    board = game.toString();
+    return inHand + ScoreNode::takePrefix(board);
+}
+
+}
+
+bool ScoreNode::playerRange(const std::string& position, int& low, int& high, int& boxes)
+{
+    std::string board;
+    const int inHand = normalBoard(position, board);
+    bool known = false;
+    const ScoreRange stored = knownRange(keyOf(board), false, known);
+    if (!known)
+        return false;
+    DotsAndBoxes game;
+    game.setFromString(board);
+    const int coins = game.coinCount();
+    boxes = inHand + coins;
+    low = inHand + stored.minimum;
+    high = inHand + std::min<int>(stored.maximum, coins);
+    return true;
+}
+
+bool ScoreNode::moverRange(const std::string& parent, const std::string& child, int& low, int& high, int& boxes)
+{
+    int childLow = 0;
+    int childHigh = 0;
+    if (!playerRange(child, childLow, childHigh, boxes))
+        return false;
+    std::string parentBoard = parent;
+    const int inHand = takePrefix(parentBoard);
+    DotsAndBoxes game;
+    game.setFromString(parentBoard);
+    boxes = inHand + game.coinCount();
+    // Every box in play that the opponent does not take goes to the mover.
+    low = boxes - childHigh;
+    high = boxes - childLow;
+    return true;
+}
+
 bool ScoreNode::childValue(const std::string& child, const std::string& normalized, std::string& value, int& rank)
 {
     std::string raw = child;
@@ -549,8 +600,7 @@ bool ScoreNode::childValue(const std::string& child, const std::string& normaliz
     const int rest = startBoxes - startCoins - handed;
     const int low = startCoins + rest - std::min<int>(stored.maximum, coins);
     const int high = startCoins + rest - stored.minimum;
-    value = low == high ? "first player secures " + std::to_string(low)
-                        : "first player secures " + std::to_string(low) + " to " + std::to_string(high);
+    value = "first player " + securedBoxesWords(low, high, startBoxes);
     rank = -(low * 1024 + high);
     return true;
 }

@@ -80,6 +80,11 @@ public:
     static std::string storedKey(const std::string& key);
     // The bounds the databases hold for a key; known tells whether either holds it.
     static ScoreRange knownRange(const std::string& key, bool check, bool& known);
+    // What the player to move in position is sure of, from the databases, counted over
+    // the boxes still in play; false when the databases do not hold it.
+    static bool playerRange(const std::string& position, int& low, int& high, int& boxes);
+    // The same for the player who moves from parent to child.
+    static bool moverRange(const std::string& parent, const std::string& child, int& low, int& high, int& boxes);
     // The number of a prefix "J…K" at the front of text, removed from it; 0 without one.
     static int takePrefix(std::string& text);
     // The score of the first player for a score found on the board of the start position.

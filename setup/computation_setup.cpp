@@ -361,6 +361,39 @@ std::string ComputationSetup::runTraversalText()
     return automaticallyChosenTraversal < 0 ? name : name + " (chosen by Automatic)";
 }
 
+namespace {
+
+struct ChildRow {
+    int rank;
+    std::string child;
+    std::string value;
+    bool known;
+};
+
+// The moves of a whole Dots-and-Boxes board by the line they draw, one per distinct
+// child; the children of any other position as the game lists them.
+std::vector<std::pair<std::string, std::string>> startMoves(const BaseGame& game)
+{
+    std::vector<std::pair<std::string, std::string>> moves;
+    if (chosenGame == DotsAndBoxesGame) {
+        DotsAndBoxes board;
+        board.setFromString(game.toString());
+        for (const DotsLineMove& move : board.lineMoves()) {
+            const std::string alike = move.lines > 1 ? ", stands for " + std::to_string(move.lines) + " lines" : "";
+            moves.emplace_back(move.name + alike + " -> " + move.child, move.child);
+        }
+        if (!moves.empty())
+            return moves;
+    }
+    BaseGame children(game);
+    children.computeStringChildren();
+    for (const std::string_view text : children.getStringChildren())
+        moves.emplace_back(std::string(text), std::string(text));
+    return moves;
+}
+
+}
+
 std::vector<std::string> ComputationSetup::startChildrenLines()
 {
     const StartPosition& start = startPosition();
@@ -369,29 +402,27 @@ std::vector<std::string> ComputationSetup::startChildrenLines()
         game.setFromString(start.text);
     else
         game.setFromLine(start.line);
-    game.computeStringChildren();
-    struct Row {
-        int rank;
-        std::string child;
-        std::string value;
-    };
-    std::vector<Row> rows;
+    std::vector<ChildRow> rows;
     BaseNode kind(chosenKind, 0);
-    for (const std::string_view text : game.getStringChildren()) {
-        const std::string child(text);
+    for (const auto& [shown, child] : startMoves(game)) {
         BaseGame normal(chosenGame);
         normal.setFromString(child);
         normal.normalize();
-        Row row{0, child, {}};
+        ChildRow row{0, shown, {}, true};
         if (!kind.childValue(child, normal.toString(), row.value, row.rank)) {
             row.value = "not in the databases";
             row.rank = std::numeric_limits<int>::max();
+            row.known = false;
         }
         rows.push_back(std::move(row));
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.rank < b.rank; });
+    std::stable_sort(rows.begin(), rows.end(), [](const ChildRow& a, const ChildRow& b) { return a.rank < b.rank; });
     std::vector<std::string> lines;
-    for (const Row& row : rows)
-        lines.push_back(row.child + " : " + row.value);
+    // A lost child already says which moves win; a score needs the best ones named.
+    const bool marksBest = chosenGame == DotsAndBoxesGame;
+    for (const ChildRow& row : rows) {
+        const bool best = marksBest && row.known && row.rank == rows.front().rank;
+        lines.push_back(row.child + " : " + row.value + (best ? ", best move" : ""));
+    }
     return lines;
 }

@@ -1,12 +1,14 @@
 #ifndef VINX_GAMES_BOARDS_DOTS_AND_BOXES_H
 #define VINX_GAMES_BOARDS_DOTS_AND_BOXES_H
 
+#include "games/boards/dots_line_move.h"
 #include "games/boards/dots_settings.h"
 #include "games/boards/split_board.h"
 
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Dots-and-Boxes computed as Strings-and-Coins. On the table of a board of R × C boxes,
 // cells with both coordinates even are coin positions ("A" two arrows, "B" one, "C" none,
@@ -49,6 +51,13 @@ public:
     int scoreRange(bool noBound) const;
     // Number of coins ("A", "B", "C" on coin positions) over all components.
     int coinCount() const;
+    // One component in which every arrow can lie on a side of the board: a board of boxes
+    // that no split nor simplification has turned into chains and coins of another shape.
+    bool isWholeBoard() const;
+    // The lines of a whole board, one per distinct normalised child, in the order of the
+    // first line of each; empty for any other position, and without chain opening, whose
+    // children are whole turns.
+    std::vector<DotsLineMove> lineMoves() const;
 
     // The start table of the settings' board, or the given position.
     static std::string startString(const DotsSettings& settings);

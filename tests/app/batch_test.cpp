@@ -462,15 +462,19 @@ TEST(Batch, ChildrenOfTheStartPositionBestFirst)
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     const std::size_t list = run.output.find("Children :\n");
     ASSERT_NE(list, std::string::npos) << run.output;
-    // The best move keeps the score of the start position. Of the 12 lines of the board, the
-    // two outer lines of a corner box make one child: arrows are counted, not placed.
+    // The best move keeps the score of the start position.
     EXPECT_EQ(run.output.find("  ", list), list + 11);
     const std::string first = run.output.substr(list + 11, run.output.find('\n', list + 11) - list - 11);
     EXPECT_NE(first.find(" : first player secures 3"), std::string::npos) << run.output;
-    int moves = 0;
-    for (std::size_t at = run.output.find("\n  ", list); at != std::string::npos; at = run.output.find("\n  ", at + 1))
-        ++moves;
-    EXPECT_EQ(moves, 8) << run.output;
+    EXPECT_NE(first.find(", best move"), std::string::npos) << run.output;
+    // Each move is named by the line it draws; lines alike by symmetry make one move.
+    const std::string moves[] = {"  row 1, column 1, horizontal, stands for 8 lines -> ",
+                                 "  row 1, column 2, vertical, stands for 4 lines -> "};
+    for (const std::string& move : moves)
+        EXPECT_NE(run.output.find(move, list), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin() + static_cast<std::ptrdiff_t>(list), run.output.end(), '>'), 2)
+        << run.output;
+    EXPECT_NE(run.output.find(" of 4 boxes, ", list), std::string::npos) << "an exact value says who wins";
 
     const BatchRun cram = runBatch({"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=2", "--set",
                                     "BoardColumns=3", "--children"});

@@ -75,6 +75,9 @@ private slots:
     void backToPreviousFollowsTheHistory();
     void sproutsHasNoDrawingsAndReturnShowsTheTypedPosition();
     void dotsAndBoxesChildrenAreDrawnWithTheirScoreRanges();
+    void dotsAndBoxesMovesAreNamedAsTyped_data();
+    void dotsAndBoxesMovesAreNamedAsTyped();
+    void dotsAndBoxesValuesAreInWordsWithTheBestMarked();
     void aTypedTextThatIsNoPositionIsRefused_data();
     void aTypedTextThatIsNoPositionIsRefused();
 };
@@ -246,6 +249,87 @@ void ChildrenPageTest::dotsAndBoxesChildrenAreDrawnWithTheirScoreRanges()
         QCOMPARE(foreground(children, row, ChildrenPage::valueColumn), black);
     }
     QVERIFY(valued > 0);
+}
+
+void ChildrenPageTest::dotsAndBoxesMovesAreNamedAsTyped_data()
+{
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("firstMove");
+    QTest::addColumn<QString>("drawnLine");
+    QTest::addColumn<QString>("freeLine");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("American 2x2") << "ALA*LGLALAE" << "row 1, column 1, horizontal (stands for 8 lines)"
+                                  << "" << "row 1, column 2, vertical (stands for 4 lines)" << 2;
+    QTest::newRow("2x3, right inner line drawn") << "ALBGA*LGLGLALBLAE" << "row 1, column 1, horizontal (stands for 2 lines)"
+                                               << "row 1, column 3, vertical" << "row 1, column 2, vertical" << 12;
+    QTest::newRow("2x3, left inner line drawn") << "AGBLA*LGLGLALBLAE" << "row 1, column 1, horizontal (stands for 2 lines)"
+                                              << "row 1, column 2, vertical" << "row 1, column 3, vertical" << 12;
+    QTest::newRow("Icelandic 2x2") << "BLA*LGLCLBE" << "row 1, column 1, horizontal (stands for 2 lines)"
+                                   << "row 3, column 1, horizontal" << "row 1, column 2, vertical" << 4;
+}
+
+// A player finds a move by the line it draws on the board as typed, not on its normal form.
+void ChildrenPageTest::dotsAndBoxesMovesAreNamedAsTyped()
+{
+    QFETCH(QString, position);
+    QFETCH(QString, firstMove);
+    QFETCH(QString, drawnLine);
+    QFETCH(QString, freeLine);
+    QFETCH(int, rows);
+    ComputationDriver driver;
+    driver.choose("Dots and Boxes", "Score", "Alpha-beta", {{"BoxRows", "2"}, {"BoxColumns", "2"}});
+    ShownPage shown(driver);
+    shown.tab.initChildrenTab();
+    shown.tab.positionField()->setText(position);
+    QTest::keyClick(shown.tab.positionField(), Qt::Key_Return);
+    QTableWidget* children = shown.tab.childrenTable();
+    QVERIFY(!children->isColumnHidden(ChildrenPage::moveColumn));
+    QCOMPARE(children->rowCount(), rows);
+    const QStringList moves = column(children, ChildrenPage::moveColumn);
+    QCOMPARE(moves.front(), firstMove);
+    QVERIFY2(moves.contains(freeLine) || moves.contains(freeLine + " (stands for 2 lines)"), qPrintable(moves.join('|')));
+    if (!drawnLine.isEmpty())
+        QVERIFY(!moves.contains(drawnLine) && !moves.contains(drawnLine + " (stands for 2 lines)"));
+    // The children keep the parent's orientation: a press shows the board as it was drawn.
+    const int row = static_cast<int>(moves.indexOf(firstMove));
+    const QString child = cellText(children, row, ChildrenPage::textColumn);
+    QVERIFY(!normalChildrenTexts(position.toStdString()).empty());
+    pressCell(children, row, ChildrenPage::textColumn);
+    QCOMPARE(shown.tab.positionField()->text(), child);
+
+    // Chains and coins of another shape are not named.
+    shown.tab.positionField()->setText(QStringLiteral("BLCLCLB*E"));
+    QTest::keyClick(shown.tab.positionField(), Qt::Key_Return);
+    QVERIFY(children->rowCount() > 0);
+    QVERIFY(children->isColumnHidden(ChildrenPage::moveColumn));
+}
+
+// After a score run each child tells what the mover secures; the best ones keep the score.
+void ChildrenPageTest::dotsAndBoxesValuesAreInWordsWithTheBestMarked()
+{
+    ComputationDriver driver;
+    driver.choose("Dots and Boxes", "Score", "Alpha-beta",
+                  {{"BoxRows", "2"}, {"BoxColumns", "2"}, {"computeOutcome", "false"}});
+    driver.start(false);
+    QVERIFY(driver.finish());
+    ShownPage shown(driver);
+    shown.tab.initChildrenTab();
+    const QString parent = cellText(shown.tab.parentTable(), 0, ChildrenPage::valueColumn);
+    QVERIFY2(parent.startsWith(QStringLiteral("the player to move secures ")), qPrintable(parent));
+    QTableWidget* children = shown.tab.childrenTable();
+    QCOMPARE(children->rowCount(), 2);
+    int best = 0;
+    for (int row = 0; row < children->rowCount(); ++row) {
+        const QString value = cellText(children, row, ChildrenPage::valueColumn);
+        QVERIFY2(value.startsWith(QStringLiteral("secures ")) && value.contains(QStringLiteral(" of 4 boxes, ")),
+                 qPrintable(value));
+        if (value.endsWith(QStringLiteral(", best move"))) {
+            ++best;
+            // The best move secures what the player to move secures.
+            QVERIFY2(parent.contains(value.left(value.indexOf(QStringLiteral(", ")))), qPrintable(parent + " / " + value));
+        }
+    }
+    QCOMPARE(best, 1);
 }
 
 void ChildrenPageTest::aTypedTextThatIsNoPositionIsRefused_data()
