@@ -556,6 +556,9 @@ void VinxWidget::showResult()
     box.setStyleSheet(QStringLiteral("QLabel { font-family: monospace; }"));
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPushButton* copy = box.addButton(QStringLiteral("Copy"), QMessageBox::ActionRole);
+    // With a second button the box has no escape button of its own: Escape and the close
+    // button must still close it.
+    box.setEscapeButton(QMessageBox::Ok);
     box.exec();
     if (box.clickedButton() == copy)
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));

@@ -412,6 +412,20 @@ private slots:
         QVERIFY(shown.startsWith("Game     : Cram\n"));
         QCOMPARE(QGuiApplication::clipboard()->text(), shown);
 
+        // Escape still closes the box, which has two buttons now.
+        bool closed = false;
+        QTimer escaper;
+        connect(&escaper, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->close();
+                closed = true;
+            }
+        });
+        escaper.start(10);
+        window.startMenuAction()->trigger();
+        QVERIFY(waitUntil([&] { return closed && !window.isComputingNow() && !QApplication::activeModalWidget(); }));
+        escaper.stop();
+
         window.mainTabWidget()->setCurrentIndex(VinxWidget::ChildrenTab);
         ChildrenPage* page = window.childrenView();
         QVERIFY(page->childrenTable()->rowCount() > 0);

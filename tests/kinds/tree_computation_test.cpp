@@ -293,8 +293,9 @@ TEST_F(TreeComputation, WithoutLoadedTreesTheMisereKindBuildsThoseOfSmallCompone
 {
     for (int count = 1; count <= 4; ++count)
         expectOneStepAgreesWithTwoSteps("Sprouts", spots(count), spots(4), std::to_string(count) + " spots");
-    for (const CramBoard& board : {CramBoard {2, 3, 0}, CramBoard {3, 3, 0}, CramBoard {3, 4, 0},
-                                   CramBoard {2, 6, 0}, CramBoard {4, 4, 0b1001}})
+    // 3x5 has more cells than the kind builds trees of: its line stays beside the trees.
+    for (const CramBoard& board : {CramBoard {2, 3, 0}, CramBoard {3, 3, 0}, CramBoard {2, 6, 0b100001},
+                                   CramBoard {3, 5, 0}})
         expectOneStepAgreesWithTwoSteps("Cram", cramSettings(board), cramSettings(board), boardText(board));
 }
 
