@@ -43,9 +43,8 @@ int GrundyNode::tableMegabytes = 0;
 int GrundyNode::storedCells = GrundyNode::defaultStoredCells;
 std::atomic<unsigned> GrundyNode::computation {0};
 
-// By default a forty-eighth of the machine's memory, from 16 MB to 1 GB: the machine is
-// often shared, the Nimber database needs room too, and the last growth of the table holds
-// the old one beside the new one.
+// By default a thirty-second of the machine's memory, from 16 MB to 1 GB: the machine is
+// often shared, and the Nimber database needs room too.
 std::size_t GrundyNode::tableBytes()
 {
     if (tableMegabytes > 0)
@@ -54,7 +53,7 @@ std::size_t GrundyNode::tableBytes()
     const long pageSize = sysconf(_SC_PAGE_SIZE);
     const std::size_t memory = pages > 0 && pageSize > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize)
                                                          : std::size_t {1} << 33;
-    return std::clamp(memory / 48, std::size_t {16} << 20, maxDefaultTableBytes);
+    return std::clamp(memory / 32, std::size_t {16} << 20, maxDefaultTableBytes);
 }
 
 void GrundyNode::decideNimber(unsigned value)

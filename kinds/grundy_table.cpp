@@ -46,7 +46,7 @@ void GrundyTable::set(std::uint64_t key, unsigned state)
         if (words.size() >= maxSlots && !makeRoomFor(word))
             return;
         if (words.size() < maxSlots)
-            resize(std::min(words.size() * 2, maxSlots));
+            resize(words.size() * 8 > maxSlots ? maxSlots : words.size() * 2);
         slot = slotOf(key);
         while (words[slot] != 0)
             slot = next(slot);

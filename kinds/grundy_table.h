@@ -11,8 +11,9 @@
 // a lookup reads one word; open addressing with linear probing. Nimbers below 128 only: a
 // piece of 56 cells has at most 97 moves.
 //
-// The table doubles from a small start when three quarters full, up to its limit (the last
-// step may grow it less, to the limit, so that it need not be a power of two). There a
+// The table doubles from a small start when three quarters full; from an eighth of its limit
+// it grows to the limit at once, so that the old table held beside the new one while it grows
+// costs at most an eighth more. The limit need not be a power of two. There a
 // new entry takes the place of the cheapest entry of the first slots from its home, when that
 // one costs no more than the new one; otherwise the new entry is dropped. What an entry costs
 // to compute again grows with the cells of its piece, which its key holds one bit each, and
