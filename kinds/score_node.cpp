@@ -532,8 +532,6 @@ std::string ScoreNode::resultInWords()
     return secures + "the game is a tie, " + std::to_string(first) + "-" + std::to_string(second) + ".";
 }
 
-// The bounds of the child's player on the child's board give those of the first player
-// after the move: the coins of the start position that the child's player does not take.
 namespace {
 
 // The board of a position in normal form with every coin in hand: the raw prefix and the
@@ -585,21 +583,17 @@ bool ScoreNode::moverRange(const std::string& parent, const std::string& child, 
     return true;
 }
 
-bool ScoreNode::childValue(const std::string& child, const std::string& normalized, std::string& value, int& rank)
+// The start's first player makes the moves of the start position: every box of the start
+// that the child's player does not take is its own.
+bool ScoreNode::childValue(const std::string& child, const std::string&, std::string& value, int& rank)
 {
-    std::string raw = child;
-    std::string board = normalized;
-    const int handed = takePrefix(raw) + takePrefix(board);
-    bool known = false;
-    const ScoreRange stored = knownRange(keyOf(board), false, known);
-    if (!known)
+    int childLow = 0;
+    int childHigh = 0;
+    int childBoxes = 0;
+    if (!playerRange(child, childLow, childHigh, childBoxes))
         return false;
-    DotsAndBoxes game;
-    game.setFromString(board);
-    const int coins = game.coinCount();
-    const int rest = startBoxes - startCoins - handed;
-    const int low = startCoins + rest - std::min<int>(stored.maximum, coins);
-    const int high = startCoins + rest - stored.minimum;
+    const int low = startBoxes - childHigh;
+    const int high = startBoxes - childLow;
     value = "first player " + securedBoxesWords(low, high, startBoxes);
     rank = -(low * 1024 + high);
     return true;
