@@ -44,6 +44,9 @@ public:
     std::string startPositionFault() const override;
     std::string prefixString() const override;
     std::string cellColor(int row, int column) const override;
+    // A whole board as a player draws it: dots, the drawn lines, the taken boxes shaded;
+    // chains and coins of another shape keep the coin drawing.
+    void draw(DrawingRecord& record) const override;
     void afterSplit() override;
 
     // The coins the player to move can still be sure of, the maximum in the high byte and

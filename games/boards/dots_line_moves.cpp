@@ -2,6 +2,7 @@
 #include "games/boards/dots_line_move.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -121,15 +122,15 @@ std::vector<DotsLineMove> DotsAndBoxes::lineMoves() const
                 addLine(stringName(row, column), row, column);
                 continue;
             }
-            int arrows = arrowsOf(cell);
-            for (const Side& side : borderSides) {
-                if (arrows == 0)
-                    break;
-                if (!isBorderSide(game.current, row, column, side))
-                    continue;
-                --arrows;
+            // The undrawn sides are the first ones in order; the drawing of the child shows
+            // the last of them drawn, so that one names the move.
+            std::vector<const Side*> undrawn;
+            for (const Side& side : borderSides)
+                if (static_cast<int>(undrawn.size()) < arrowsOf(cell) && isBorderSide(game.current, row, column, side))
+                    undrawn.push_back(&side);
+            for (auto side = undrawn.rbegin(); side != undrawn.rend(); ++side) {
                 game.current.cell(row, column) = cell == 'A' ? 'B' : 'C';
-                addLine(arrowName(row, column, side), row, column);
+                addLine(arrowName(row, column, **side), row, column);
             }
         }
     return moves;

@@ -468,7 +468,7 @@ TEST(Batch, ChildrenOfTheStartPositionBestFirst)
     EXPECT_NE(first.find(" : first player secures 3"), std::string::npos) << run.output;
     EXPECT_NE(first.find(", best move"), std::string::npos) << run.output;
     // Each move is named by the line it draws; lines alike by symmetry make one move.
-    const std::string moves[] = {"  row 1, column 1, horizontal, stands for 8 lines -> ",
+    const std::string moves[] = {"  row 1, column 1, vertical, stands for 8 lines -> ",
                                  "  row 1, column 2, vertical, stands for 4 lines -> "};
     for (const std::string& move : moves)
         EXPECT_NE(run.output.find(move, list), std::string::npos) << run.output;

@@ -45,14 +45,14 @@ TEST(DotsLineMovesTest, NamesEveryLineOfWholeBoards)
 {
     const NamingCase cases[] = {
         // American 2x2: the eight border lines are alike, and so are the four inner ones.
-        {"ALA*LGLALAE", "row 1, column 1, horizontal", 8, 2},
+        {"ALA*LGLALAE", "row 1, column 1, vertical", 8, 2},
         // Icelandic 2x2: the top-left box keeps only its top line; the board is its own image
         // in the diagonal through its top-right and bottom-left boxes, so lines go in pairs.
         {"BLA*LGLCLBE", "row 1, column 1, horizontal", 2, 4},
         // Swedish 2x2: no border line left; the inner lines are alike.
         {"CLC*LGLCLCE", "row 1, column 2, vertical", 4, 1},
         // American 2x3 with the top inner line on the right drawn.
-        {"ALBGA*LGLGLALBLAE", "row 1, column 1, horizontal", 2, 12},
+        {"ALBGA*LGLGLALBLAE", "row 1, column 1, vertical", 2, 12},
         // American 3x3 with the top-left box taken.
         {"GGBLA*GGLGLBLCLBLGLGLALBLAE", "row 1, column 2, horizontal", 2, 9},
     };

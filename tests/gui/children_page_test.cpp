@@ -258,11 +258,11 @@ void ChildrenPageTest::dotsAndBoxesMovesAreNamedAsTyped_data()
     QTest::addColumn<QString>("drawnLine");
     QTest::addColumn<QString>("freeLine");
     QTest::addColumn<int>("rows");
-    QTest::newRow("American 2x2") << "ALA*LGLALAE" << "row 1, column 1, horizontal (stands for 8 lines)"
+    QTest::newRow("American 2x2") << "ALA*LGLALAE" << "row 1, column 1, vertical (stands for 8 lines)"
                                   << "" << "row 1, column 2, vertical (stands for 4 lines)" << 2;
-    QTest::newRow("2x3, right inner line drawn") << "ALBGA*LGLGLALBLAE" << "row 1, column 1, horizontal (stands for 2 lines)"
+    QTest::newRow("2x3, right inner line drawn") << "ALBGA*LGLGLALBLAE" << "row 1, column 1, vertical (stands for 2 lines)"
                                                << "row 1, column 3, vertical" << "row 1, column 2, vertical" << 12;
-    QTest::newRow("2x3, left inner line drawn") << "AGBLA*LGLGLALBLAE" << "row 1, column 1, horizontal (stands for 2 lines)"
+    QTest::newRow("2x3, left inner line drawn") << "AGBLA*LGLGLALBLAE" << "row 1, column 1, vertical (stands for 2 lines)"
                                               << "row 1, column 2, vertical" << "row 1, column 3, vertical" << 12;
     QTest::newRow("Icelandic 2x2") << "BLA*LGLCLBE" << "row 1, column 1, horizontal (stands for 2 lines)"
                                    << "row 3, column 1, horizontal" << "row 1, column 2, vertical" << 4;
