@@ -10,7 +10,9 @@ BatchRun runBatch(const QStringList& arguments, const QString& folder)
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
     process.start(QStringLiteral(VINX_BATCH_EXECUTABLE), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
+    // Generous, for the sanitizer builds on a loaded machine: loading a million positions
+    // takes about 100 s under the thread sanitizer.
+    EXPECT_TRUE(process.waitForFinished(600000));
     return {process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString(),
             process.exitCode()};
 }

@@ -26,7 +26,8 @@ private:
     void answerOpenBox();
 };
 
-// Runs the event loop until done() or the timeout in milliseconds; false on timeout.
-bool waitUntil(const std::function<bool()>& done, int timeout = 20000);
+// Runs the event loop until done() or the timeout in milliseconds; false on timeout. The
+// default is long enough for a small run in the window under the sanitizers on a loaded machine.
+bool waitUntil(const std::function<bool()>& done, int timeout = 120000);
 
 #endif
