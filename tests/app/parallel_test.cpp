@@ -29,9 +29,21 @@ QProcessEnvironment mpiEnvironment()
     return environment;
 }
 
+// Open MPI's own libraries leave memory at exit that the leak detector of the sanitizer build
+// would report as ours, failing every process that mpirun starts.
+QProcessEnvironment mpirunEnvironment()
+{
+    QProcessEnvironment environment = mpiEnvironment();
+    const QString asan = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+    return environment;
+}
+
+// Generous, for the sanitizer builds on a loaded machine, where a shared run with a killed
+// worker takes minutes.
 BatchRun finish(QProcess& process)
 {
-    EXPECT_TRUE(process.waitForFinished(120000));
+    EXPECT_TRUE(process.waitForFinished(600000));
     return {process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString(),
             process.exitCode()};
 }
@@ -55,7 +67,8 @@ BatchRun runMpi(int processes, const QStringList& arguments)
     return runProgram(QStringLiteral(VINX_MPIRUN),
                       QStringList{"--oversubscribe", "--mca", "btl", "tcp,self", "-np", QString::number(processes),
                                   QStringLiteral(VINX_BATCH_EXECUTABLE), "--mpi"}
-                          + arguments);
+                          + arguments,
+                      mpirunEnvironment());
 }
 
 std::string resultLine(const std::string& output)
@@ -336,7 +349,7 @@ TEST(Parallel, UnderMpirunAKilledWorkerLeavesACheckpointToResumeFrom)
     const QString checkpoint = folder.filePath("w.spr");
     const QStringList arguments = {"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=3", "--set", "BoardColumns=11"};
     QProcess mpirun;
-    mpirun.setProcessEnvironment(mpiEnvironment());
+    mpirun.setProcessEnvironment(mpirunEnvironment());
     mpirun.start(QStringLiteral(VINX_MPIRUN),
                  QStringList{"--oversubscribe", "-np", "3", QStringLiteral(VINX_BATCH_EXECUTABLE), "--mpi"} + arguments
                      + QStringList{"--save", "WinLossBase=" + checkpoint, "--checkpoint", "1"});
