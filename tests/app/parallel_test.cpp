@@ -1,3 +1,5 @@
+#include "batch_process.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -13,12 +15,6 @@
 #include <string>
 
 namespace {
-
-struct BatchRun {
-    std::string output;
-    std::string errors;
-    int exitCode = -1;
-};
 
 // Open MPI refuses root unless told; CI runs as root on two cores.
 QProcessEnvironment mpiEnvironment()
@@ -57,7 +53,7 @@ BatchRun runProgram(const QString& program, const QStringList& arguments,
     return finish(process);
 }
 
-BatchRun runBatch(const QStringList& arguments, const QProcessEnvironment& environment = mpiEnvironment())
+BatchRun runWithMpiEnvironment(const QStringList& arguments, const QProcessEnvironment& environment = mpiEnvironment())
 {
     return runProgram(QStringLiteral(VINX_BATCH_EXECUTABLE), arguments, environment);
 }
@@ -145,13 +141,13 @@ void expectSharedRunsAgree(const QStringList& arguments, const QString& baseKey)
         return baseKey.isEmpty() ? QStringList{} : QStringList{"--save", baseKey + "=" + fileName};
     };
     const QString single = folder.filePath("single.spr");
-    const BatchRun alone = runBatch(arguments + saving(single));
+    const BatchRun alone = runWithMpiEnvironment(arguments + saving(single));
     ASSERT_EQ(alone.exitCode, 0) << alone.errors;
     const std::map<std::string, std::string> aloneEntries = entriesOf(single);
     for (const int workers : {1, 2, 4}) {
         SCOPED_TRACE(workers);
         const QString shared = folder.filePath("shared.spr");
-        const BatchRun run = runBatch(arguments + saving(shared) + QStringList{"--workers", QString::number(workers)});
+        const BatchRun run = runWithMpiEnvironment(arguments + saving(shared) + QStringList{"--workers", QString::number(workers)});
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_FALSE(resultLine(run.output).empty()) << run.output;
         EXPECT_EQ(resultLine(run.output), resultLine(alone.output));
@@ -180,7 +176,7 @@ TEST(Parallel, RctMisereOnLoadedTreesAgreesWithOneProcess)
     QTemporaryDir folder;
     const QString positions = folder.filePath("positions.spr");
     const QString children = folder.filePath("children.spr");
-    const BatchRun trees = runBatch({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=4", "--save",
+    const BatchRun trees = runWithMpiEnvironment({"--game", "Sprouts", "--kind", "Full tree", "--set", "StartingSpots=4", "--save",
                                      "FT_PosRctBase=" + positions, "--save", "FT_RctChildrenBase=" + children});
     ASSERT_EQ(trees.exitCode, 0) << trees.errors;
     // Its losing complexes are a set, whose keys hold blanks: two runs cannot disagree on one.
@@ -193,7 +189,7 @@ TEST(Parallel, RctMisereOnLoadedTreesAgreesWithOneProcess)
                           "");
     const std::size_t treeCount = entriesOf(positions).size();
     const QString after = folder.filePath("after.spr");
-    const BatchRun shared = runBatch(QStringList{"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=8",
+    const BatchRun shared = runWithMpiEnvironment(QStringList{"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=8",
                                                  "--workers", "2", "--save", "Rct_PosRctBase=" + after}
                                      + loads);
     ASSERT_EQ(shared.exitCode, 0) << shared.errors;
@@ -213,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Parallel, SharedRun, testing::ValuesIn(computations),
 TEST(Parallel, MpirunOverTcpAgreesWithOneProcess)
 {
     const QStringList arguments = {"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=5", "--set", "BoardColumns=5"};
-    const BatchRun alone = runBatch(arguments);
+    const BatchRun alone = runWithMpiEnvironment(arguments);
     for (const int processes : {2, 4}) {
         const BatchRun run = runMpi(processes, arguments);
         ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -237,7 +233,7 @@ TEST(Parallel, RefusesWhatOneProcessMustCompute)
         {{"--game", "Cram", "--kind", "WinLoss", "--workers", "0"}, "--workers needs a number of processes from 1"},
     };
     for (const Case& refused : cases) {
-        const BatchRun run = runBatch(refused.arguments);
+        const BatchRun run = runWithMpiEnvironment(refused.arguments);
         EXPECT_EQ(run.exitCode, 2) << run.errors;
         EXPECT_NE(run.errors.find(refused.says), std::string::npos) << run.errors;
     }
@@ -247,7 +243,7 @@ TEST(Parallel, AWorkerThatCannotStartEndsTheRunWithStatus3)
 {
     QProcessEnvironment environment = mpiEnvironment();
     environment.insert("VINX_WORKER_PROGRAM", "/nonexistent/vinx-batch");
-    const BatchRun run = runBatch({"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=4", "--set",
+    const BatchRun run = runWithMpiEnvironment({"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=4", "--set",
                                    "BoardColumns=5", "--workers", "2"},
                                   environment);
     EXPECT_EQ(run.exitCode, 3);
@@ -291,7 +287,7 @@ std::vector<pid_t> workersOf(const QProcess& process)
 // A worker killed mid-job loses only that job: another worker takes it and the answer stands.
 TEST(Parallel, AKilledWorkersJobGoesToAnother)
 {
-    const BatchRun alone = runBatch(longCram);
+    const BatchRun alone = runWithMpiEnvironment(longCram);
     QProcess process;
     startBusy(process, longCram, 2);
     const std::vector<pid_t> workers = workersOf(process);
@@ -363,8 +359,8 @@ TEST(Parallel, UnderMpirunAKilledWorkerLeavesACheckpointToResumeFrom)
     const BatchRun killed = finish(mpirun);
     EXPECT_NE(killed.exitCode, 0) << killed.output;
 
-    const BatchRun alone = runBatch(arguments);
-    const BatchRun resumed = runBatch(arguments + QStringList{"--load", "WinLossBase=" + checkpoint});
+    const BatchRun alone = runWithMpiEnvironment(arguments);
+    const BatchRun resumed = runWithMpiEnvironment(arguments + QStringList{"--load", "WinLossBase=" + checkpoint});
     EXPECT_EQ(resumed.exitCode, 0) << resumed.errors;
     EXPECT_EQ(resultLine(resumed.output), resultLine(alone.output));
 }
