@@ -13,7 +13,6 @@ namespace {
 constexpr int pollMs = 50;
 // How long the workers have to send their last entries once told to quit.
 constexpr qint64 quitGraceMs = 10000;
-constexpr std::int64_t firstBudgetMs = 1000;
 constexpr std::int64_t maxBudgetMs = 600000;
 
 JobFrontier::State stateOf(std::string_view result)
@@ -195,7 +194,7 @@ std::int64_t ParallelMaster::jobBudgetMs(int job)
     if (!outcomeQuestion || provingLosses)
         return 0;
     budgets.resize(frontier.positionCount(), 0);
-    budgets[job] = budgets[job] == 0 ? firstBudgetMs : std::min(2 * budgets[job], maxBudgetMs);
+    budgets[job] = budgets[job] == 0 ? hooks.firstBudgetMs : std::min(2 * budgets[job], maxBudgetMs);
     return budgets[job];
 }
 

@@ -27,7 +27,13 @@ public:
         std::function<void()> checkpoint;
         int checkpointSeconds = 0;
         bool showProgress = false;
+        // The time a position's first job has, for a question of outcome, in milliseconds.
+        std::int64_t firstBudgetMs = defaultFirstBudgetMs;
     };
+
+    static constexpr std::int64_t defaultFirstBudgetMs = 1000;
+    // The variable that sets firstBudgetMs.
+    static constexpr const char* budgetVariable = "VINX_JOB_BUDGET_MS";
 
     struct Outcome {
         bool stopped = false;
