@@ -17,6 +17,39 @@ int cellPixels = 10;
 // Between the picture and its notes.
 constexpr int noteGap = 3;
 
+QStringList notesOf(const std::string& position, QString* explanation = nullptr)
+{
+    QStringList notes;
+    if (chosenGame != DotsAndBoxesGame)
+        return notes;
+    const DotsDrawingNotes read = dotsDrawingNotes(position);
+    for (const std::string& line : read.lines())
+        notes.append(QString::fromStdString(line));
+    if (explanation)
+        *explanation = QString::fromStdString(read.explanation());
+    return notes;
+}
+
+QFont noteFont(QFont font, int cellSize)
+{
+    font.setPixelSize(std::max(10, cellSize));
+    return font;
+}
+
+int pictureHeight(const std::string& position, int cellSize)
+{
+    DrawingRecord record;
+    record.cellSize = cellSize;
+    record.measuring = true;
+    BaseGame(position).draw(record);
+    return record.height;
+}
+
+int notesHeight(int lines, int cellSize)
+{
+    return lines == 0 ? 0 : noteGap + lines * QFontMetrics(noteFont(QFont(), cellSize)).height();
+}
+
 }
 
 DisplayGameWidget::DisplayGameWidget(QWidget* parent) : QWidget(parent) {}
@@ -29,6 +62,19 @@ void DisplayGameWidget::setSharedCellSize(int pixels)
 int DisplayGameWidget::sharedCellSize()
 {
     return cellPixels;
+}
+
+void DisplayGameWidget::setCellSize(int pixels)
+{
+    if (pixels == ownCellSize)
+        return;
+    ownCellSize = pixels;
+    update();
+}
+
+int DisplayGameWidget::cellSize() const
+{
+    return ownCellSize > 0 ? std::min(ownCellSize, cellPixels) : cellPixels;
 }
 
 void DisplayGameWidget::setActive(bool on)
@@ -51,39 +97,19 @@ void DisplayGameWidget::setPosition(const std::string& text)
 // Only a Dots-and-Boxes text holds more than its picture shows.
 void DisplayGameWidget::readNotes()
 {
-    notes.clear();
     QString explanation;
-    if (chosenGame == DotsAndBoxesGame) {
-        const DotsDrawingNotes read = dotsDrawingNotes(position);
-        for (const std::string& line : read.lines())
-            notes.append(QString::fromStdString(line));
-        explanation = QString::fromStdString(read.explanation());
-    }
+    notes = notesOf(position, &explanation);
     setToolTip(explanation);
-}
-
-QFont DisplayGameWidget::noteFont() const
-{
-    QFont font = this->font();
-    font.setPixelSize(std::max(10, cellPixels));
-    return font;
-}
-
-int DisplayGameWidget::pictureHeight() const
-{
-    DrawingRecord record;
-    record.cellSize = cellPixels;
-    record.measuring = true;
-    BaseGame(position).draw(record);
-    return record.height;
 }
 
 int DisplayGameWidget::drawingHeight() const
 {
-    const int picture = pictureHeight();
-    if (notes.isEmpty())
-        return picture;
-    return picture + noteGap + static_cast<int>(notes.size()) * QFontMetrics(noteFont()).height();
+    return pictureHeight(position, cellSize()) + notesHeight(static_cast<int>(notes.size()), cellSize());
+}
+
+int DisplayGameWidget::drawingHeightOf(const std::string& text, int cellSize)
+{
+    return pictureHeight(text, cellSize) + notesHeight(static_cast<int>(notesOf(text).size()), cellSize);
 }
 
 // The notes are cut to the cell's width with an ellipsis; the tooltip says them whole.
@@ -97,16 +123,16 @@ void DisplayGameWidget::paintEvent(QPaintEvent*)
         if (!painter->begin(this))
             return;
         record.painter = std::move(painter);
-        record.cellSize = cellPixels;
+        record.cellSize = cellSize();
         BaseGame(position).draw(record);
     }
     if (notes.isEmpty())
         return;
     QPainter painter(this);
-    painter.setFont(noteFont());
+    painter.setFont(noteFont(font(), cellSize()));
     painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(painter.font());
-    int top = pictureHeight() + noteGap;
+    int top = pictureHeight(position, cellSize()) + noteGap;
     for (const QString& line : notes) {
         painter.drawText(QRect(0, top, width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(line, Qt::ElideRight, width()));

@@ -24,6 +24,12 @@ public:
     const QStringList& noteLines() const { return notes; }
     // The height the drawing and its notes need, measured whether or not the widget is active.
     int drawingHeight() const;
+    // The same for any position text and cell size.
+    static int drawingHeightOf(const std::string& text, int cellSize);
+    // A cell size of this drawing's own, for a view short of room: the shared size when
+    // that is smaller, and 0 follows the shared size.
+    void setCellSize(int pixels);
+    int cellSize() const;
     // The pixels of one board cell in every drawing: the window sets it from its size, so
     // that the pictures grow with it. 10 at start.
     static void setSharedCellSize(int pixels);
@@ -37,8 +43,8 @@ private:
     bool active = true;
     QStringList notes;
 
-    int pictureHeight() const;
-    QFont noteFont() const;
+    int ownCellSize = 0;
+
     void readNotes();
 };
 

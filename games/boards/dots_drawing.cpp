@@ -4,6 +4,7 @@
 #include "games/drawing_record.h"
 #include "games/painter.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -195,7 +196,9 @@ void DotsAndBoxes::draw(DrawingRecord& record) const
             if (row % 2 == 0 && column % 2 == 0)
                 drawBorderSides(painter, table, margin, box, row, column);
         }
+    // The dots keep to a fifth of a box, so that a small drawing still shows its lines.
+    const int dot = std::clamp(box / 5, 2, 6);
     for (int row = 0; row <= boxRows; ++row)
         for (int column = 0; column <= boxColumns; ++column)
-            painter.fillRect(margin + column * box - 2, margin + row * box - 2, 4, 4, PaintColour{"black"});
+            painter.fillRect(margin + column * box - dot / 2, margin + row * box - dot / 2, dot, dot, PaintColour{"black"});
 }
