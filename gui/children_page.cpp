@@ -121,12 +121,13 @@ QTableWidget* ChildrenPage::buildTable(int rows)
                                       QStringLiteral("Value"), QStringLiteral("Move")});
     table->setColumnHidden(moveColumn, true);
     table->verticalHeader()->hide();
-    // The texts take the room left, so that the values show at 800 pixels and nothing is
-    // blank at a larger size.
+    // The texts share the room left, so that the values and the moves show at 800 pixels
+    // (wrapped in the tall rows of the drawings) and nothing is blank at a larger size. A
+    // position cut short reads whole in its tooltip.
     table->setColumnWidth(drawingColumn, 160);
-    table->horizontalHeader()->setSectionResizeMode(textColumn, QHeaderView::Stretch);
-    table->horizontalHeader()->setSectionResizeMode(valueColumn, QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setSectionResizeMode(moveColumn, QHeaderView::ResizeToContents);
+    for (const int column : {textColumn, valueColumn, moveColumn})
+        table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+    table->setTextElideMode(Qt::ElideMiddle);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return table;
 }
@@ -235,6 +236,7 @@ void ChildrenPage::showChild(int row, const std::string& text, bool drawings)
     const std::vector<std::string> info = BaseNode(chosenKind, 0).positionInfo(text);
     QTableWidgetItem* textItem = childPositionsTable->item(row, textColumn);
     textItem->setText(QString::fromStdString(text));
+    textItem->setToolTip(textItem->text());
     textItem->setForeground(infoColor(info));
     showInfo(childPositionsTable->item(row, valueColumn), info);
 }

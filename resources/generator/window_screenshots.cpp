@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const std::vector<GameRun> runs = {
         {"Dots and Boxes", "dots", {{"BoxRows", 3}, {"BoxColumns", 3}}, {{"BoxRows", 4}, {"BoxColumns", 4}}},
-        {"Cram", "cram", {{"BoardRows", 4}, {"BoardColumns", 5}}, {{"BoardRows", 5}, {"BoardColumns", 5}}},
+        {"Cram", "cram", {{"BoardRows", 4}, {"BoardColumns", 5}}, {{"BoardRows", 7}, {"BoardColumns", 7}}},
         {"Sprouts", "sprouts", {{"StartingSpots", 7}}, {{"StartingSpots", 14}}},
     };
     const char* tabs[] = {"parameters", "branch", "tree", "children", "information"};
