@@ -915,7 +915,9 @@ void VinxWidget::showRunStatus(bool ended)
 void VinxWidget::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    const int cellSize = std::clamp(height() / 60, 10, 24);
+    // Below 600 pixels (a large scale factor on a small screen) the drawings shrink too,
+    // so that the tables keep more than one row in view.
+    const int cellSize = std::clamp(height() / 60, 7, 24);
     if (cellSize != DisplayGameWidget::sharedCellSize()) {
         DisplayGameWidget::setSharedCellSize(cellSize);
         update();
