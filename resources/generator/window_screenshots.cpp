@@ -3,6 +3,8 @@
 // the folder given as the first argument: GAME-TAB.png. A tool for looking at the window
 // as a user sees it; its pictures are not committed.
 
+#include "gui/data_base_button.h"
+#include "gui/display_base_widget.h"
 #include "gui/interface_widget.h"
 #include "gui/vinx_settings.h"
 #include "gui/vinx_widget.h"
@@ -72,8 +74,11 @@ int main(int argc, char** argv)
     const char* tabs[] = {"parameters", "branch", "tree", "children", "information"};
     // The result box is closed as soon as it opens, once looked at.
     int results = 0;
+    bool closing = true;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!closing)
+            return;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (QDialog* box = qobject_cast<QDialog*>(widget); box && box->isVisible()) {
                 if (results++ == 0)
@@ -113,6 +118,17 @@ int main(int argc, char** argv)
             window.mainTabWidget()->setCurrentIndex(tab);
             ok = shoot(folder, QLatin1String(run.file) + QLatin1Char('-') + QLatin1String(tabs[tab])) && ok;
         }
+        // The first database of the computation, as its "Display" shows it.
+        const std::vector<DataBaseButton*> buttons = window.databaseButtons();
+        for (DataBaseButton* button : buttons)
+            if (button->isVisible()) {
+                closing = false;
+                DisplayBaseWidget display(&window, button->base());
+                display.show();
+                ok = shoot(folder, QLatin1String(run.file) + QStringLiteral("-display")) && ok;
+                closing = true;
+                break;
+            }
         window.mainTabWidget()->setCurrentIndex(0);
     }
     return ok ? 0 : 1;
