@@ -125,9 +125,9 @@ void WidgetChildren::update_display()
     for (const NodeRow& row : children)
         childUnknown.push_back(row.unknown);
     cellSize = fittingCellSize(parents, node, children);
-    fillTable(childrenTable, children, false);
-    fillTable(parentsTable, parents, true);
-    fillTable(currentTable, node, true);
+    fillTable(childrenTable, children);
+    fillTable(parentsTable, parents);
+    fillTable(currentTable, node);
     // The two one-row tables stand side by side: one height for both.
     int top = rowHeight;
     for (QTableWidget* table : {parentsTable, currentTable})
@@ -166,7 +166,7 @@ int WidgetChildren::fittingCellSize(const std::vector<NodeRow>& parents, const s
     return smallestCellSize;
 }
 
-void WidgetChildren::fillTable(QTableWidget* table, const std::vector<NodeRow>& rows, bool oneRow)
+void WidgetChildren::fillTable(QTableWidget* table, const std::vector<NodeRow>& rows)
 {
     table->setColumnHidden(traversalColumn, !NodeStore::instance().isPnActive());
     matchRowCount(table, static_cast<int>(rows.size()));
@@ -174,7 +174,7 @@ void WidgetChildren::fillTable(QTableWidget* table, const std::vector<NodeRow>& 
     QTableWidgetItem* best = nullptr;
     int bestCount = 0;
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        QTableWidgetItem* unknownItem = fillRow(table, row, rows[row], oneRow, drawings);
+        QTableWidgetItem* unknownItem = fillRow(table, row, rows[row], drawings);
         const int count = rows[row].unknownCount;
         if (count > 0 && (!best || count < bestCount)) {
             best = unknownItem;
@@ -211,8 +211,7 @@ void WidgetChildren::matchRowCount(QTableWidget* table, int count)
 }
 
 // Fills one node's row and returns its unknown-count item.
-QTableWidgetItem* WidgetChildren::fillRow(QTableWidget* table, int row, const NodeRow& node, bool oneRow,
-                                          bool drawings)
+QTableWidgetItem* WidgetChildren::fillRow(QTableWidget* table, int row, const NodeRow& node, bool drawings)
 {
     const QColor transparent = colorFromName("transparent");
     const QColor gray = colorFromName("gray");

@@ -62,9 +62,9 @@ private:
 
     // A table of one row (the parents' and the node's) or of the children.
     QTableWidget* buildTable(bool oneRow);
-    void fillTable(QTableWidget* table, const std::vector<NodeRow>& rows, bool oneRow);
+    void fillTable(QTableWidget* table, const std::vector<NodeRow>& rows);
     void matchRowCount(QTableWidget* table, int count);
-    QTableWidgetItem* fillRow(QTableWidget* table, int row, const NodeRow& node, bool oneRow, bool drawings);
+    QTableWidgetItem* fillRow(QTableWidget* table, int row, const NodeRow& node, bool drawings);
     // The largest cell size, up to the window's, at which the first rows of the three
     // tables fit in the view's height with a few children; the window's when hidden.
     int fittingCellSize(const std::vector<NodeRow>& parents, const std::vector<NodeRow>& node,
