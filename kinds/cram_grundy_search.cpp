@@ -93,22 +93,23 @@ void CramGrundySearch<Frame>::importStoredNimbers()
 }
 
 template <typename Frame>
-BitBoardStatus CramGrundySearch<Frame>::solve(const std::string& position, unsigned char& nimber)
+BitBoardStatus CramGrundySearch<Frame>::solve(unsigned run, const std::vector<std::string>& components,
+                                              unsigned char& nimber)
 {
-    if (ComputationControl::instance().isStopRequested())
-        return BitBoardStatus::Stopped;
-    BaseGame game(CramGame);
-    game.setFromString(position);
-    game.normalize();
     thread_local std::vector<std::uint64_t> pieces;
     pieces.clear();
-    for (const Line& line : game.lineComponents()) {
-        const std::string text(line.begin(), line.end());
+    for (const std::string& text : components) {
         std::uint64_t piece = 0;
         if (!pieceOf<Frame>(text, piece))
             return BitBoardStatus::NotApplicable;
         pieces.push_back(piece);
     }
+    return ofThread(run).solvePieces(pieces, nimber);
+}
+
+template <typename Frame>
+BitBoardStatus CramGrundySearch<Frame>::solvePieces(const std::vector<std::uint64_t>& pieces, unsigned char& nimber)
+{
     stopped = false;
     depth = 0;
     lastPoll = std::chrono::steady_clock::now();
@@ -418,18 +419,40 @@ bool CramGrundySearch<Frame>::nimberIs(std::uint64_t piece, unsigned value)
 }
 
 template class CramGrundySearch<BitPiece>;
+template class CramGrundySearch<SixRowBitPiece>;
+template class CramGrundySearch<FiveRowBitPiece>;
 template class CramGrundySearch<WideBitPiece>;
+
+void cramComponentsOf(const std::string& position, std::vector<std::string>& components)
+{
+    BaseGame game(CramGame);
+    game.setFromString(position);
+    game.normalize();
+    components.clear();
+    for (const Line& line : game.lineComponents())
+        components.emplace_back(line.begin(), line.end());
+}
 
 BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsigned char& nimber)
 {
-    const BitBoardStatus status = CramGrundySearch<BitPiece>::ofThread(run).solve(position, nimber);
-    if (status != BitBoardStatus::NotApplicable)
-        return status;
-    return CramGrundySearch<WideBitPiece>::ofThread(run).solve(position, nimber);
+    if (ComputationControl::instance().isStopRequested())
+        return BitBoardStatus::Stopped;
+    thread_local std::vector<std::string> components;
+    cramComponentsOf(position, components);
+    BitBoardStatus status = CramGrundySearch<BitPiece>::solve(run, components, nimber);
+    if (status == BitBoardStatus::NotApplicable)
+        status = CramGrundySearch<WideBitPiece>::solve(run, components, nimber);
+    if (status == BitBoardStatus::NotApplicable)
+        status = CramGrundySearch<SixRowBitPiece>::solve(run, components, nimber);
+    if (status == BitBoardStatus::NotApplicable)
+        status = CramGrundySearch<FiveRowBitPiece>::solve(run, components, nimber);
+    return status;
 }
 
 void resetBitBoardSearches()
 {
     CramGrundySearch<BitPiece>::resetOfThread();
+    CramGrundySearch<SixRowBitPiece>::resetOfThread();
+    CramGrundySearch<FiveRowBitPiece>::resetOfThread();
     CramGrundySearch<WideBitPiece>::resetOfThread();
 }
