@@ -439,20 +439,18 @@ BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsig
         return BitBoardStatus::Stopped;
     thread_local std::vector<std::string> components;
     cramComponentsOf(position, components);
-    BitBoardStatus status = CramGrundySearch<BitPiece>::solve(run, components, nimber);
-    if (status == BitBoardStatus::NotApplicable)
-        status = CramGrundySearch<WideBitPiece>::solve(run, components, nimber);
-    if (status == BitBoardStatus::NotApplicable)
-        status = CramGrundySearch<SixRowBitPiece>::solve(run, components, nimber);
-    if (status == BitBoardStatus::NotApplicable)
-        status = CramGrundySearch<FiveRowBitPiece>::solve(run, components, nimber);
+    BitBoardStatus status = BitBoardStatus::NotApplicable;
+    BitBoardFrames::forEachUntil([&](auto frame) {
+        status = CramGrundySearch<decltype(frame)>::solve(run, components, nimber);
+        return status != BitBoardStatus::NotApplicable;
+    });
     return status;
 }
 
 void resetBitBoardSearches()
 {
-    CramGrundySearch<BitPiece>::resetOfThread();
-    CramGrundySearch<SixRowBitPiece>::resetOfThread();
-    CramGrundySearch<FiveRowBitPiece>::resetOfThread();
-    CramGrundySearch<WideBitPiece>::resetOfThread();
+    BitBoardFrames::forEachUntil([](auto frame) {
+        CramGrundySearch<decltype(frame)>::resetOfThread();
+        return false;
+    });
 }

@@ -98,10 +98,22 @@ private:
     void publishIterations();
 };
 
+// The frames of the bit-board search, in the order a position tries them: today's frames of
+// 8 and 14 columns first, so that the pieces they hold keep their keys, then those of 9 and 11.
+template <typename... Frames>
+struct FrameList {
+    // Calls visit(frame) with a value of each frame type, in order, until one returns true.
+    template <typename Visit>
+    static void forEachUntil(Visit visit)
+    {
+        (visit(Frames {}) || ...);
+    }
+};
+using BitBoardFrames = FrameList<BitPiece, WideBitPiece, SixRowBitPiece, FiveRowBitPiece>;
+
 // The normal components of a Cram position, as texts.
 void cramComponentsOf(const std::string& position, std::vector<std::string>& components);
-// Solves the position in the first frame that holds all its components: today's frames of
-// 8 and 14 columns first, then those of 9 and 11.
+// Solves the position in the first of BitBoardFrames that holds all its components.
 BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsigned char& nimber);
 // Resets the searches of every frame of the calling thread.
 void resetBitBoardSearches();
