@@ -17,17 +17,20 @@ namespace {
 constexpr auto pollInterval = std::chrono::milliseconds(20);
 constexpr std::uint64_t expansionsBetweenClockReads = 256;
 
-// A component text that the frame holds, as its canonical piece, whose key the table can
-// hold; false otherwise. Every part of such a piece fits as well.
+// A component text that the frame holds, as its canonical piece of at most the frame's
+// maxRows rows; false otherwise. Every part of such a piece, and every image of a part, fits
+// as well, with a key the table can hold: a key under 56 bits alone does not tell, since
+// a part of a taller piece may reach further along its last row.
 template <typename Frame>
 bool pieceOf(std::string_view text, std::uint64_t& piece)
 {
+    static_assert(Frame::maxRows * Frame::columnCount <= GrundyTable::keyBits);
     CellMask mask;
     bool canonical = false;
     if (!CellMask::fromText(text, mask, canonical) || !Frame::fromMask(mask, piece))
         return false;
     piece = Frame::canonical(piece);
-    return piece <= GrundyTable::keyMask;
+    return Frame::rowsOf(piece) <= Frame::maxRows;
 }
 
 }

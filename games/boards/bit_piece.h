@@ -17,6 +17,7 @@
 // and 11 columns (5 × 10), that of 14 those of 4 rows and 14 columns (4 × 11).
 template <int Stride>
 struct BitFrame {
+    static constexpr int columnCount = Stride;
     static constexpr int rowCount = 64 / Stride;
     static constexpr std::uint64_t rowMask = (std::uint64_t {1} << Stride) - 1;
     static constexpr std::uint64_t firstColumn = []() {

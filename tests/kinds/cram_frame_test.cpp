@@ -140,3 +140,30 @@ TEST_F(CramFrames, StoredKeysOfTheNewFramesAreNormalFormsHoldingTheirNimbers)
         }
     }
 }
+
+// A piece of 7 rows whose canonical image ends within the first two columns has a key under
+// 56 bits in the frame of 9 columns, but a part or image of it need not: such a piece is left
+// to the game's path, which finds the nimber brute force finds.
+TEST_F(CramFrames, APieceTallerThanItsFrameAllowsIsLeftToTheGamesPath)
+{
+    constexpr int rows = 7;
+    constexpr int columns = 9;
+    std::uint64_t empty = 0;
+    const auto clear = [&](int row, int column) { empty |= std::uint64_t {1} << (row * columns + column); };
+    for (int column = 0; column < columns; ++column) {
+        clear(0, column);
+        clear(3, column);
+    }
+    for (int row = 0; row < rows; ++row)
+        clear(row, 0);
+    for (int row = 0; row < 3; ++row)
+        clear(row, columns - 1);
+    clear(rows - 1, 1);
+    const CramBoard board {rows, columns, ((std::uint64_t {1} << (rows * columns)) - 1) & ~empty};
+    const std::string text = boardText(board);
+    purgeAllBases();
+    const std::string expected = nimberText(bruteCramNimber(rows, columns, board.blocked));
+    EXPECT_EQ(grundy(board, true), expected) << text;
+    unsigned char value = 0;
+    EXPECT_EQ(solveOnBitBoards(GrundyNode::computation, text, value), BitBoardStatus::NotApplicable) << text;
+}
