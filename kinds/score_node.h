@@ -93,10 +93,18 @@ public:
     static ScoreTable& table();
 
 private:
+    class PackedJudge;
+
     // The immediate result of the couple of a built game and this contract.
     signed char immediateResult(const DotsAndBoxes& game, bool check) const;
     static signed char immediateResultOf(const DotsAndBoxes& game, const std::string& position, int contract,
                                          bool check);
+    // The same from the position's score range.
+    static signed char rangedResult(int range, const std::string& position, int contract, bool check);
+    // The children made on the packed form of the position, without a text but for the keys;
+    // false when that form does not serve (a check computation, plain turns, a position too
+    // large), and the text path makes them. decided tells what computeChildren answers.
+    bool computePackedChildren(std::vector<BaseNode>& children, bool& decided);
     // Stores that the player to move reaches the contract from a position of that many coins.
     void storeWinBound(int coins);
     static void reportTable();
