@@ -29,6 +29,7 @@ int ScoreNode::scoreBase = -1;
 int ScoreNode::scoreAuxBase = -1;
 int ScoreNode::scoreWBase = -1;
 int ScoreNode::scoreTableMegabytes = 0;
+bool ScoreNode::usePackedForm = true;
 int ScoreNode::startCoins = 0;
 int ScoreNode::startBoxes = 0;
 
@@ -373,7 +374,7 @@ thread_local std::string ScoreNode::PackedJudge::text;
 
 bool ScoreNode::computePackedChildren(std::vector<BaseNode>& children, bool& decided)
 {
-    if (isCheck || !dotsSettings().chainOpening)
+    if (!usePackedForm || isCheck || !dotsSettings().chainOpening)
         return false;
     thread_local PackedDots packed;
     if (!packed.read(position))

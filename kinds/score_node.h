@@ -33,6 +33,9 @@ public:
     static int scoreWBase;
     // Megabytes of the table of the search's win bounds; 0 keeps them in ScoreWBase.
     static int scoreTableMegabytes;
+    // Children made on the packed form where it serves; off, on the text path alone, so
+    // that tests can hold one path against the other.
+    static bool usePackedForm;
     // Coins of the start position's own prefix, which belong to the first player.
     static int startCoins;
     // Coins of the start position, its prefix included: the boxes of the whole game.
