@@ -313,7 +313,7 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
 class ScoreNode::PackedJudge : public PackedChildVisitor {
 public:
     PackedJudge(std::vector<BaseNode>& children, int margin, bool check)
-        : children(children), margin(margin), check(check)
+        : children(children), margin(margin), check(check), normal(normalBuffer()), text(textBuffer())
     {
     }
 
@@ -353,9 +353,20 @@ private:
     std::vector<BaseNode>& children;
     const int margin;
     const bool check;
-    // The thread's: a walk runs per node, and they keep their room from one to the next.
-    static thread_local PackedDots normal;
-    static thread_local std::string text;
+    // The thread's: a walk runs per node, and the text keeps its room from one to the next.
+    PackedDots& normal;
+    std::string& text;
+
+    static PackedDots& normalBuffer()
+    {
+        thread_local PackedDots buffer;
+        return buffer;
+    }
+    static std::string& textBuffer()
+    {
+        thread_local std::string buffer;
+        return buffer;
+    }
 
     void keep(int childContract)
     {
@@ -369,8 +380,6 @@ private:
     }
 };
 
-thread_local PackedDots ScoreNode::PackedJudge::normal;
-thread_local std::string ScoreNode::PackedJudge::text;
 
 bool ScoreNode::computePackedChildren(std::vector<BaseNode>& children, bool& decided)
 {

@@ -521,7 +521,8 @@ bool PackedDots::appendParts(int index, PackedDots& normal) const
     const int rows = table.rows;
     const int columns = table.columns;
     const int cellCount = table.cellCount();
-    std::array<std::uint8_t, maxCells> labels{};
+    std::array<std::uint8_t, maxCells> labels;
+    std::fill_n(labels.begin(), cellCount, std::uint8_t{0});
     std::array<std::uint16_t, maxCells> pending;
     std::array<char, maxCells> part;
     int parts = 0;
@@ -695,6 +696,47 @@ bool PackedDots::takePendingPairs(PackedChildVisitor& visitor, bool& stop)
     return true;
 }
 
+namespace {
+
+// The children of the cuts of one table met so far, so that a child that two cuts reach
+// is visited once, as the text path merges equal texts: two such children differ only in
+// that table, the coins handed over and the placeholder.
+class MetChildren {
+public:
+    explicit MetChildren(int cellCount) : cellCount(cellCount) {}
+
+    // True when the child was met already; otherwise it is recorded where there is room.
+    bool meet(const char* cells, int freeCoins, int placeholder)
+    {
+        std::uint64_t hash = 1469598103934665603ull ^ static_cast<std::uint64_t>(freeCoins * 8 + placeholder);
+        for (int k = 0; k < cellCount; ++k)
+            hash = (hash ^ static_cast<unsigned char>(cells[k])) * 1099511628211ull;
+        for (int k = 0; k < count; ++k)
+            if (met[k].hash == hash && met[k].freeCoins == freeCoins && met[k].placeholder == placeholder
+                && std::memcmp(store.data() + k * cellCount, cells, cellCount) == 0)
+                return true;
+        if (count < static_cast<int>(met.size()) && (count + 1) * cellCount <= static_cast<int>(store.size())) {
+            met[count] = {hash, freeCoins, placeholder};
+            std::memcpy(store.data() + count * cellCount, cells, cellCount);
+            ++count;
+        }
+        return false;
+    }
+
+private:
+    struct Met {
+        std::uint64_t hash;
+        int freeCoins;
+        int placeholder;
+    };
+    const int cellCount;
+    int count = 0;
+    std::array<Met, 128> met;
+    std::array<char, 8192> store;
+};
+
+}
+
 // The cuts of table index, each followed by its chain opening: the coins laid open go to
 // the opponent, but for the last pair of a chain (two of a loop), left as a placeholder.
 bool PackedDots::visitCuts(int index, PackedChildVisitor& visitor, int& cuts, bool& stop)
@@ -706,6 +748,7 @@ bool PackedDots::visitCuts(int index, PackedChildVisitor& visitor, int& cuts, bo
     std::array<char, maxCells> saved;
     std::memcpy(saved.data(), source, cellCount);
     const Grid grid{source, table.rows, table.columns};
+    MetChildren met(cellCount);
     for (int cell = 0; cell < cellCount; ++cell) {
         const char letter = source[cell];
         if (letter != 'A' && letter != 'B' && letter != 'L')
@@ -725,29 +768,28 @@ bool PackedDots::visitCuts(int index, PackedChildVisitor& visitor, int& cuts, bo
                     marked += grid.markCapturable(r, c);
             }
         }
-        bool placed = true;
+        int placeholder = 0;
         if (marked > 0) {
             marked += grid.spreadCapture();
             const bool keepSente = grid.hasKeepSentePair();
             const bool doublePair = !keepSente && grid.hasDoublePair();
             grid.removeMarks();
             freeCoins = keepSente ? marked - 2 : doublePair ? marked - 4 : marked;
-            if (keepSente || doublePair) {
-                const char* const placeholder = keepSente ? "BLC" : "CLCLCLC";
-                const int length = keepSente ? 3 : 7;
-                placed = appendTable(1, length, true);
-                if (placed)
-                    std::memcpy(cellsOf(count - 1), placeholder, length);
-            }
+            placeholder = keepSente ? 3 : doublePair ? 7 : 0;
         }
-        if (!placed)
-            return false;
-        tables[index].canonical = false;
-        stop = visitor.visit(*this);
-        if (marked > 0 && count > tablesBefore)
-            dropLastTable();
+        if (!met.meet(source, freeCoins, placeholder)) {
+            if (placeholder != 0) {
+                if (!appendTable(1, placeholder, true))
+                    return false;
+                std::memcpy(cellsOf(count - 1), placeholder == 3 ? "BLC" : "CLCLCLC", placeholder);
+            }
+            tables[index].canonical = false;
+            stop = visitor.visit(*this);
+            if (count > tablesBefore)
+                dropLastTable();
+            tables[index].canonical = table.canonical;
+        }
         std::memcpy(source, saved.data(), cellCount);
-        tables[index].canonical = table.canonical;
         freeCoins = 0;
         if (stop)
             return true;
