@@ -60,6 +60,7 @@ void ScoreNode::resetRunState()
 {
     startCoins = 0;
     startBoxes = 0;
+    usePackedForm = true;
     for (DotsAndBoxes& game : keptDots)
         game = DotsAndBoxes();
     table().resize(0);
