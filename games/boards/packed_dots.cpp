@@ -6,6 +6,7 @@
 #include "vocabulary/move_ordering.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 // Every step here follows its text counterpart in dots_moves.cpp, dots_simplifications.cpp,
@@ -233,36 +234,34 @@ struct Grid {
     }
 };
 
-// The number of the smallest image, in byte order of its cells, that the full group allows;
-// the first of equal ones.
-int bestImage(const char* cells, int rows, int columns)
+// Whether image a reads the cells before image b in byte order.
+bool readsBefore(const char* cells, const TableImage& a, const TableImage& b)
+{
+    for (int i = 0; i < a.rows; ++i) {
+        const char* x = cells + a.start + i * a.rowStep;
+        const char* y = cells + b.start + i * b.rowStep;
+        for (int j = 0; j < a.columns; ++j, x += a.columnStep, y += b.columnStep)
+            if (*x != *y)
+                return static_cast<unsigned char>(*x) < static_cast<unsigned char>(*y);
+    }
+    return false;
+}
+
+// The smallest image, in byte order of its cells, that the full group allows; the first
+// of equal ones.
+TableImage bestImage(const char* cells, int rows, int columns)
 {
     const std::array<bool, 8> allowed = allowedImages(4, rows, columns);
-    int best = -1;
-    TableImage bestImage;
-    for (int number = 0; number < 8; ++number) {
+    int first = 0;
+    while (!allowed[first])
+        ++first;
+    TableImage best(first, rows, columns);
+    for (int number = first + 1; number < 8; ++number) {
         if (!allowed[number])
             continue;
         const TableImage image(number, rows, columns);
-        if (best < 0) {
-            best = number;
-            bestImage = image;
-            continue;
-        }
-        for (int i = 0, decided = 0; i < image.rows && !decided; ++i) {
-            for (int j = 0; j < image.columns; ++j) {
-                const unsigned char mine = static_cast<unsigned char>(cells[image.source(i, j)]);
-                const unsigned char theirs = static_cast<unsigned char>(cells[bestImage.source(i, j)]);
-                if (mine == theirs)
-                    continue;
-                if (mine < theirs) {
-                    best = number;
-                    bestImage = image;
-                }
-                decided = 1;
-                break;
-            }
-        }
+        if (readsBefore(cells, image, best))
+            best = image;
     }
     return best;
 }
@@ -480,13 +479,15 @@ void PackedDots::fillMoveOrdering(MoveOrdering& ordering) const
 
 bool PackedDots::appendCanonical(const char* source, int rows, int columns)
 {
-    const TableImage image(bestImage(source, rows, columns), rows, columns);
+    const TableImage image = bestImage(source, rows, columns);
     if (!appendTable(image.rows, image.columns, true))
         return false;
     char* target = cellsOf(count - 1);
-    for (int i = 0; i < image.rows; ++i)
-        for (int j = 0; j < image.columns; ++j)
-            *target++ = source[image.source(i, j)];
+    for (int i = 0; i < image.rows; ++i) {
+        const char* cell = source + image.start + i * image.rowStep;
+        for (int j = 0; j < image.columns; ++j, cell += image.columnStep)
+            *target++ = *cell;
+    }
     return true;
 }
 
@@ -512,11 +513,88 @@ bool PackedDots::simplifyLast()
     return appendCanonical(copy.data(), table.rows, table.columns);
 }
 
+namespace {
+
+// The parts of a table of at most 64 cells as bit sets, a bit per cell in row-major order.
+class PartMasks {
+public:
+    PartMasks(const char* cells, int rows, int columns) : columns(columns)
+    {
+        const int cellCount = rows * columns;
+        for (int k = 0; k < cellCount; ++k)
+            remaining |= static_cast<std::uint64_t>(cells[k] != 'G') << k;
+        for (int row = 0; row < rows; ++row) {
+            firstColumn |= std::uint64_t{1} << (row * columns);
+            lastColumn |= std::uint64_t{1} << (row * columns + columns - 1);
+        }
+    }
+
+    // The next part, the one of the first cell left; 0 when none is left.
+    std::uint64_t next()
+    {
+        if (remaining == 0)
+            return 0;
+        std::uint64_t part = remaining & (~remaining + 1);
+        for (;;) {
+            const std::uint64_t grown = (part | part << columns | part >> columns | (part & ~lastColumn) << 1
+                                         | (part & ~firstColumn) >> 1)
+                & remaining;
+            if (grown == part)
+                break;
+            part = grown;
+        }
+        remaining &= ~part;
+        return part;
+    }
+
+private:
+    const int columns;
+    std::uint64_t remaining = 0;
+    std::uint64_t firstColumn = 0;
+    std::uint64_t lastColumn = 0;
+};
+
+}
+
+// A table of at most 64 cells and fewer columns: its parts by bit sets.
+bool PackedDots::appendSmallParts(int index, PackedDots& normal) const
+{
+    const Table& table = tables[index];
+    const char* const source = cellsOf(index);
+    const int columns = table.columns;
+    PartMasks masks(source, table.rows, columns);
+    std::array<char, 64> part;
+    for (std::uint64_t cellsOfPart = masks.next(); cellsOfPart != 0; cellsOfPart = masks.next()) {
+        const int top = std::countr_zero(cellsOfPart) / columns;
+        const int bottom = (63 - std::countl_zero(cellsOfPart)) / columns;
+        int left = columns;
+        int right = -1;
+        for (int row = top; row <= bottom; ++row) {
+            const std::uint64_t rowCells = cellsOfPart >> (row * columns) & ((std::uint64_t{1} << columns) - 1);
+            if (rowCells == 0)
+                continue;
+            left = std::min(left, std::countr_zero(rowCells));
+            right = std::max(right, 63 - std::countl_zero(rowCells));
+        }
+        int target = 0;
+        for (int row = top; row <= bottom; ++row)
+            for (int column = left; column <= right; ++column) {
+                const int cell = row * columns + column;
+                part[target++] = cellsOfPart >> cell & 1 ? source[cell] : 'G';
+            }
+        if (!normal.appendCanonical(part.data(), bottom - top + 1, right - left + 1) || !normal.simplifyLast())
+            return false;
+    }
+    return true;
+}
+
 // The connected parts of a table not known canonical, in the order of their first cell,
 // each cropped to its own cells and in its smallest image.
 bool PackedDots::appendParts(int index, PackedDots& normal) const
 {
     const Table& table = tables[index];
+    if (table.cellCount() <= 64 && table.columns < 64)
+        return appendSmallParts(index, normal);
     const char* const source = cellsOf(index);
     const int rows = table.rows;
     const int columns = table.columns;
@@ -777,7 +855,8 @@ bool PackedDots::visitCuts(int index, PackedChildVisitor& visitor, int& cuts, bo
             freeCoins = keepSente ? marked - 2 : doublePair ? marked - 4 : marked;
             placeholder = keepSente ? 3 : doublePair ? 7 : 0;
         }
-        if (!met.meet(source, freeCoins, placeholder)) {
+        // A cut that takes nothing differs from every other child in its cell alone.
+        if (marked == 0 || !met.meet(source, freeCoins, placeholder)) {
             if (placeholder != 0) {
                 if (!appendTable(1, placeholder, true))
                     return false;

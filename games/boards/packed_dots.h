@@ -83,6 +83,7 @@ private:
     // simplified; the smallest image of a table appended as a canonical table; the
     // caterpillar or the right angles of the last table.
     bool appendParts(int index, PackedDots& normal) const;
+    bool appendSmallParts(int index, PackedDots& normal) const;
     bool appendCanonical(const char* source, int rows, int columns);
     bool simplifyLast();
     void dropLonePairs();

@@ -132,7 +132,8 @@ const Start starts[] = {
     {"Icelandic", DotsAndBoxes::icelandicString},
 };
 
-const std::pair<int, int> sizes[] = {{2, 2}, {2, 3}, {3, 3}, {3, 4}, {4, 4}, {3, 5}, {4, 5}};
+// 5x5 has more cells than a bit set holds: the parts take the general way.
+const std::pair<int, int> sizes[] = {{2, 2}, {2, 3}, {3, 3}, {3, 4}, {4, 4}, {3, 5}, {4, 5}, {5, 5}};
 
 }
 
