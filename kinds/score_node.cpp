@@ -577,9 +577,23 @@ std::vector<std::string> ScoreNode::displayStrings()
     return {game.sizeText(), game.toString(), " " + paddedNumber(contract)};
 }
 
+// Written by hand, as paddedNumber would write the contract: the duplicates among the
+// children of every node are found by this text.
 std::string ScoreNode::positionString()
 {
-    return position + " " + paddedNumber(contract) + " ";
+    std::string text;
+    text.reserve(position.size() + 5);
+    text.append(position);
+    text.push_back(' ');
+    if (contract < 10)
+        text.push_back(' ');
+    if (contract >= 100)
+        text.push_back(static_cast<char>('0' + contract / 100));
+    if (contract >= 10)
+        text.push_back(static_cast<char>('0' + contract / 10 % 10));
+    text.push_back(static_cast<char>('0' + contract % 10));
+    text.push_back(' ');
+    return text;
 }
 
 void ScoreNode::promoteCheckBases()

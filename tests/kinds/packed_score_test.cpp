@@ -1,5 +1,6 @@
 #include "computation_harness.h"
 #include "games/boards/dots_and_boxes.h"
+#include "kinds/padded_number.h"
 #include "kinds/score_node.h"
 
 #include <gtest/gtest.h>
@@ -70,5 +71,16 @@ TEST(PackedScore, BothFormsGiveTheSameSearch)
                 EXPECT_GT(packed.iterations, 0);
             }
         }
+    }
+}
+
+// The text by which the duplicates among children are found keeps the padded contract.
+TEST(PackedScore, PositionTextPadsTheContract)
+{
+    ScoreNode node;
+    node.position = "BLC*F";
+    for (const int contract : {0, 7, 10, 42, 99, 100, 250}) {
+        node.contract = static_cast<unsigned char>(contract);
+        EXPECT_EQ(node.positionString(), "BLC*F " + paddedNumber(contract) + " ");
     }
 }
