@@ -702,8 +702,8 @@ bool PackedDots::textBefore(int first, int second) const
     return lengthA < lengthB;
 }
 
-// Insertion sort: a position has few tables. The pool keeps its place, so appending
-// after a sort is left to normalizeInto's own order.
+// Insertion sort: a position has few tables. Only the entries move; their cells stay
+// where they are in the pool, and a table appended later still goes after all of them.
 void PackedDots::sortTables()
 {
     for (int i = 1; i < count; ++i) {
