@@ -2,6 +2,7 @@
 
 #include "bases/base_registry.h"
 #include "engine/computation_control.h"
+#include "engine/computation_settings.h"
 #include "engine/node_store.h"
 #include "games/base_game.h"
 #include "games/boards/cell_mask.h"
@@ -41,6 +42,11 @@ CramGrundySearch<Frame>::CramGrundySearch() : levels(maxDepth) {}
 template <typename Frame>
 CramGrundySearch<Frame>& CramGrundySearch<Frame>::threadSearch()
 {
+    // A computation's thread is new at every start: the search that outlives it is the process's.
+    if (keepSearchTables) {
+        static CramGrundySearch kept;
+        return kept;
+    }
     thread_local CramGrundySearch search;
     return search;
 }
