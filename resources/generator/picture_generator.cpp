@@ -32,6 +32,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -567,11 +569,26 @@ QImage icon(int size)
     return image;
 }
 
+// The offscreen screen is 800 pixels wide unless told otherwise, and the window fits
+// itself into its screen: the pictures of a 1020 x 680 window need a larger one.
+void useLargeOffscreenScreen(const std::filesystem::path& config)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    std::ofstream(config) << R"({"screens": [{"name": "pictures", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
+                          << R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.string().c_str());
+}
+
 }
 
 int main(int argc, char** argv)
 {
+    const std::filesystem::path config = std::filesystem::temp_directory_path() / "vinx_pictures_screen.json";
+    useLargeOffscreenScreen(config);
     QApplication application(argc, argv);
+    std::error_code ignored;
+    std::filesystem::remove(config, ignored);
     // The pictures show a first start: the user's own settings stay out of them.
     QStandardPaths::setTestModeEnabled(true);
     VinxSettings().clear();
