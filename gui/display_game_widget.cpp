@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPicture>
 
 #include <algorithm>
 
@@ -105,6 +106,26 @@ void DisplayGameWidget::readNotes()
 int DisplayGameWidget::drawingHeight() const
 {
     return pictureHeight(position, cellSize()) + notesHeight(static_cast<int>(notes.size()), cellSize());
+}
+
+// The games measure only heights: the width is that of what the drawing paints, recorded.
+int DisplayGameWidget::drawingWidth() const
+{
+    QPicture picture;
+    {
+        DrawingRecord record;
+        auto painter = std::make_unique<QtPainter>();
+        if (!painter->begin(&picture))
+            return 0;
+        record.painter = std::move(painter);
+        record.cellSize = cellSize();
+        BaseGame(position).draw(record);
+    }
+    int width = picture.boundingRect().isEmpty() ? 0 : picture.boundingRect().right() + 1;
+    const QFontMetrics metrics(noteFont(font(), cellSize()));
+    for (const QString& line : notes)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return width;
 }
 
 int DisplayGameWidget::drawingHeightOf(const std::string& text, int cellSize)

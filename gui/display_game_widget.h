@@ -26,6 +26,8 @@ public:
     int drawingHeight() const;
     // The same for any position text and cell size.
     static int drawingHeightOf(const std::string& text, int cellSize);
+    // The width the drawing and its notes take, so that a table can make room for them.
+    int drawingWidth() const;
     // A cell size of this drawing's own, for a view short of room: the shared size when
     // that is smaller, and 0 follows the shared size.
     void setCellSize(int pixels);

@@ -1,6 +1,7 @@
 #include "view_test_support.h"
 #include "window_test_support.h"
 
+#include "games/boards/dots_and_boxes.h"
 #include "gui/children_page.h"
 #include "gui/display_game_widget.h"
 #include "gui/vinx_widget.h"
@@ -106,6 +107,24 @@ private slots:
         QCOMPARE(parent->noteLines(), notes);
         QVERIFY(!parent->toolTip().isEmpty());
         QVERIFY(page->parentTable()->rowHeight(0) >= parent->drawingHeight());
+    }
+
+    // A board wider than the drawing column's usual width widens it, so that it is not cut.
+    void aLargeBoardWidensTheDrawingColumn()
+    {
+        VinxWidget window;
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.mainTabWidget()->setCurrentIndex(VinxWidget::ChildrenTab);
+        ChildrenPage* page = window.childrenView();
+        typePosition(page, QString::fromStdString(DotsAndBoxes::americanString(9, 9)));
+        for (QTableWidget* table : {page->parentTable(), page->childrenTable()}) {
+            DisplayGameWidget* drawing = drawingIn(table, 0);
+            QVERIFY(drawing && drawing->isActive());
+            QVERIFY2(drawing->drawingWidth() > 160, qPrintable(QString::number(drawing->drawingWidth())));
+            QVERIFY(table->columnWidth(ChildrenPage::drawingColumn) >= drawing->drawingWidth());
+        }
     }
 
     // A move that opens a chain leaves a board, the boxes it handed over and the last pair,
