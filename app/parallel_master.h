@@ -4,6 +4,8 @@
 #include "app/job_frontier.h"
 #include "app/parallel_channel.h"
 
+#include <QElapsedTimer>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +62,7 @@ private:
         bool cancelSent = false;
         // The job is cut short by its budget: a job of the master's proof-number search.
         bool budgeted = false;
+        qint64 startedAt = 0;
         std::int64_t runningIterations = 0;
         // The first forwarded block this worker has not received.
         std::size_t nextBlock = 0;
@@ -84,6 +87,7 @@ private:
     int lossDepth = 0;
     // The budget a position's last job had, in milliseconds.
     std::vector<std::int64_t> budgets;
+    QElapsedTimer jobClock;
     std::vector<Block> blocks;
     std::size_t firstKeptBlock = 0;
     Outcome outcome;
@@ -93,6 +97,7 @@ private:
     bool expandJob(int job);
     std::int64_t jobBudgetMs(int job);
     int idleWorkers() const;
+    void splitForIdleWorkers();
     void assignJob(int worker);
     int takeNextJob();
     bool isWanted(int job) const;
