@@ -162,7 +162,7 @@ bool ParallelMaster::takeJobDone(int worker, const std::string& payload)
         // when it stays the most proving). When workers wait for want of jobs, it is
         // split into its children instead. Stopped by the worker itself, it is still to
         // be done.
-        if (!state.budgeted)
+        if (!state.searchJob)
             requeued.push_back(job);
         // The worker that has just answered is idle too, but takes its next job at once.
         else if (idleWorkers() <= 1 || !expandJob(job))
@@ -180,7 +180,7 @@ void ParallelMaster::splitForIdleWorkers()
     int longest = -1;
     for (std::size_t i = 0; i < workers.size(); ++i) {
         const Worker& worker = workers[i];
-        if (!worker.alive || worker.job < 0 || !worker.budgeted || worker.cancelSent
+        if (!worker.alive || worker.job < 0 || !worker.searchJob || worker.cancelSent
             || jobClock.elapsed() - worker.startedAt < hooks.firstBudgetMs)
             continue;
         if (longest < 0 || worker.startedAt < workers[longest].startedAt)
@@ -216,7 +216,7 @@ bool ParallelMaster::expandJob(int job)
 // twice the time, so that what its new starts cost stays a small part of its work.
 std::int64_t ParallelMaster::jobBudgetMs(int job)
 {
-    if (!outcomeQuestion || provingLosses)
+    if (!outcomeQuestion || provingLosses || !hooks.resumableJobs)
         return 0;
     budgets.resize(frontier.positionCount(), 0);
     budgets[job] = budgets[job] == 0 ? hooks.firstBudgetMs : std::min(2 * budgets[job], maxBudgetMs);
@@ -245,7 +245,7 @@ void ParallelMaster::assignJob(int worker)
         writer.text(block);
     state.nextBlock = blocks.size();
     state.job = job;
-    state.budgeted = budget > 0;
+    state.searchJob = outcomeQuestion && !provingLosses;
     state.startedAt = jobClock.elapsed();
     state.cancelSent = false;
     frontier.setPending(job, true);

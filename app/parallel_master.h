@@ -31,6 +31,10 @@ public:
         bool showProgress = false;
         // The time a position's first job has, for a question of outcome, in milliseconds.
         std::int64_t firstBudgetMs = defaultFirstBudgetMs;
+        // The search of the workers keeps what a job cut short found, in its table, and says
+        // how far it came (DF-PN): jobs then have budgets. Other searches would start again
+        // from nothing: their jobs run to the end, unless workers wait for want of jobs.
+        bool resumableJobs = false;
     };
 
     static constexpr std::int64_t defaultFirstBudgetMs = 1000;
@@ -60,8 +64,8 @@ private:
         bool alive = true;
         int job = -1;
         bool cancelSent = false;
-        // The job is cut short by its budget: a job of the master's proof-number search.
-        bool budgeted = false;
+        // A job of the master's proof-number search: cut short, it is split or goes on later.
+        bool searchJob = false;
         qint64 startedAt = 0;
         std::int64_t runningIterations = 0;
         // The first forwarded block this worker has not received.
