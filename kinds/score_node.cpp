@@ -28,6 +28,7 @@ int ScoreNode::scoreBase = -1;
 int ScoreNode::scoreAuxBase = -1;
 int ScoreNode::scoreWBase = -1;
 int ScoreNode::scoreTableMegabytes = 0;
+int ScoreNode::scoreGuess = -1;
 int ScoreNode::startCoins = 0;
 int ScoreNode::startBoxes = 0;
 
@@ -330,18 +331,41 @@ bool ScoreNode::resultIsComplete()
 {
     if (getPart() != FindScore)
         return true;
-    // Only the root searches for a score.
-    if (result != Outcome::Win) {
+    // Only the root searches for a score, by contracts tested one at a time.
+    if (boundsMeet()) {
         reportTable();
         return true;
     }
-    if (contract >= maxContract) {
+    const int next = result == Outcome::Win ? contract + 1 : contract - 1;
+    if (next > maxContract) {
         reportError("Too big contract in ScoreNode::resultIsComplete", true);
         return true;
     }
-    ++contract;
+    contract = static_cast<unsigned char>(next);
     result = Outcome::Unknown;
     return false;
+}
+
+bool ScoreNode::boundsMeet()
+{
+    if (result == Outcome::Win)
+        reached = contract;
+    else
+        missed = contract;
+    if (missed != reached + 1)
+        return false;
+    // The score is one below the contract that is missed.
+    contract = missed;
+    result = Outcome::Loss;
+    return true;
+}
+
+int ScoreNode::firstContract(int coins)
+{
+    // Coins are won in pairs around the middle: a guess of half of them is most often
+    // the score or next to it, and then two contracts decide.
+    const int guess = scoreGuess < 0 ? coins / 2 : scoreGuess - startCoins;
+    return std::clamp(guess, 0, coins);
 }
 
 void ScoreNode::computeMoveOrdering()
@@ -385,6 +409,10 @@ Interface ScoreNode::getInterface()
     interface.addInteger(0, 65536, 0, 4, 3);
     interface.setToolTip("Keeps the search's win bounds in a table of this size instead of ScoreWBase; 0 for none.");
     interface.linkInt(scoreTableMegabytes, "scoreTableMB");
+    interface.addLabel("Score guess:", 5, 2);
+    interface.addInteger(-1, 250, -1, 5, 3);
+    interface.setToolTip("The first player's score that a score search tests first; -1 for half the boxes.");
+    interface.linkInt(scoreGuess, "scoreGuess");
     interface.addCheckBox("Activate check", false, 2, 2);
     interface.linkBool(isCheck, "isCheck");
     interface.addLabel("Random cycles:", 2, 3);
@@ -404,8 +432,10 @@ void ScoreNode::initStartPosition()
     DotsAndBoxes game;
     game.setFromString(position);
     startBoxes = game.coinCount() + startCoins;
-    const int wanted = computeOutcome ? startContractPart - startCoins : 0;
+    const int wanted = computeOutcome ? startContractPart - startCoins : firstContract(game.coinCount());
     contract = static_cast<unsigned char>(wanted < 0 ? 0 : wanted);
+    reached = 0;
+    missed = 0;
     result = Outcome::Unknown;
     table().resize(scoreTableMegabytes);
 }

@@ -21,6 +21,10 @@ public:
     std::string position;
     unsigned char contract = 0;
     signed char result;
+    // The root of a score search: the largest contract proved reached, and the smallest
+    // proved missed (0 while none is).
+    unsigned char reached = 0;
+    unsigned char missed = 0;
 
     static bool computeOutcome;
     static int startContractPart;
@@ -33,6 +37,9 @@ public:
     static int scoreWBase;
     // Megabytes of the table of the search's win bounds; 0 keeps them in ScoreWBase.
     static int scoreTableMegabytes;
+    // The first player's score that a score search tests first, then steps from towards
+    // the score; below 0, half the coins of the board.
+    static int scoreGuess;
     // Coins of the start position's own prefix, which belong to the first player.
     static int startCoins;
     // Coins of the start position, its prefix included: the boxes of the whole game.
@@ -93,6 +100,10 @@ public:
     static ScoreTable& table();
 
 private:
+    // The contract that a score search of a board of that many coins tests first.
+    static int firstContract(int coins);
+    // Takes the root's result at its contract into its bounds; true once they meet.
+    bool boundsMeet();
     // The immediate result of the couple of a built game and this contract.
     signed char immediateResult(const DotsAndBoxes& game, bool check) const;
     static signed char immediateResultOf(const DotsAndBoxes& game, const std::string& position, int contract,

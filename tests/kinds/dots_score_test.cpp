@@ -292,3 +292,33 @@ TEST(DotsScore, AgreesWithTheLineSearchWithAWinTable)
                   contract <= line.score(0) ? "outcome=Win" : "outcome=Loss");
     }
 }
+
+// A score search may test its first contract anywhere: from below, at, above the score or
+// beyond the board it steps to the same score, and a guess at the score is cheaper than
+// raising the contract from nothing.
+TEST(DotsScore, EveryGuessStepsToTheScore)
+{
+    for (const auto& [rows, columns, played] : {std::tuple{2, 2, 2}, std::tuple{2, 3, 3}}) {
+        LineBoard line(rows, columns);
+        for (const Board& board : boards(line, played)) {
+            const std::string position = line.table(board.drawn);
+            const int score = line.score(board.drawn);
+            const int open = line.openBoxes(board.drawn);
+            for (const int guess : {-1, 0, 1, score - 1, score, score + 1, open, open + 5})
+                EXPECT_EQ(computed(position, {{"scoreGuess", std::to_string(guess)}}), scoreText(score))
+                    << board.name << " " << position << " guess " << guess;
+        }
+    }
+    LineBoard line(3, 3);
+    const std::string position = line.table(0);
+    const int score = line.score(0);
+    purgeAllBases();
+    const ComputationResult fromNothing = compute("Dots and Boxes", "Score", "Alpha-beta",
+                                                  given(position, {{"scoreGuess", "0"}}));
+    purgeAllBases();
+    const ComputationResult atTheScore = compute("Dots and Boxes", "Score", "Alpha-beta",
+                                                 given(position, {{"scoreGuess", std::to_string(score)}}));
+    EXPECT_EQ(fromNothing.result, scoreText(score));
+    EXPECT_EQ(atTheScore.result, scoreText(score));
+    EXPECT_LT(atTheScore.iterations, fromNothing.iterations);
+}
