@@ -11,6 +11,7 @@
 #include "kinds/check_priority.h"
 #include "kinds/child_walk.h"
 #include "kinds/padded_number.h"
+#include "kinds/score_offers.h"
 #include "kinds/score_table.h"
 #include "vocabulary/compression_setting.h"
 #include "vocabulary/outcome.h"
@@ -31,6 +32,7 @@ int ScoreNode::scoreTableMegabytes = 0;
 int ScoreNode::scoreGuess = -1;
 int ScoreNode::startCoins = 0;
 int ScoreNode::startBoxes = 0;
+std::uint64_t ScoreNode::droppedOffers = 0;
 
 namespace {
 
@@ -261,6 +263,8 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
     int handed = 0;
     int childContract = 0;
     bool failed = false;
+    thread_local ScoreOffers handedSiblings;
+    handedSiblings.clear();
     // The normal form only hands over more coins: a child that hands over more than the
     // player can spare is won by the opponent, and dropped, already.
     const auto admit = [&](std::string& text) {
@@ -275,6 +279,7 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
             failed = true;
             return ChildVerdict::Decides;
         }
+        handedSiblings.noteHanded(text, handed);
         if (childContract == 0)
             return ChildVerdict::Skip;
         return verdictOf(immediateResultOf(static_cast<DotsAndBoxes&>(childGame), text, childContract, isCheck));
@@ -296,8 +301,20 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
         children.clear();
         return true;
     }
+    dropDominatedOffers(children, handedSiblings, margin);
     sortChildren(children, true);
     return false;
+}
+
+void ScoreNode::dropDominatedOffers(std::vector<BaseNode>& children, const ScoreOffers& handedSiblings, int margin)
+{
+    const auto dominated = [&](const BaseNode& child) {
+        const auto& node = static_cast<const ScoreNode&>(*child.concrete());
+        return handedSiblings.isDominated(node.position, margin + 1 - node.contract);
+    };
+    const auto end = std::remove_if(children.begin(), children.end(), dominated);
+    droppedOffers += static_cast<std::uint64_t>(children.end() - end);
+    children.erase(end, children.end());
 }
 
 void ScoreNode::computeResultFromChildren(const std::vector<BaseNode>&)
@@ -436,6 +453,7 @@ void ScoreNode::initStartPosition()
     contract = static_cast<unsigned char>(wanted < 0 ? 0 : wanted);
     reached = 0;
     missed = 0;
+    droppedOffers = 0;
     result = Outcome::Unknown;
     table().resize(scoreTableMegabytes);
 }

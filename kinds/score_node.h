@@ -4,9 +4,11 @@
 #include "engine/kind_node.h"
 #include "kinds/score_range.h"
 
+#include <cstdint>
 #include <string>
 
 class DotsAndBoxes;
+class ScoreOffers;
 class ScoreTable;
 
 // Dots-and-Boxes by score: a node is a position with a contract c, a Win when the player
@@ -40,6 +42,8 @@ public:
     // The first player's score that a score search tests first, then steps from towards
     // the score; below 0, half the coins of the board.
     static int scoreGuess;
+    // Children of the run dropped as offers never better than a sibling.
+    static std::uint64_t droppedOffers;
     // Coins of the start position's own prefix, which belong to the first player.
     static int startCoins;
     // Coins of the start position, its prefix included: the boxes of the whole game.
@@ -104,6 +108,9 @@ private:
     static int firstContract(int coins);
     // Takes the root's result at its contract into its bounds; true once they meet.
     bool boundsMeet();
+    // Drops the children that only offer coins that a sibling hands over outright; margin
+    // is the coins the player to move can spare.
+    static void dropDominatedOffers(std::vector<BaseNode>& children, const ScoreOffers& handedSiblings, int margin);
     // The immediate result of the couple of a built game and this contract.
     signed char immediateResult(const DotsAndBoxes& game, bool check) const;
     static signed char immediateResultOf(const DotsAndBoxes& game, const std::string& position, int contract,

@@ -322,3 +322,19 @@ TEST(DotsScore, EveryGuessStepsToTheScore)
     EXPECT_EQ(atTheScore.result, scoreText(score));
     EXPECT_LT(atTheScore.iterations, fromNothing.iterations);
 }
+
+// Offers of coins dropped beside siblings that hand them over outright leave every score
+// as the plain rules give it, and they are met on these boards.
+TEST(DotsScore, DroppedOffersKeepTheScore)
+{
+    std::uint64_t dropped = 0;
+    for (const auto& [rows, columns, played] : {std::tuple{2, 3, 4}, std::tuple{3, 3, 0}}) {
+        LineBoard line(rows, columns);
+        for (const Board& board : boards(line, played)) {
+            EXPECT_EQ(computed(line.table(board.drawn)), scoreText(line.score(board.drawn)))
+                << board.name << " " << line.table(board.drawn);
+            dropped += ScoreNode::droppedOffers;
+        }
+    }
+    EXPECT_GT(dropped, 0u);
+}

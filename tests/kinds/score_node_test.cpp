@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class ScoreNodeTest : public testing::Test {
@@ -220,5 +223,34 @@ TEST_F(ScoreNodeTest, CheckComputationsReportTheStoredValuesThatContradictTheRep
             EXPECT_NE(output.find(c.line + root + " 2<" + c.planted + "\n"), std::string::npos)
                 << where << "\n" << output;
         }
+    }
+}
+
+// A child that offers a pair of coins is never better than its sibling that hands the
+// same pair over outright: it is dropped. Without that sibling the offer stays.
+TEST_F(ScoreNodeTest, OffersBesideTheSameCoinsHandedOverAreDropped)
+{
+    struct Case {
+        const char* position;
+        int contract;
+        const char* offer;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"ALA*FBLBLCLB*F", 3, "ALA*FBLB*FBLC*F", true},
+        {"A*FALA*FBLB*F", 2, "A*FALA*FBLC*F", true},
+        {"A*FALBLB*GGLGGBLCGGF", 3, "A*FALBLB*FBLC*F", true},
+        {"ALA*FBLCLB*F", 2, "ALA*FBLC*F", false},
+    };
+    for (const Case& c : cases) {
+        ScoreNode::droppedOffers = 0;
+        ScoreNode node = couple(c.position, c.contract);
+        std::vector<BaseNode> children;
+        ASSERT_FALSE(node.computeChildren(children)) << c.position;
+        const bool kept = std::any_of(children.begin(), children.end(), [&](const BaseNode& child) {
+            return static_cast<const ScoreNode*>(child.concrete())->position == c.offer;
+        });
+        EXPECT_EQ(kept, !c.dropped) << c.position;
+        EXPECT_EQ(ScoreNode::droppedOffers, c.dropped ? 1u : 0u) << c.position;
     }
 }
