@@ -13,6 +13,7 @@
 #include "kinds/padded_number.h"
 #include "kinds/score_offers.h"
 #include "kinds/score_table.h"
+#include "kinds/score_table_file.h"
 #include "vocabulary/compression_setting.h"
 #include "vocabulary/outcome.h"
 
@@ -33,6 +34,7 @@ int ScoreNode::scoreGuess = -1;
 int ScoreNode::startCoins = 0;
 int ScoreNode::startBoxes = 0;
 std::uint64_t ScoreNode::droppedOffers = 0;
+bool ScoreNode::keepLoadedTable = false;
 
 namespace {
 
@@ -64,6 +66,22 @@ void ScoreNode::resetRunState()
     for (DotsAndBoxes& game : keptDots)
         game = DotsAndBoxes();
     table().resize(0);
+    keepLoadedTable = false;
+}
+
+std::string ScoreNode::loadTable(const QString& fileName, std::string& notice)
+{
+    if (scoreTableMegabytes <= 0)
+        return "the win table is off: set scoreTableMB to its size";
+    if (!keepLoadedTable)
+        table().resize(scoreTableMegabytes);
+    keepLoadedTable = true;
+    return loadScoreTableFile(fileName, table(), notice);
+}
+
+std::string ScoreNode::saveTable(const QString& fileName)
+{
+    return writeScoreTableFile(fileName, table());
 }
 
 ScoreTable& ScoreNode::table()
@@ -455,7 +473,10 @@ void ScoreNode::initStartPosition()
     missed = 0;
     droppedOffers = 0;
     result = Outcome::Unknown;
-    table().resize(scoreTableMegabytes);
+    if (keepLoadedTable)
+        keepLoadedTable = false;
+    else
+        table().resize(scoreTableMegabytes);
 }
 
 std::string ScoreNode::startFault()

@@ -4,6 +4,8 @@
 #include "engine/kind_node.h"
 #include "kinds/score_range.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
 
@@ -102,8 +104,17 @@ public:
     static int firstPlayerScore(int boardScore) { return boardScore + startCoins; }
     // The table of the win bounds that only guide the search, of the computing thread.
     static ScoreTable& table();
+    // The key of the win table's file among the databases of the Score kind.
+    static constexpr const char* tableKey = "ScoreTable";
+    // Adds a saved win table to the table of the size scoreTableMB sets, which the next
+    // computation then keeps instead of starting empty; the answer is an error text.
+    static std::string loadTable(const QString& fileName, std::string& notice);
+    // Writes the win table; the answer is why it was not written, empty when it was.
+    static std::string saveTable(const QString& fileName);
 
 private:
+    // A loaded table that the next computation keeps.
+    static bool keepLoadedTable;
     // The contract that a score search of a board of that many coins tests first.
     static int firstContract(int coins);
     // Takes the root's result at its contract into its bounds; true once they meet.

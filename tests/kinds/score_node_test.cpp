@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <vector>
 
@@ -253,4 +255,27 @@ TEST_F(ScoreNodeTest, OffersBesideTheSameCoinsHandedOverAreDropped)
         EXPECT_EQ(kept, !c.dropped) << c.position;
         EXPECT_EQ(ScoreNode::droppedOffers, c.dropped ? 1u : 0u) << c.position;
     }
+}
+
+// A saved win table resumes a search: the next computation keeps the loaded table instead of
+// starting from an empty one, and needs fewer iterations for the same score.
+TEST_F(ScoreNodeTest, ALoadedWinTableIsKeptByTheNextComputation)
+{
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath("table.tab");
+    const Settings board = {{"computeOutcome", "false"}, {"BoxRows", "2"}, {"BoxColumns", "3"}, {"scoreTableMB", "1"}};
+    const ComputationResult first = compute("Dots and Boxes", "Score", "Alpha-beta", board);
+    ASSERT_EQ(first.result, "score= 2");
+    ASSERT_EQ(ScoreNode::saveTable(fileName), "");
+    purgeAllBases();
+    EXPECT_EQ(compute("Dots and Boxes", "Score", "Alpha-beta", board).iterations, first.iterations)
+        << "without a load the table starts empty";
+    purgeAllBases();
+    std::string notice;
+    ASSERT_EQ(ScoreNode::loadTable(fileName, notice), "");
+    const ComputationResult resumed = compute("Dots and Boxes", "Score", "Alpha-beta", board);
+    EXPECT_EQ(resumed.result, "score= 2");
+    EXPECT_LT(resumed.iterations, first.iterations);
+    ScoreNode::scoreTableMegabytes = 0;
+    EXPECT_NE(ScoreNode::loadTable(fileName, notice), "") << "no table to load into";
 }
