@@ -31,6 +31,8 @@ int ScoreNode::scoreAuxBase = -1;
 int ScoreNode::scoreWBase = -1;
 int ScoreNode::scoreTableMegabytes = 0;
 int ScoreNode::scoreGuess = -1;
+bool ScoreNode::lossesInTable = false;
+std::string ScoreNode::rootPosition;
 int ScoreNode::startCoins = 0;
 int ScoreNode::startBoxes = 0;
 std::uint64_t ScoreNode::droppedOffers = 0;
@@ -63,6 +65,7 @@ void ScoreNode::resetRunState()
 {
     startCoins = 0;
     startBoxes = 0;
+    rootPosition.clear();
     for (DotsAndBoxes& game : keptDots)
         game = DotsAndBoxes();
     table().resize(0);
@@ -215,11 +218,17 @@ void ScoreNode::storeRange(const std::string& key, const ScoreRange& range, bool
     registry().storeStringValue(key, range.text(), scoreWBase, check, false);
 }
 
+bool ScoreNode::boundsGoToTable() const
+{
+    // The root's bounds stay in the databases: they are its result. No line leads back to
+    // the start position, so only the root has its position.
+    return !isCheck && table().isOn() && getPart() != FindScore && position != rootPosition;
+}
+
 void ScoreNode::storeWinBound(int coins)
 {
     const std::string key = keyOf(position);
-    // The root's bounds stay in the databases: they are its score.
-    if (!isCheck && !lossOnly && table().isOn() && getPart() != FindScore) {
+    if (!lossOnly && boundsGoToTable()) {
         table().raiseMinimum(key, contract, coins);
         return;
     }
@@ -339,6 +348,12 @@ void ScoreNode::computeResultFromChildren(const std::vector<BaseNode>&)
 {
     result = Outcome::Loss;
     const std::string key = keyOf(position);
+    if (lossesInTable && boundsGoToTable()) {
+        DotsAndBoxes& game = reusedDots(Slot::Probe);
+        game.setFromString(position);
+        table().lowerMaximum(key, contract - 1, game.coinCount());
+        return;
+    }
     bool known = false;
     ScoreRange range = knownRange(key, isCheck, known);
     range.lowerMaximum(contract - 1);
@@ -444,6 +459,9 @@ Interface ScoreNode::getInterface()
     interface.addInteger(0, 65536, 0, 4, 3);
     interface.setToolTip("Keeps the search's win bounds in a table of this size instead of ScoreWBase; 0 for none.");
     interface.linkInt(scoreTableMegabytes, "scoreTableMB");
+    interface.addCheckBox("Losses in table", false, 4, 0);
+    interface.setToolTip("Keeps the search's loss bounds in the win table too: memory stops at the table.");
+    interface.linkBool(lossesInTable, "scoreTableLosses");
     interface.addLabel("Score guess:", 5, 2);
     interface.addInteger(-1, 250, -1, 5, 3);
     interface.setToolTip("The first player's score that a score search tests first; -1 for half the boxes.");
@@ -464,6 +482,7 @@ void ScoreNode::initStartPosition()
 {
     position = startPosition().text;
     startCoins = takePrefix(position);
+    rootPosition = position;
     DotsAndBoxes game;
     game.setFromString(position);
     startBoxes = game.coinCount() + startCoins;

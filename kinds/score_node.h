@@ -41,6 +41,9 @@ public:
     static int scoreWBase;
     // Megabytes of the table of the search's win bounds; 0 keeps them in ScoreWBase.
     static int scoreTableMegabytes;
+    // With the table on, the search's loss bounds go to the table too, so that memory
+    // stops at the table; the databases then hold the root's bounds only.
+    static bool lossesInTable;
     // The first player's score that a score search tests first, then steps from towards
     // the score; below 0, half the coins of the board.
     static int scoreGuess;
@@ -115,6 +118,8 @@ public:
 private:
     // A loaded table that the next computation keeps.
     static bool keepLoadedTable;
+    // The start position without its prefix, whose bounds stay in the databases.
+    static std::string rootPosition;
     // The contract that a score search of a board of that many coins tests first.
     static int firstContract(int coins);
     // Takes the root's result at its contract into its bounds; true once they meet.
@@ -126,6 +131,8 @@ private:
     signed char immediateResult(const DotsAndBoxes& game, bool check) const;
     static signed char immediateResultOf(const DotsAndBoxes& game, const std::string& position, int contract,
                                          bool check);
+    // Whether this node's bounds go to the table rather than the databases.
+    bool boundsGoToTable() const;
     // Stores that the player to move reaches the contract from a position of that many coins.
     void storeWinBound(int coins);
     static void reportTable();

@@ -111,6 +111,15 @@ void ScoreTable::raiseMinimum(std::string_view key, int minimum, int coins)
         entry.minimum = static_cast<unsigned char>(minimum);
 }
 
+void ScoreTable::lowerMaximum(std::string_view key, int maximum, int coins)
+{
+    ++counts.stores;
+    const std::uint64_t check = checkOf(key);
+    Entry& entry = entryFor(bucketOfCheck(check), check, coins);
+    if (maximum < entry.maximum)
+        entry.maximum = static_cast<unsigned char>(std::max(maximum, 0));
+}
+
 void ScoreTable::restore(const Entry& entry)
 {
     if (!isOn() || entry.check == 0)

@@ -9,6 +9,7 @@
 #include <vector>
 
 // A transposition table of fixed size for the score bounds that only guide a search.
+// It holds win bounds (minima), and loss bounds (maxima) when the databases do not.
 // A key is recognised by a 64-bit hash and placed by a mix of it, so that an entry can be
 // saved and placed again in a table of any size without its key; a bucket holds two entries,
 // the first kept for the position of more coins (the larger search), the second taken by
@@ -34,6 +35,8 @@ public:
     // Holds that the player to move makes sure of minimum coins from key, a position of
     // that many coins, beside the bounds held already.
     void raiseMinimum(std::string_view key, int minimum, int coins);
+    // Holds that the player to move cannot make sure of more than maximum coins from key.
+    void lowerMaximum(std::string_view key, int maximum, int coins);
 
     struct Entry {
         std::uint64_t check = 0;

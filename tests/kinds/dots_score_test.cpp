@@ -1,6 +1,7 @@
 #include "bases/base_registry.h"
 #include "computation_harness.h"
 #include "kinds/score_node.h"
+#include "kinds/score_table.h"
 
 #include <gtest/gtest.h>
 
@@ -337,4 +338,39 @@ TEST(DotsScore, DroppedOffersKeepTheScore)
         }
     }
     EXPECT_GT(dropped, 0u);
+}
+
+// With the loss bounds in the table too, the databases keep the root's bounds alone, and
+// every score and contract is still the plain rules' one.
+TEST(DotsScore, AgreesWithTheLineSearchWithTheLossesInTheTable)
+{
+    const Settings table = {{"scoreTableMB", "1"}, {"scoreTableLosses", "true"}};
+    BaseRegistry& registry = BaseRegistry::instance();
+    const auto rootBoundsAlone = [&registry] {
+        return registry.baseSize(ScoreNode::scoreBase) <= 1 && registry.baseSize(ScoreNode::scoreWBase) <= 1;
+    };
+    for (const auto& [rows, columns, played] : {std::tuple{2, 2, 3}, std::tuple{2, 3, 6}}) {
+        LineBoard line(rows, columns);
+        for (const Board& board : boards(line, played)) {
+            const std::string position = line.table(board.drawn);
+            const int score = line.score(board.drawn);
+            EXPECT_EQ(computed(position, table), scoreText(score)) << board.name << " " << position;
+            EXPECT_TRUE(rootBoundsAlone()) << position;
+            for (int contract = 1; contract <= line.openBoxes(board.drawn); ++contract) {
+                purgeAllBases();
+                Settings settings = table;
+                settings.insert(settings.end(), {{"isAmerican", "false"},
+                                                 {"GivenPosition", position},
+                                                 {"startContractPart", std::to_string(contract)}});
+                EXPECT_EQ(compute("Dots and Boxes", "Score", "Alpha-beta", settings).result,
+                          contract <= score ? "outcome=Win" : "outcome=Loss")
+                    << position << " contract " << contract;
+                EXPECT_TRUE(rootBoundsAlone()) << position << " contract " << contract;
+            }
+        }
+    }
+    LineBoard line(2, 3);
+    EXPECT_EQ(computed(line.table(0), table), scoreText(line.score(0)));
+    EXPECT_GT(ScoreNode::table().figures().stores, 0u);
+    EXPECT_EQ(registry.baseSize(ScoreNode::scoreBase), 1) << "the score's loss bound";
 }
