@@ -196,7 +196,7 @@ bool ScoreNode::tryImmediateResult()
     return result != Outcome::Unknown;
 }
 
-// The root's score is found: how well the table of win bounds served the search.
+// The root is decided: how well the table of win bounds served the search.
 void ScoreNode::reportTable()
 {
     if (!table().isOn())
@@ -379,8 +379,12 @@ bool ScoreNode::updateWithChild(const BaseNode& child)
 
 bool ScoreNode::resultIsComplete()
 {
-    if (getPart() != FindScore)
+    if (getPart() != FindScore) {
+        // The root of a contract run is done.
+        if (table().isOn() && result != Outcome::Unknown && position == rootPosition)
+            reportTable();
         return true;
+    }
     // Only the root searches for a score, by contracts tested one at a time.
     if (boundsMeet()) {
         reportTable();
