@@ -49,6 +49,9 @@ public:
     static int scoreGuess;
     // Children of the run dropped as offers never better than a sibling.
     static std::uint64_t droppedOffers;
+    // Children made on the packed form where it serves; off, on the text path alone, so
+    // that tests can hold one path against the other.
+    static bool usePackedForm;
     // Coins of the start position's own prefix, which belong to the first player.
     static int startCoins;
     // Coins of the start position, its prefix included: the boxes of the whole game.
@@ -127,12 +130,20 @@ private:
     // Drops the children that only offer coins that a sibling hands over outright; margin
     // is the coins the player to move can spare.
     static void dropDominatedOffers(std::vector<BaseNode>& children, const ScoreOffers& handedSiblings, int margin);
+    class PackedJudge;
+
     // The immediate result of the couple of a built game and this contract.
     signed char immediateResult(const DotsAndBoxes& game, bool check) const;
     static signed char immediateResultOf(const DotsAndBoxes& game, const std::string& position, int contract,
                                          bool check);
     // Whether this node's bounds go to the table rather than the databases.
     bool boundsGoToTable() const;
+    // The same from the position's score range.
+    static signed char rangedResult(int range, const std::string& position, int contract, bool check);
+    // The children made on the packed form of the position, without a text but for the keys;
+    // false when that form does not serve (a check computation, plain turns, a position too
+    // large), and the text path makes them. decided tells what computeChildren answers.
+    bool computePackedChildren(std::vector<BaseNode>& children, bool& decided);
     // Stores that the player to move reaches the contract from a position of that many coins.
     void storeWinBound(int coins);
     static void reportTable();

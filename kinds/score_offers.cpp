@@ -11,14 +11,11 @@ struct Offer {
 
 constexpr Offer offers[] = {{"BLC*F", 2}, {"CLCLCLC*F", 4}};
 
-// Only siblings that hand over at least a pair are ever needed.
-constexpr int fewestHanded = 2;
-
 }
 
 void ScoreOffers::noteHanded(const std::string& text, int handed)
 {
-    if (handed < fewestHanded)
+    if (!mayPrune(handed))
         return;
     if (count == texts.size()) {
         texts.emplace_back();

@@ -13,6 +13,8 @@
 class ScoreOffers {
 public:
     void clear() { count = 0; }
+    // Whether a child that hands over that many coins may be the sibling that prunes an offer.
+    static bool mayPrune(int handed) { return handed >= fewestHanded; }
     // Notes a child, in normal form without its prefix, that hands over that many coins and
     // does not lose for the opponent at once.
     void noteHanded(const std::string& text, int handed);
@@ -21,6 +23,9 @@ public:
     bool isDominated(const std::string& text, int handed) const;
 
 private:
+    // Only siblings that hand over at least a pair are ever needed.
+    static constexpr int fewestHanded = 2;
+
     bool isNoted(const std::string& text, int handed) const;
 
     std::vector<std::string> texts;
