@@ -16,6 +16,8 @@ namespace {
 // Long enough apart to cost nothing, short enough for a stop to take effect at once.
 constexpr auto pollInterval = std::chrono::milliseconds(20);
 constexpr std::uint64_t expansionsBetweenClockReads = 256;
+// The work of a nimber read from the database is not known: it is kept as costly.
+constexpr std::uint64_t importedWork = ~std::uint64_t {0};
 
 // A component text that the frame holds, as its canonical piece, whose key the table can
 // hold; false otherwise. Every part of such a piece fits as well.
@@ -88,7 +90,7 @@ void CramGrundySearch<Frame>::importStoredNimbers()
         text.clear();
         Frame::appendText(piece, text);
         if (text == key && base->entries.byteOf(entry) < GrundyTable::exactFlag)
-            table.setExact(piece, base->entries.byteOf(entry));
+            table.setExact(piece, base->entries.byteOf(entry), importedWork);
     });
 }
 
@@ -157,9 +159,9 @@ void CramGrundySearch<Frame>::poll()
 // Only small components go to the database unless every one is asked for: the table holds
 // what the search needs, and the database's entries cost many times the table's.
 template <typename Frame>
-void CramGrundySearch<Frame>::decide(std::uint64_t piece, unsigned nimber)
+void CramGrundySearch<Frame>::decide(std::uint64_t piece, unsigned nimber, std::uint64_t work)
 {
-    table.setExact(piece, nimber);
+    table.setExact(piece, nimber, work);
     if (storedCells > 0 && CellMask::countOf(piece) > storedCells)
         return;
     thread_local std::string text;
@@ -354,6 +356,7 @@ unsigned CramGrundySearch<Frame>::exactNimber(std::uint64_t piece)
     const int state = table.find(piece);
     if (state != GrundyTable::noState && (state & GrundyTable::exactFlag))
         return state & ~GrundyTable::exactFlag;
+    const std::uint64_t expandedBefore = expanded;
     Level* level = nextLevel();
     if (!level)
         return 0;
@@ -365,18 +368,18 @@ unsigned CramGrundySearch<Frame>::exactNimber(std::uint64_t piece)
     --depth;
     if (stopped)
         return 0;
-    decide(piece, value);
+    decide(piece, value, expanded - expandedBefore);
     return value;
 }
 
 // The small values of options met tell what the nimber is not: kept for the next
 // question on the piece.
 template <typename Frame>
-void CramGrundySearch<Frame>::rememberOptionValues(std::uint64_t piece, std::uint64_t values)
+void CramGrundySearch<Frame>::rememberOptionValues(std::uint64_t piece, std::uint64_t values, std::uint64_t work)
 {
     const unsigned refuted = static_cast<unsigned>(values & ((1u << GrundyTable::refutableValues) - 1));
     if (refuted != 0)
-        table.setRefuted(piece, refuted);
+        table.setRefuted(piece, refuted, work);
 }
 
 // An option of the value refutes it at once; otherwise every smaller value must be the
@@ -391,6 +394,7 @@ bool CramGrundySearch<Frame>::nimberIs(std::uint64_t piece, unsigned value)
         if (value < GrundyTable::refutableValues && (state >> value & 1) != 0)
             return false;
     }
+    const std::uint64_t expandedBefore = expanded;
     Level* level = nextLevel();
     if (!level)
         return false;
@@ -404,7 +408,7 @@ bool CramGrundySearch<Frame>::nimberIs(std::uint64_t piece, unsigned value)
         --depth;
         if (value < 64)
             level->knownValues |= std::uint64_t {1} << value;
-        rememberOptionValues(piece, level->knownValues);
+        rememberOptionValues(piece, level->knownValues, expanded - expandedBefore);
         return false;
     }
     unsigned smaller = 0;
@@ -413,7 +417,7 @@ bool CramGrundySearch<Frame>::nimberIs(std::uint64_t piece, unsigned value)
     --depth;
     if (stopped)
         return false;
-    decide(piece, smaller);
+    decide(piece, smaller, expanded - expandedBefore);
     return smaller == value;
 }
 

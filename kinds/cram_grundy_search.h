@@ -84,14 +84,14 @@ private:
     bool hasOptionOfValue(Level& level, unsigned value);
     // The options decided in their order until one has the value.
     bool searchOptionOfValue(Level& level, unsigned value);
-    void rememberOptionValues(std::uint64_t piece, std::uint64_t values);
+    void rememberOptionValues(std::uint64_t piece, std::uint64_t values, std::uint64_t work);
     Level* nextLevel();
     bool expand(std::uint64_t piece, Level& level, unsigned sought);
     static std::uint64_t refutedValues(int state);
     void addOption(std::uint64_t piece, std::uint64_t domino, Level& level, int& partsUsed);
     bool knownValue(const Level& level, Option& option) const;
     bool valueIs(Level& level, Option& option, unsigned value);
-    void decide(std::uint64_t piece, unsigned nimber);
+    void decide(std::uint64_t piece, unsigned nimber, std::uint64_t work);
     void poll();
     void publishIterations();
 };
