@@ -13,6 +13,8 @@
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "engine/depth_first_pn.h"
+#include "kinds/cram_grundy_search.h"
+#include "kinds/grundy_node.h"
 #include "setup/node_kind_merger.h"
 #include "engine/node_store.h"
 #include "games/base_game.h"
@@ -60,9 +62,11 @@ void restoreSignals()
         std::signal(signal, SIG_DFL);
 }
 
-// A file of a database, or of the DF-PN table (index tableIndex).
+// A file of a database, of the DF-PN table (index tableIndex) or of the Grundy kind's tables
+// (grundyTableIndex).
 struct BaseFile {
     static constexpr int tableIndex = -1;
+    static constexpr int grundyTableIndex = -2;
     int index;
     std::string key;
     std::string fileName;
@@ -171,8 +175,8 @@ std::string ignoredSetting(ComputationSetup& setup, const std::vector<std::pair<
     return {};
 }
 
-// Resolves BASEKEY=FILE pairs against the database keys of the kind's tab, and the key of
-// the DF-PN table when that traversal runs.
+// Resolves BASEKEY=FILE pairs against the database keys of the kind's tab, the key of the
+// DF-PN table when that traversal runs and that of the Grundy kind's tables.
 bool resolveBaseFiles(const ComputationSetup& setup, int kind, int traversal,
                       const std::vector<std::pair<std::string, std::string>>& pairs, std::vector<BaseFile>& files,
                       std::string& error)
@@ -184,6 +188,14 @@ bool resolveBaseFiles(const ComputationSetup& setup, int kind, int traversal,
                 return false;
             }
             files.push_back({BaseFile::tableIndex, key, fileName});
+            continue;
+        }
+        if (key == GrundyNode::tableKey) {
+            if (kind != GrundyKind) {
+                error = std::string(GrundyNode::tableKey) + " is the table of the Grundy kind";
+                return false;
+            }
+            files.push_back({BaseFile::grundyTableIndex, key, fileName});
             continue;
         }
         const int index = setup.databaseIndex(kind, key);
@@ -202,8 +214,9 @@ bool saveAll(std::vector<BaseFile>& saves)
     bool ok = true;
     for (BaseFile& save : saves) {
         const QString fileName = QString::fromStdString(save.fileName);
-        const std::string failure = save.index == BaseFile::tableIndex ? DepthFirstPN::saveTable(fileName)
-                                                                       : writeBaseFile(fileName, save.index);
+        const std::string failure = save.index == BaseFile::tableIndex        ? DepthFirstPN::saveTable(fileName)
+                                  : save.index == BaseFile::grundyTableIndex ? saveBitBoardTables(fileName)
+                                                                             : writeBaseFile(fileName, save.index);
         if (!failure.empty() && failure != save.lastFailure)
             std::cerr << "Database " << save.key << " not saved: " << failure << std::endl;
         save.lastFailure = failure;
@@ -327,6 +340,14 @@ std::string loadAll(const std::vector<BaseFile>& loads)
         if (load.index == BaseFile::tableIndex) {
             std::string notice;
             const std::string tableError = DepthFirstPN::loadTable(QString::fromStdString(load.fileName), notice);
+            if (!tableError.empty())
+                return "cannot load " + load.fileName + " into " + load.key + ": " + tableError;
+            warnOfLoad(load, notice);
+            continue;
+        }
+        if (load.index == BaseFile::grundyTableIndex) {
+            std::string notice;
+            const std::string tableError = loadBitBoardTables(QString::fromStdString(load.fileName), notice);
             if (!tableError.empty())
                 return "cannot load " + load.fileName + " into " + load.key + ": " + tableError;
             warnOfLoad(load, notice);

@@ -6,10 +6,15 @@
 #include "games/base_game.h"
 #include "games/boards/cell_mask.h"
 #include "kinds/grundy_node.h"
+#include "kinds/grundy_table_file.h"
 #include "kinds/nimber_node.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -32,10 +37,108 @@ bool pieceOf(std::string_view text, std::uint64_t& piece)
     return piece <= GrundyTable::keyMask;
 }
 
+// The tables are the search's while it runs: another thread writes them to a file only while
+// no search runs, or asks the running search to write them at its next poll and waits.
+class TableAccess {
+public:
+    static TableAccess& instance()
+    {
+        static TableAccess access;
+        return access;
+    }
+
+    // The search thread, as it begins and ends touching the tables.
+    void enter()
+    {
+        std::lock_guard lock(mutex);
+        searching = true;
+    }
+    void leave()
+    {
+        std::lock_guard lock(mutex);
+        searching = false;
+        changed.notify_all();
+    }
+    bool saveAsked() const { return asked.load(std::memory_order_relaxed); }
+    void serveSave()
+    {
+        std::lock_guard lock(mutex);
+        if (!asked)
+            return;
+        answer = writeTables(requested);
+        asked = false;
+        changed.notify_all();
+    }
+
+    // Any other thread.
+    std::string save(const QString& fileName)
+    {
+        std::unique_lock lock(mutex);
+        if (!searching)
+            return writeTables(fileName);
+        requested = fileName;
+        asked = true;
+        changed.wait(lock, [this] { return !asked || !searching; });
+        if (!asked)
+            return answer;
+        asked = false;
+        return writeTables(fileName);
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool searching = false;
+    std::atomic<bool> asked {false};
+    QString requested;
+    std::string answer;
+
+    static std::string writeTables(const QString& fileName);
+};
+
+template <typename Frame>
+bool holdsCanonicalPiece(std::uint64_t key)
+{
+    return Frame::canonical(key) == key;
 }
 
 template <typename Frame>
-CramGrundySearch<Frame>::CramGrundySearch() : levels(maxDepth) {}
+GrundyTableSection sectionOf()
+{
+    return {std::popcount(Frame::rowMask), &CramGrundySearch<Frame>::frameTable(), &holdsCanonicalPiece<Frame>};
+}
+
+std::vector<GrundyTableSection> frameSections() { return {sectionOf<BitPiece>(), sectionOf<WideBitPiece>()}; }
+
+std::string TableAccess::writeTables(const QString& fileName) { return writeGrundyTableFile(fileName, frameSections()); }
+
+// The search thread holds the tables from the start of a solve to its end.
+class SearchingTables {
+public:
+    SearchingTables() { TableAccess::instance().enter(); }
+    ~SearchingTables() { TableAccess::instance().leave(); }
+    SearchingTables(const SearchingTables&) = delete;
+    SearchingTables& operator=(const SearchingTables&) = delete;
+};
+
+}
+
+template <typename Frame>
+CramGrundySearch<Frame>::CramGrundySearch() : table(frameTable()), levels(maxDepth) {}
+
+template <typename Frame>
+GrundyTable& CramGrundySearch<Frame>::frameTable()
+{
+    static GrundyTable frameTable;
+    return frameTable;
+}
+
+template <typename Frame>
+bool& CramGrundySearch<Frame>::tableLoaded()
+{
+    static bool loaded = false;
+    return loaded;
+}
 
 template <typename Frame>
 CramGrundySearch<Frame>& CramGrundySearch<Frame>::threadSearch()
@@ -58,6 +161,7 @@ void CramGrundySearch<Frame>::resetOfThread()
     CramGrundySearch& search = threadSearch();
     search.run = noValue;
     search.table.clear(0);
+    tableLoaded() = false;
     search.expanded = 0;
 }
 
@@ -67,7 +171,10 @@ void CramGrundySearch<Frame>::startRun(unsigned number)
     if (number == run)
         return;
     run = number;
-    table.clear(GrundyNode::tableBytes());
+    if (tableLoaded())
+        tableLoaded() = false;
+    else
+        table.clear(GrundyNode::tableBytes());
     storedCells = GrundyNode::storedCells;
     expanded = 0;
     importStoredNimbers();
@@ -111,6 +218,7 @@ BitBoardStatus CramGrundySearch<Frame>::solve(const std::string& position, unsig
             return BitBoardStatus::NotApplicable;
         pieces.push_back(piece);
     }
+    const SearchingTables searching;
     stopped = false;
     depth = 0;
     lastPoll = std::chrono::steady_clock::now();
@@ -152,8 +260,14 @@ void CramGrundySearch<Frame>::poll()
         return;
     lastPoll = now;
     publishIterations();
+    TableAccess& access = TableAccess::instance();
+    if (access.saveAsked())
+        access.serveSave();
+    // A pause leaves the tables to the saves.
+    access.leave();
     if (ComputationControl::instance().waitIfPausedAndCheckStop())
         stopped = true;
+    access.enter();
 }
 
 // Only small components go to the database unless every one is asked for: the table holds
@@ -436,4 +550,15 @@ void resetBitBoardSearches()
 {
     CramGrundySearch<BitPiece>::resetOfThread();
     CramGrundySearch<WideBitPiece>::resetOfThread();
+}
+
+std::string saveBitBoardTables(const QString& fileName) { return TableAccess::instance().save(fileName); }
+
+std::string loadBitBoardTables(const QString& fileName, std::string& notice)
+{
+    for (const GrundyTableSection& section : frameSections())
+        section.table->clear(GrundyNode::tableBytes());
+    CramGrundySearch<BitPiece>::keepTableForNextRun();
+    CramGrundySearch<WideBitPiece>::keepTableForNextRun();
+    return loadGrundyTableFile(fileName, frameSections(), notice);
 }

@@ -36,11 +36,20 @@ void GrundyTable::clear(std::size_t limitBytes)
     resize(initialSlots);
 }
 
-void GrundyTable::setExact(std::uint64_t key, unsigned nimber, std::uint64_t work)
+void GrundyTable::setExactOfClass(std::uint64_t key, unsigned nimber, unsigned workBits)
 {
     if (nimber >= largeNimber)
         largeNimbers[key] = static_cast<unsigned char>(nimber);
-    set(key, exactFlag | workClass(work) | (nimber < largeNimber ? nimber : largeNimber));
+    set(key, exactFlag | workBits | (nimber < largeNimber ? nimber : largeNimber));
+}
+
+void GrundyTable::restore(std::uint64_t key, int state, unsigned workClass)
+{
+    const unsigned workBits = (workClass << workShift) & workMask;
+    if (state & exactFlag)
+        setExactOfClass(key, static_cast<unsigned>(state) & ~exactFlag, workBits);
+    else
+        set(key, (static_cast<unsigned>(state) & payloadMask) | workBits);
 }
 
 // An entry learnt again keeps the larger of its two work classes.

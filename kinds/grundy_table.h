@@ -29,6 +29,7 @@ public:
     static constexpr unsigned refutableValues = 5;
     // The bits of the stored byte that hold the work class.
     static constexpr unsigned workMask = 0x60;
+    static constexpr int workShift = 5;
     static constexpr int noState = -1;
     static constexpr std::size_t slotBytes = sizeof(std::uint64_t);
 
@@ -39,12 +40,8 @@ public:
     {
         for (std::size_t slot = slotOf(key);; slot = next(slot)) {
             const std::uint64_t word = words[slot];
-            if ((word & keyMask) == key) {
-                const unsigned stored = static_cast<unsigned>(word >> keyBits);
-                if ((stored & (exactFlag | payloadMask)) == (exactFlag | largeNimber))
-                    return static_cast<int>(exactFlag | largeNimbers.at(key));
-                return static_cast<int>(stored & (exactFlag | payloadMask));
-            }
+            if ((word & keyMask) == key)
+                return stateOf(key, static_cast<unsigned>(word >> keyBits));
             if (word == 0)
                 return noState;
         }
@@ -52,11 +49,27 @@ public:
     void prefetch(std::uint64_t key) const { __builtin_prefetch(&words[slotOf(key)]); }
 
     // work: the pieces expanded to learn it, which weighs the entry against others at the limit.
-    void setExact(std::uint64_t key, unsigned nimber, std::uint64_t work);
+    void setExact(std::uint64_t key, unsigned nimber, std::uint64_t work) { setExactOfClass(key, nimber, workClass(work)); }
     void setRefuted(std::uint64_t key, unsigned values, std::uint64_t work)
     {
         set(key, (values & payloadMask) | workClass(work));
     }
+
+    // Calls visit(key, state, work class) for every entry, the state as find gives it.
+    template <typename Visit>
+    void forEachEntry(Visit visit) const
+    {
+        for (const std::uint64_t word : words) {
+            if (word == 0)
+                continue;
+            const std::uint64_t key = word & keyMask;
+            const unsigned stored = static_cast<unsigned>(word >> keyBits);
+            visit(key, stateOf(key, stored), (stored & workMask) >> workShift);
+        }
+    }
+    // Stores an entry as forEachEntry gave it.
+    void restore(std::uint64_t key, int state, unsigned workClass);
+    static constexpr unsigned workClasses = 4;
 
     // Empties the table; it then grows up to limitBytes (at least its starting size).
     void clear(std::size_t limitBytes);
@@ -78,14 +91,21 @@ private:
     {
         return static_cast<std::size_t>((static_cast<unsigned __int128>(key * 0x9E3779B97F4A7C15ULL) * words.size()) >> 64);
     }
+    int stateOf(std::uint64_t key, unsigned stored) const
+    {
+        if ((stored & (exactFlag | payloadMask)) == (exactFlag | largeNimber))
+            return static_cast<int>(exactFlag | largeNimbers.at(key));
+        return static_cast<int>(stored & (exactFlag | payloadMask));
+    }
     std::size_t next(std::size_t slot) const { return slot + 1 == words.size() ? 0 : slot + 1; }
     // Four classes: under 2, 8, 32 pieces expanded, and more; finer classes keep fewer of
     // the entries asked again soon.
     static unsigned workClass(std::uint64_t work)
     {
         const int length = 64 - __builtin_clzll(work | 1);
-        return static_cast<unsigned>(length / 2 < 3 ? length / 2 : 3) << 5;
+        return static_cast<unsigned>(length / 2 < 3 ? length / 2 : 3) << workShift;
     }
+    void setExactOfClass(std::uint64_t key, unsigned nimber, unsigned workBits);
     void set(std::uint64_t key, unsigned state);
     bool makeRoomFor(std::uint64_t word);
     void erase(std::size_t slot);
