@@ -27,7 +27,7 @@
 // for the saves at its end.
 enum class BitBoardStatus { Solved, NotApplicable, Stopped };
 
-// Frame is BitPiece or WideBitPiece: the frame of the pieces the search works on.
+// Frame is one of the BitFrame instances: the frame of the pieces the search works on.
 template <typename Frame>
 class CramGrundySearch {
 public:
@@ -41,8 +41,9 @@ public:
     // The next computation starts from the table as it is.
     static void keepTableForNextRun() { tableLoaded() = true; }
 
-    // The nimber of a Cram position whose normal components all fit the frame.
-    BitBoardStatus solve(const std::string& position, unsigned char& nimber);
+    // The nimber of a Cram position given by its normal components, when they all fit the
+    // frame; otherwise NotApplicable, and the thread's search in this frame is left as it was.
+    static BitBoardStatus solve(unsigned run, const std::vector<std::string>& components, unsigned char& nimber);
     // The parts that the half-turn showed to be of nimber 0, below the roots, since the thread began.
     std::uint64_t halfTurnZeroCount() const { return halfTurnZeros; }
 
@@ -88,6 +89,7 @@ private:
     static CramGrundySearch& threadSearch();
     static bool& tableLoaded();
     void startRun(unsigned number);
+    BitBoardStatus solvePieces(const std::vector<std::uint64_t>& pieces, unsigned char& nimber);
     void importStoredNimbers();
     unsigned exactNimber(std::uint64_t piece);
     bool nimberIs(std::uint64_t piece, unsigned value);
@@ -106,12 +108,27 @@ private:
     void publishIterations();
 };
 
-// Solves the position in the narrow frame when its components fit it, else in the wide one.
+// The frames of the bit-board search, in the order a position tries them: today's frames of
+// 8 and 14 columns first, so that the pieces they hold keep their keys, then those of 9 and 11.
+template <typename... Frames>
+struct FrameList {
+    // Calls visit(frame) with a value of each frame type, in order, until one returns true.
+    template <typename Visit>
+    static void forEachUntil(Visit visit)
+    {
+        (visit(Frames {}) || ...);
+    }
+};
+using BitBoardFrames = FrameList<BitPiece, WideBitPiece, SixRowBitPiece, FiveRowBitPiece>;
+
+// The normal components of a Cram position, as texts.
+void cramComponentsOf(const std::string& position, std::vector<std::string>& components);
+// Solves the position in the first of BitBoardFrames that holds all its components.
 BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsigned char& nimber);
-// Resets the searches of both frames of the calling thread.
+// Resets the searches of every frame of the calling thread.
 void resetBitBoardSearches();
 
-// The tables of both frames in a file, so that a stopped run resumes with them. A save asked
+// The tables of every frame in a file, so that a stopped run resumes with them. A save asked
 // while a search runs is written by the search at its next poll, the caller waiting; the
 // answer is why the file was not written, empty when it was. A load fills the tables for the
 // next computation, at the size its settings give, and answers an error text or nothing.

@@ -6,6 +6,7 @@
 #include "foundation/error_slot.h"
 #include "games/boards/dots_and_boxes.h"
 #include "games/boards/dots_compression.h"
+#include "games/boards/packed_dots.h"
 #include "games/start_position.h"
 #include "kinds/check_pair.h"
 #include "kinds/check_priority.h"
@@ -28,6 +29,7 @@ int ScoreNode::scoreBase = -1;
 int ScoreNode::scoreAuxBase = -1;
 int ScoreNode::scoreWBase = -1;
 int ScoreNode::scoreTableMegabytes = 0;
+bool ScoreNode::usePackedForm = true;
 int ScoreNode::startCoins = 0;
 int ScoreNode::startBoxes = 0;
 
@@ -58,6 +60,7 @@ void ScoreNode::resetRunState()
 {
     startCoins = 0;
     startBoxes = 0;
+    usePackedForm = true;
     for (DotsAndBoxes& game : keptDots)
         game = DotsAndBoxes();
     table().resize(0);
@@ -132,7 +135,11 @@ signed char ScoreNode::immediateResultOf(const DotsAndBoxes& game, const std::st
 {
     if (contract == 0)
         return Outcome::Win;
-    const int range = game.scoreRange(false);
+    return rangedResult(game.scoreRange(false), position, contract, check);
+}
+
+signed char ScoreNode::rangedResult(int range, const std::string& position, int contract, bool check)
+{
     if (maximumOf(range) < contract)
         return Outcome::Loss;
     if (minimumOf(range) >= contract)
@@ -253,6 +260,9 @@ void ScoreNode::compareWithNormalBases(const std::string& key, const ScoreRange&
 
 bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
 {
+    bool decided = false;
+    if (computePackedChildren(children, decided))
+        return decided;
     DotsAndBoxes& game = reusedDots(Slot::Position);
     game.setFromString(position);
     const int coins = game.coinCount();
@@ -297,6 +307,107 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
     }
     sortChildren(children, true);
     return false;
+}
+
+// The packed children of a node, judged as computeChildren judges the text ones: those
+// that hand over more than the player can spare are dropped, a losing one decides.
+class ScoreNode::PackedJudge : public PackedChildVisitor {
+public:
+    PackedJudge(std::vector<BaseNode>& children, int margin, bool check)
+        : children(children), margin(margin), check(check), normal(normalBuffer()), text(textBuffer())
+    {
+    }
+
+    bool decided = false;
+    bool tooBig = false;
+    bool overflow = false;
+
+    bool visit(const PackedDots& child) override
+    {
+        int handed = child.freeCoins;
+        if (margin < handed)
+            return false;
+        if (!child.normalizeInto(normal)) {
+            overflow = true;
+            return true;
+        }
+        handed += normal.freeCoins;
+        const int childContract = margin < handed ? 0 : margin - handed + 1;
+        if (childContract > maxContract) {
+            tooBig = true;
+            return true;
+        }
+        if (childContract == 0)
+            return false;
+        normal.write(text);
+        const ChildVerdict verdict = verdictOf(rangedResult(normal.scoreRange(), text, childContract, check));
+        if (verdict == ChildVerdict::Decides) {
+            decided = true;
+            return true;
+        }
+        if (verdict == ChildVerdict::Keep)
+            keep(childContract);
+        return false;
+    }
+
+private:
+    std::vector<BaseNode>& children;
+    const int margin;
+    const bool check;
+    // The thread's: a walk runs per node, and the text keeps its room from one to the next.
+    PackedDots& normal;
+    std::string& text;
+
+    static PackedDots& normalBuffer()
+    {
+        thread_local PackedDots buffer;
+        return buffer;
+    }
+    static std::string& textBuffer()
+    {
+        thread_local std::string buffer;
+        return buffer;
+    }
+
+    void keep(int childContract)
+    {
+        ScoreNode& stored = static_cast<ScoreNode&>(*children.emplace_back(ScoreKind, ScoreNode::GivenContract).concrete());
+        stored.contract = static_cast<unsigned char>(childContract);
+        stored.moveOrdering.param.reserve(5);
+        stored.moveOrdering.param.push_back(-childContract);
+        normal.fillMoveOrdering(stored.moveOrdering);
+        stored.moveOrdering.pos = text;
+        stored.position = text;
+    }
+};
+
+
+bool ScoreNode::computePackedChildren(std::vector<BaseNode>& children, bool& decided)
+{
+    if (!usePackedForm || isCheck || !dotsSettings().chainOpening)
+        return false;
+    thread_local PackedDots packed;
+    if (!packed.read(position))
+        return false;
+    const int coins = packed.coinCount();
+    PackedJudge walk(children, coins - contract, isCheck);
+    if (!packed.visitChildren(walk) || walk.overflow) {
+        children.clear();
+        return false;
+    }
+    decided = walk.decided || walk.tooBig;
+    if (walk.tooBig) {
+        reportError("Too big contract in ScoreNode::computeChildren", true);
+        return true;
+    }
+    if (walk.decided) {
+        result = Outcome::Win;
+        storeWinBound(coins);
+        children.clear();
+        return true;
+    }
+    sortChildren(children, true);
+    return true;
 }
 
 void ScoreNode::computeResultFromChildren(const std::vector<BaseNode>&)
@@ -466,9 +577,23 @@ std::vector<std::string> ScoreNode::displayStrings()
     return {game.sizeText(), game.toString(), " " + paddedNumber(contract)};
 }
 
+// Written by hand, as paddedNumber would write the contract: the duplicates among the
+// children of every node are found by this text.
 std::string ScoreNode::positionString()
 {
-    return position + " " + paddedNumber(contract) + " ";
+    std::string text;
+    text.reserve(position.size() + 5);
+    text.append(position);
+    text.push_back(' ');
+    if (contract < 10)
+        text.push_back(' ');
+    if (contract >= 100)
+        text.push_back(static_cast<char>('0' + contract / 100));
+    if (contract >= 10)
+        text.push_back(static_cast<char>('0' + contract / 10 % 10));
+    text.push_back(static_cast<char>('0' + contract % 10));
+    text.push_back(' ');
+    return text;
 }
 
 void ScoreNode::promoteCheckBases()

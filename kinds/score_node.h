@@ -33,6 +33,9 @@ public:
     static int scoreWBase;
     // Megabytes of the table of the search's win bounds; 0 keeps them in ScoreWBase.
     static int scoreTableMegabytes;
+    // Children made on the packed form where it serves; off, on the text path alone, so
+    // that tests can hold one path against the other.
+    static bool usePackedForm;
     // Coins of the start position's own prefix, which belong to the first player.
     static int startCoins;
     // Coins of the start position, its prefix included: the boxes of the whole game.
@@ -93,10 +96,18 @@ public:
     static ScoreTable& table();
 
 private:
+    class PackedJudge;
+
     // The immediate result of the couple of a built game and this contract.
     signed char immediateResult(const DotsAndBoxes& game, bool check) const;
     static signed char immediateResultOf(const DotsAndBoxes& game, const std::string& position, int contract,
                                          bool check);
+    // The same from the position's score range.
+    static signed char rangedResult(int range, const std::string& position, int contract, bool check);
+    // The children made on the packed form of the position, without a text but for the keys;
+    // false when that form does not serve (a check computation, plain turns, a position too
+    // large), and the text path makes them. decided tells what computeChildren answers.
+    bool computePackedChildren(std::vector<BaseNode>& children, bool& decided);
     // Stores that the player to move reaches the contract from a position of that many coins.
     void storeWinBound(int coins);
     static void reportTable();

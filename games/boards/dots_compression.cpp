@@ -32,41 +32,39 @@ char pairLetter(char first, char second)
 
 bool opensPair(char c) { return c == 'A' || c == 'B' || c == 'C' || c == 'L' || c == 'G'; }
 
-// The pairs of cells as letters, written into letters; never longer than the text.
-void pairPass(std::string_view text, std::string& letters)
+// Reads the pairs of cells as letters, from left to right, handing each to emit.
+template <typename Emit>
+void readPairs(std::string_view text, Emit emit)
 {
-    letters.resize(text.size());
-    char* out = letters.data();
     std::size_t i = 0;
     while (i < text.size()) {
         const char first = text[i];
         if (!opensPair(first) || i + 1 >= text.size()) {
-            *out++ = first;
+            emit(first);
             ++i;
             continue;
         }
         const char second = text[i + 1];
         if (second == '*' && (first == 'A' || first == 'B')) {
             const bool closed = i + 2 < text.size() && text[i + 2] == 'F';
-            *out++ = first == 'A' ? (closed ? 't' : 'p') : (closed ? 'q' : 'r');
+            emit(first == 'A' ? (closed ? 't' : 'p') : (closed ? 'q' : 'r'));
             i += closed ? 3 : 2;
             continue;
         }
         if (second == '*' && first == 'C') {
-            *out++ = 's';
+            emit('s');
             i += 2;
             continue;
         }
         const char letter = pairLetter(first, second);
         if (letter != 0) {
-            *out++ = letter;
+            emit(letter);
         } else {
-            *out++ = first;
-            *out++ = second;
+            emit(first);
+            emit(second);
         }
         i += 2;
     }
-    letters.resize(static_cast<std::size_t>(out - letters.data()));
 }
 
 char doubleLetter(char c)
@@ -123,33 +121,40 @@ std::string compressDots(std::string_view position)
     return compact;
 }
 
-// A run is written in no more characters than it has, so the text has room enough.
+// One pass: the letters of the pairs are counted in runs as they come. A run is written
+// in no more characters than it has, and there are no more letters than characters, so
+// the text has room enough.
 void compressDotsInto(std::string_view position, std::string& compact)
 {
-    thread_local std::string letters;
-    pairPass(position, letters);
-    compact.resize(letters.size());
+    compact.resize(position.size());
     char* out = compact.data();
-    std::size_t i = 0;
-    while (i < letters.size()) {
-        const char c = letters[i];
-        std::size_t end = i;
-        while (end < letters.size() && letters[end] == c)
-            ++end;
-        const std::size_t run = end - i;
-        if (end == letters.size() && (c == 'E' || c == 'F'))
-            break;
-        if (run == 2 && doubleLetter(c) != 0) {
-            *out++ = doubleLetter(c);
-        } else {
-            *out++ = c;
-            if (run == 2)
-                *out++ = c;
-            else if (run > 2)
-                out = std::to_chars(out, compact.data() + compact.size(), run).ptr;
+    char* const end = compact.data() + compact.size();
+    char letter = 0;
+    std::size_t run = 0;
+    const auto writeRun = [&] {
+        if (run == 2 && doubleLetter(letter) != 0) {
+            *out++ = doubleLetter(letter);
+            return;
         }
-        i = end;
-    }
+        *out++ = letter;
+        if (run == 2)
+            *out++ = letter;
+        else if (run > 2)
+            out = std::to_chars(out, end, run).ptr;
+    };
+    readPairs(position, [&](char next) {
+        if (run > 0 && next == letter) {
+            ++run;
+            return;
+        }
+        if (run > 0)
+            writeRun();
+        letter = next;
+        run = 1;
+    });
+    // The closing letter of the last table is left out.
+    if (run > 0 && letter != 'E' && letter != 'F')
+        writeRun();
     compact.resize(static_cast<std::size_t>(out - compact.data()));
 }
 

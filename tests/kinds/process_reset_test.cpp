@@ -93,10 +93,11 @@ const StatePiece statePieces[] = {
      [] {
          ScoreNode::startCoins = 2;
          ScoreNode::startBoxes = 9;
+         ScoreNode::usePackedForm = false;
          ScoreNode::table().resizeBytes(64);
      },
      [] {
-         return text(ScoreNode::startCoins) + text(ScoreNode::startBoxes)
+         return text(ScoreNode::startCoins) + text(ScoreNode::startBoxes) + text(ScoreNode::usePackedForm)
              + text(static_cast<int>(ScoreNode::table().figures().capacity));
      }},
     {"NimberNode::computation", [] { NimberNode::computation = 5; },
