@@ -304,6 +304,12 @@ TEST_F(GrundyComputation, ARunResumedFromItsSavedTablesGivesTheSameNimberWithLes
     QTemporaryDir folder;
     const QString during = folder.filePath("during.spr");
     ASSERT_EQ(saveBitBoardTables(during), "");
+    // A paused search does not hold the save up.
+    control.pauseMutex.lock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const QString paused = folder.filePath("paused.spr");
+    EXPECT_EQ(saveBitBoardTables(paused), "");
+    control.pauseMutex.unlock();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     control.setStopRequested(true);
     ASSERT_TRUE(thread.wait(5000));
@@ -313,7 +319,8 @@ TEST_F(GrundyComputation, ARunResumedFromItsSavedTablesGivesTheSameNimberWithLes
     const QString after = folder.filePath("after.spr");
     ASSERT_EQ(saveBitBoardTables(after), "");
     EXPECT_GT(QFileInfo(during).size(), 1000);
-    EXPECT_GE(QFileInfo(after).size(), QFileInfo(during).size());
+    EXPECT_GE(QFileInfo(paused).size(), QFileInfo(during).size());
+    EXPECT_GE(QFileInfo(after).size(), QFileInfo(paused).size());
 
     resetBitBoardSearches();
     std::string notice;
