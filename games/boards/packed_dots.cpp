@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 // Every step here follows its text counterpart in dots_moves.cpp, dots_simplifications.cpp,
@@ -302,6 +303,7 @@ bool PackedDots::appendTable(int rows, int columns, bool canonical)
 
 void PackedDots::dropLastTable()
 {
+    assert(count > 0);
     --count;
     used = tables[count].offset;
 }
