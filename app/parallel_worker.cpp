@@ -2,6 +2,7 @@
 
 #include "app/batch_run.h"
 #include "engine/base_node.h"
+#include "engine/computation_settings.h"
 #include "engine/node_store.h"
 #include "foundation/error_slot.h"
 #include "setup/computation_run.h"
@@ -25,6 +26,7 @@ int ParallelWorker::run()
 {
     // What this process loaded, the master and the other workers loaded too.
     exchange.markAllSent();
+    keepSearchTables = true;
     channel.send({ParallelMessage::Ready, {}});
     while (!quitting) {
         const std::string reason = hooks.stopReason();

@@ -9,6 +9,7 @@ struct Defaults {
     bool isCheck = false;
     int randomCheckCycles = 0;
     bool normalCheckLast = false;
+    bool keepSearchTables = false;
 };
 
 }
@@ -19,6 +20,7 @@ int rootPart = Defaults().rootPart;
 bool isCheck = Defaults().isCheck;
 int randomCheckCycles = Defaults().randomCheckCycles;
 bool normalCheckLast = Defaults().normalCheckLast;
+bool keepSearchTables = Defaults().keepSearchTables;
 
 void resetComputationSettings()
 {
@@ -29,6 +31,7 @@ void resetComputationSettings()
     isCheck = defaults.isCheck;
     randomCheckCycles = defaults.randomCheckCycles;
     normalCheckLast = defaults.normalCheckLast;
+    keepSearchTables = defaults.keepSearchTables;
 }
 
 bool isRandomCheckMode()

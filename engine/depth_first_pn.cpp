@@ -2,6 +2,7 @@
 
 #include "engine/base_node.h"
 #include "engine/computation_control.h"
+#include "engine/computation_settings.h"
 #include "engine/node_store.h"
 #include "engine/proof_table_file.h"
 
@@ -124,11 +125,13 @@ std::uint32_t DepthFirstPN::workSince(int turn)
     return static_cast<std::uint32_t>(std::max(1, NodeStore::instance().iterations - turn));
 }
 
+std::size_t DepthFirstPN::tableBytes() { return static_cast<std::size_t>(tableMegabytes) << 20; }
+
 // The table is read and written under storeMutex, like the numbers of the nodes.
 void DepthFirstPN::sizeTable()
 {
     ProofTable& proofTable = table();
-    const std::size_t bytes = static_cast<std::size_t>(tableMegabytes) << 20;
+    const std::size_t bytes = tableBytes();
     if (proofTable.capacity() != ProofTable::entriesFor(bytes))
         proofTable.reset(bytes);
     else
@@ -140,7 +143,7 @@ void DepthFirstPN::start()
     QMutexLocker lock(&NodeStore::instance().storeMutex);
     if (keepLoadedTable)
         keepLoadedTable = false;
-    else
+    else if (!keepSearchTables || table().capacity() != ProofTable::entriesFor(tableBytes()))
         sizeTable();
 }
 

@@ -65,6 +65,7 @@ public:
 private:
     static bool keepLoadedTable;
 
+    static std::size_t tableBytes();
     static void sizeTable();
     static DepthFirstPN* record(Node& node);
     static void updateFromChildren(Node& node, DepthFirstPN& numbers);

@@ -27,6 +27,7 @@ namespace {
 
 constexpr int rowHeight = 25;
 constexpr int drawingMargin = 5;
+constexpr int drawingColumnWidth = 160;
 // The parent table shows its one row and the header above it.
 constexpr int parentTableMargin = 30;
 constexpr int parentTableHeight = 55;
@@ -121,12 +122,13 @@ QTableWidget* ChildrenPage::buildTable(int rows)
                                       QStringLiteral("Value"), QStringLiteral("Move")});
     table->setColumnHidden(moveColumn, true);
     table->verticalHeader()->hide();
-    // The texts take the room left, so that the values show at 800 pixels and nothing is
-    // blank at a larger size.
-    table->setColumnWidth(drawingColumn, 160);
-    table->horizontalHeader()->setSectionResizeMode(textColumn, QHeaderView::Stretch);
-    table->horizontalHeader()->setSectionResizeMode(valueColumn, QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setSectionResizeMode(moveColumn, QHeaderView::ResizeToContents);
+    // The texts share the room left, so that the values and the moves show at 800 pixels
+    // (wrapped in the tall rows of the drawings) and nothing is blank at a larger size. A
+    // position cut short reads whole in its tooltip.
+    table->setColumnWidth(drawingColumn, drawingColumnWidth);
+    for (const int column : {textColumn, valueColumn, moveColumn})
+        table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+    table->setTextElideMode(Qt::ElideMiddle);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return table;
 }
@@ -219,6 +221,20 @@ void ChildrenPage::printChildren()
     }
     if (chosenGame == DotsAndBoxesGame)
         showDotsValues(parent);
+    if (drawings)
+        fitDrawingColumn(childPositionsTable);
+}
+
+// The drawings of a large board, or of a large cell size in a large window, are wider
+// than the column's usual width: it grows to the widest.
+void ChildrenPage::fitDrawingColumn(QTableWidget* table)
+{
+    int widest = drawingColumnWidth;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (const DisplayGameWidget* drawing = drawingAt(table, row); drawing && drawing->isActive())
+            widest = std::max(widest, drawing->drawingWidth() + drawingMargin);
+    // Chains side by side can be wider still: the texts keep half the table.
+    table->setColumnWidth(drawingColumn, std::min(widest, std::max(drawingColumnWidth, table->viewport()->width() / 2)));
 }
 
 void ChildrenPage::showChild(int row, const std::string& text, bool drawings)
@@ -235,6 +251,7 @@ void ChildrenPage::showChild(int row, const std::string& text, bool drawings)
     const std::vector<std::string> info = BaseNode(chosenKind, 0).positionInfo(text);
     QTableWidgetItem* textItem = childPositionsTable->item(row, textColumn);
     textItem->setText(QString::fromStdString(text));
+    textItem->setToolTip(textItem->text());
     textItem->setForeground(infoColor(info));
     showInfo(childPositionsTable->item(row, valueColumn), info);
 }
@@ -286,6 +303,7 @@ void ChildrenPage::parentPositionInfo()
         const int height = drawing->drawingHeight();
         parentPositionTable->setRowHeight(0, height + drawingMargin);
         parentPositionTable->setFixedHeight(height + parentTableMargin);
+        fitDrawingColumn(parentPositionTable);
     } else {
         parentPositionTable->setColumnHidden(drawingColumn, true);
         drawing->setActive(false);

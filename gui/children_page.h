@@ -61,6 +61,7 @@ private:
     void showChild(int row, const std::string& text, bool drawings);
     // The values in words of the children of a Dots-and-Boxes position, the best marked.
     void showDotsValues(const std::string& parent);
+    void fitDrawingColumn(QTableWidget* table);
     // Says why the typed text is no position, in the parent's value cell, and lists no child.
     void showRefusedPosition(const std::string& fault);
 };

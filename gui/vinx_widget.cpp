@@ -911,11 +911,22 @@ void VinxWidget::showRunStatus(bool ended)
                                 locale.toString(static_cast<qlonglong>(BaseRegistry::instance().totalPositions()))));
 }
 
+// Before the window is shown its frame is not known: the fit is done again once it is,
+// so that the title bar does not push the window's bottom off the screen.
+void VinxWidget::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    fitIntoScreen();
+    QTimer::singleShot(0, this, &VinxWidget::fitIntoScreen);
+}
+
 // The pictures grow with the window: 10 pixels a cell at 600 pixels high, more above.
 void VinxWidget::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    const int cellSize = std::clamp(height() / 60, 10, 24);
+    // Below 600 pixels (a large scale factor on a small screen) the drawings shrink too,
+    // so that the tables keep more than one row in view.
+    const int cellSize = std::clamp(height() / 60, 7, 24);
     if (cellSize != DisplayGameWidget::sharedCellSize()) {
         DisplayGameWidget::setSharedCellSize(cellSize);
         update();

@@ -14,15 +14,20 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int rowHeight = 25;
-constexpr int parentsTableHeight = 100;
 constexpr int drawingMargin = 8;
-// The current-node table shows its one row and the header above it.
-constexpr int currentTableMargin = 33;
+// The parents' and the current node's tables show one row and the header above it.
+constexpr int oneRowTableMargin = 33;
+// The children shown at once however small the window: their drawings shrink to fit.
+constexpr int childrenInView = 3;
+constexpr int smallestCellSize = 5;
 
 QString countText(int count) { return QStringLiteral("%1 ").arg(count); }
 
@@ -41,38 +46,39 @@ DisplayGameWidget* drawingAt(QTableWidget* table, int row)
 
 WidgetChildren::WidgetChildren(QWidget* parent) : QWidget(parent)
 {
+    // The parents and the node side by side, so that the children have the height left.
     layout = new QGridLayout(this);
-    parentsTable = buildTable(parentsTableHeight);
-    currentTable = buildTable(50);
-    childrenTable = buildTable(0);
-    layout->addWidget(new QLabel(QStringLiteral("Parent nodes :"), this), 1, 0, 1, 2);
-    layout->addWidget(parentsTable, 2, 0, 1, 4);
-    layout->addWidget(new QLabel(QStringLiteral("Current node :"), this), 3, 0, 1, 2);
-    layout->addWidget(currentTable, 4, 0, 1, 4);
-    layout->addWidget(new QLabel(QStringLiteral("Children nodes :"), this), 5, 0, 1, 2);
-    layout->addWidget(childrenTable, 6, 0, 1, 4);
+    parentsTable = buildTable(true);
+    currentTable = buildTable(true);
+    childrenTable = buildTable(false);
+    layout->addWidget(new QLabel(QStringLiteral("Parent nodes :"), this), 0, 0);
+    layout->addWidget(parentsTable, 1, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Current node :"), this), 0, 1);
+    layout->addWidget(currentTable, 1, 1);
+    childrenLabel = new QLabel(QStringLiteral("Children nodes :"), this);
+    layout->addWidget(childrenLabel, 2, 0, 1, 2);
+    layout->addWidget(childrenTable, 3, 0, 1, 2);
+    layout->setRowStretch(3, 1);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
     connect(currentTable, &QTableWidget::cellPressed, this, &WidgetChildren::click_on_currentNode);
     connect(childrenTable, &QTableWidget::cellPressed, this, &WidgetChildren::click_on_children);
     connect(parentsTable, &QTableWidget::cellPressed, this, &WidgetChildren::click_on_parent);
 }
 
-QTableWidget* WidgetChildren::buildTable(int fixedHeight)
+QTableWidget* WidgetChildren::buildTable(bool oneRow)
 {
     auto* table = new QTableWidget(1, columnCount, this);
     table->setHorizontalHeaderLabels({QStringLiteral("Cells"), QStringLiteral("Traversal"), QStringLiteral("Unknown"),
                                       QStringLiteral("B.C.U."), QStringLiteral("StoreId"), QStringLiteral("Nimber"),
                                       QStringLiteral("Position")});
-    // The parents' table gives up room to the children's in a small window.
-    if (fixedHeight == parentsTableHeight) {
-        table->setMinimumHeight(fixedHeight / 2);
-        table->setMaximumHeight(fixedHeight);
-    } else if (fixedHeight > 0) {
-        table->setFixedHeight(fixedHeight);
-    }
+    if (oneRow)
+        table->setFixedHeight(rowHeight + oneRowTableMargin - drawingMargin);
     table->setRowHeight(0, rowHeight);
     table->resizeColumnsToContents();
-    // The positions take the room left: no blank strip at a large size, no scrolling at a small one.
-    table->setColumnWidth(positionColumn, 200);
+    // The positions take the room left: no blank strip at a large size, no scrolling at a
+    // small one, where the one-row tables have half the width.
+    table->setColumnWidth(positionColumn, oneRow ? 60 : 200);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(traversalColumn, 150);
     table->setColumnHidden(traversalColumn, !NodeStore::instance().isPnActive());
@@ -113,15 +119,54 @@ void WidgetChildren::clearRows()
 void WidgetChildren::update_display()
 {
     const std::vector<NodeRow> children = StoreRows::childrenRows(currentNode);
+    const std::vector<NodeRow> parents = StoreRows::parentRows(currentNode);
+    const std::vector<NodeRow> node = StoreRows::nodeRows(currentNode);
     childUnknown.clear();
     for (const NodeRow& row : children)
         childUnknown.push_back(row.unknown);
-    fillTable(childrenTable, children, false);
-    fillTable(parentsTable, StoreRows::parentRows(currentNode), false);
-    fillTable(currentTable, StoreRows::nodeRows(currentNode), true);
+    cellSize = fittingCellSize(parents, node, children);
+    fillTable(childrenTable, children);
+    fillTable(parentsTable, parents);
+    fillTable(currentTable, node);
+    // The two one-row tables stand side by side: one height for both.
+    int top = rowHeight;
+    for (QTableWidget* table : {parentsTable, currentTable})
+        if (table->rowCount() > 0)
+            top = std::max(top, table->rowHeight(0));
+    for (QTableWidget* table : {parentsTable, currentTable}) {
+        // A narrow window scrolls the row sideways: the bar must not cover it.
+        const bool scrolls = table->horizontalHeader()->length() > table->viewport()->width();
+        const int bar = scrolls ? table->horizontalScrollBar()->sizeHint().height() : 0;
+        table->setFixedHeight(top + oneRowTableMargin - drawingMargin + bar);
+    }
 }
 
-void WidgetChildren::fillTable(QTableWidget* table, const std::vector<NodeRow>& rows, bool growTable)
+int WidgetChildren::fittingCellSize(const std::vector<NodeRow>& parents, const std::vector<NodeRow>& node,
+                                    const std::vector<NodeRow>& children) const
+{
+    const int shared = DisplayGameWidget::sharedCellSize();
+    if (!isVisible() || !traceWithGraphics || !gameHasDrawing)
+        return shared;
+    const QMargins margins = layout->contentsMargins();
+    const int chrome = childrenTable->horizontalHeader()->sizeHint().height() + 2 * childrenTable->frameWidth();
+    const int fixed = margins.top() + margins.bottom() + 3 * layout->verticalSpacing()
+        + 2 * childrenLabel->sizeHint().height() + oneRowTableMargin + chrome;
+    const auto tallest = [](const std::vector<NodeRow>& rows, std::size_t count, int size) {
+        int height = 0;
+        for (std::size_t row = 0; row < std::min(count, rows.size()); ++row)
+            height = std::max(height, DisplayGameWidget::drawingHeightOf(rows[row].cell1, size));
+        return height;
+    };
+    for (int size = shared; size > smallestCellSize; --size) {
+        const int top = std::max(tallest(parents, 1, size), tallest(node, 1, size));
+        const int child = tallest(children, childrenInView, size) + drawingMargin;
+        if (fixed + top + childrenInView * std::max(child, rowHeight) <= height())
+            return size;
+    }
+    return smallestCellSize;
+}
+
+void WidgetChildren::fillTable(QTableWidget* table, const std::vector<NodeRow>& rows)
 {
     table->setColumnHidden(traversalColumn, !NodeStore::instance().isPnActive());
     matchRowCount(table, static_cast<int>(rows.size()));
@@ -129,7 +174,7 @@ void WidgetChildren::fillTable(QTableWidget* table, const std::vector<NodeRow>& 
     QTableWidgetItem* best = nullptr;
     int bestCount = 0;
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        QTableWidgetItem* unknownItem = fillRow(table, row, rows[row], growTable, drawings);
+        QTableWidgetItem* unknownItem = fillRow(table, row, rows[row], drawings);
         const int count = rows[row].unknownCount;
         if (count > 0 && (!best || count < bestCount)) {
             best = unknownItem;
@@ -166,8 +211,7 @@ void WidgetChildren::matchRowCount(QTableWidget* table, int count)
 }
 
 // Fills one node's row and returns its unknown-count item.
-QTableWidgetItem* WidgetChildren::fillRow(QTableWidget* table, int row, const NodeRow& node, bool growTable,
-                                          bool drawings)
+QTableWidgetItem* WidgetChildren::fillRow(QTableWidget* table, int row, const NodeRow& node, bool drawings)
 {
     const QColor transparent = colorFromName("transparent");
     const QColor gray = colorFromName("gray");
@@ -188,16 +232,14 @@ QTableWidgetItem* WidgetChildren::fillRow(QTableWidget* table, int row, const No
     QTableWidgetItem* positionItem = table->item(row, positionColumn);
     if (drawings && drawing) {
         drawing->setActive(true);
+        drawing->setCellSize(cellSize);
         drawing->setPosition(node.cell1);
-        const int height = drawing->drawingHeight();
-        if (height + drawingMargin > table->rowHeight(row))
-            table->setRowHeight(row, height + drawingMargin);
-        if (growTable && table->height() < height + currentTableMargin)
-            table->setFixedHeight(height + currentTableMargin);
+        table->setRowHeight(row, std::max(rowHeight, drawing->drawingHeight() + drawingMargin));
         setCell(positionItem, QString(), background(treeRowColor(node)));
     } else {
         if (drawing)
             drawing->setActive(false);
+        table->setRowHeight(row, rowHeight);
         setCell(positionItem, QString::fromStdString(node.cell1), background(treeRowColor(node)));
     }
     return unknownItem;

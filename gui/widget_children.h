@@ -8,6 +8,7 @@
 #include <vector>
 
 class QGridLayout;
+class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -50,16 +51,24 @@ private:
     QTableWidget* currentTable;
     QTableWidget* childrenTable;
     QGridLayout* layout;
+    QLabel* childrenLabel;
     int currentNode = 0;
+    // The cell size of the drawings here, the window's unless that leaves too few children in view.
+    int cellSize = 0;
     bool scrollToBest = true;
     bool gameHasDrawing = false;
     // Whether each row of the children table was still unknown at the last refresh.
     std::vector<bool> childUnknown;
 
-    QTableWidget* buildTable(int fixedHeight);
-    void fillTable(QTableWidget* table, const std::vector<NodeRow>& rows, bool growTable);
+    // A table of one row (the parents' and the node's) or of the children.
+    QTableWidget* buildTable(bool oneRow);
+    void fillTable(QTableWidget* table, const std::vector<NodeRow>& rows);
     void matchRowCount(QTableWidget* table, int count);
-    QTableWidgetItem* fillRow(QTableWidget* table, int row, const NodeRow& node, bool growTable, bool drawings);
+    QTableWidgetItem* fillRow(QTableWidget* table, int row, const NodeRow& node, bool drawings);
+    // The largest cell size, up to the window's, at which the first rows of the three
+    // tables fit in the view's height with a few children; the window's when hidden.
+    int fittingCellSize(const std::vector<NodeRow>& parents, const std::vector<NodeRow>& node,
+                        const std::vector<NodeRow>& children) const;
     void pressNode(QTableWidget* table, int row, int column);
 };
 

@@ -2,6 +2,7 @@
 
 #include "bases/base_registry.h"
 #include "engine/computation_control.h"
+#include "engine/computation_settings.h"
 #include "engine/node_store.h"
 #include "games/base_game.h"
 #include "games/boards/cell_mask.h"
@@ -17,17 +18,20 @@ namespace {
 constexpr auto pollInterval = std::chrono::milliseconds(20);
 constexpr std::uint64_t expansionsBetweenClockReads = 256;
 
-// A component text that the frame holds, as its canonical piece, whose key the table can
-// hold; false otherwise. Every part of such a piece fits as well.
+// A component text that the frame holds, as its canonical piece of at most the frame's
+// maxRows rows; false otherwise. Every part of such a piece, and every image of a part, fits
+// as well, with a key the table can hold: a key under 56 bits alone does not tell, since
+// a part of a taller piece may reach further along its last row.
 template <typename Frame>
 bool pieceOf(std::string_view text, std::uint64_t& piece)
 {
+    static_assert(Frame::maxRows * Frame::columnCount <= GrundyTable::keyBits);
     CellMask mask;
     bool canonical = false;
     if (!CellMask::fromText(text, mask, canonical) || !Frame::fromMask(mask, piece))
         return false;
     piece = Frame::canonical(piece);
-    return piece <= GrundyTable::keyMask;
+    return Frame::rowsOf(piece) <= Frame::maxRows;
 }
 
 }
@@ -38,6 +42,11 @@ CramGrundySearch<Frame>::CramGrundySearch() : levels(maxDepth) {}
 template <typename Frame>
 CramGrundySearch<Frame>& CramGrundySearch<Frame>::threadSearch()
 {
+    // A computation's thread is new at every start: the search that outlives it is the process's.
+    if (keepSearchTables) {
+        static CramGrundySearch kept;
+        return kept;
+    }
     thread_local CramGrundySearch search;
     return search;
 }
@@ -93,22 +102,23 @@ void CramGrundySearch<Frame>::importStoredNimbers()
 }
 
 template <typename Frame>
-BitBoardStatus CramGrundySearch<Frame>::solve(const std::string& position, unsigned char& nimber)
+BitBoardStatus CramGrundySearch<Frame>::solve(unsigned run, const std::vector<std::string>& components,
+                                              unsigned char& nimber)
 {
-    if (ComputationControl::instance().isStopRequested())
-        return BitBoardStatus::Stopped;
-    BaseGame game(CramGame);
-    game.setFromString(position);
-    game.normalize();
     thread_local std::vector<std::uint64_t> pieces;
     pieces.clear();
-    for (const Line& line : game.lineComponents()) {
-        const std::string text(line.begin(), line.end());
+    for (const std::string& text : components) {
         std::uint64_t piece = 0;
         if (!pieceOf<Frame>(text, piece))
             return BitBoardStatus::NotApplicable;
         pieces.push_back(piece);
     }
+    return ofThread(run).solvePieces(pieces, nimber);
+}
+
+template <typename Frame>
+BitBoardStatus CramGrundySearch<Frame>::solvePieces(const std::vector<std::uint64_t>& pieces, unsigned char& nimber)
+{
     stopped = false;
     depth = 0;
     lastPoll = std::chrono::steady_clock::now();
@@ -418,18 +428,38 @@ bool CramGrundySearch<Frame>::nimberIs(std::uint64_t piece, unsigned value)
 }
 
 template class CramGrundySearch<BitPiece>;
+template class CramGrundySearch<SixRowBitPiece>;
+template class CramGrundySearch<FiveRowBitPiece>;
 template class CramGrundySearch<WideBitPiece>;
+
+void cramComponentsOf(const std::string& position, std::vector<std::string>& components)
+{
+    BaseGame game(CramGame);
+    game.setFromString(position);
+    game.normalize();
+    components.clear();
+    for (const Line& line : game.lineComponents())
+        components.emplace_back(line.begin(), line.end());
+}
 
 BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsigned char& nimber)
 {
-    const BitBoardStatus status = CramGrundySearch<BitPiece>::ofThread(run).solve(position, nimber);
-    if (status != BitBoardStatus::NotApplicable)
-        return status;
-    return CramGrundySearch<WideBitPiece>::ofThread(run).solve(position, nimber);
+    if (ComputationControl::instance().isStopRequested())
+        return BitBoardStatus::Stopped;
+    thread_local std::vector<std::string> components;
+    cramComponentsOf(position, components);
+    BitBoardStatus status = BitBoardStatus::NotApplicable;
+    BitBoardFrames::forEachUntil([&](auto frame) {
+        status = CramGrundySearch<decltype(frame)>::solve(run, components, nimber);
+        return status != BitBoardStatus::NotApplicable;
+    });
+    return status;
 }
 
 void resetBitBoardSearches()
 {
-    CramGrundySearch<BitPiece>::resetOfThread();
-    CramGrundySearch<WideBitPiece>::resetOfThread();
+    BitBoardFrames::forEachUntil([](auto frame) {
+        CramGrundySearch<decltype(frame)>::resetOfThread();
+        return false;
+    });
 }

@@ -23,7 +23,7 @@
 // statistics are served while it runs.
 enum class BitBoardStatus { Solved, NotApplicable, Stopped };
 
-// Frame is BitPiece or WideBitPiece: the frame of the pieces the search works on.
+// Frame is one of the BitFrame instances: the frame of the pieces the search works on.
 template <typename Frame>
 class CramGrundySearch {
 public:
@@ -32,8 +32,9 @@ public:
     // Forgets the thread's run and empties its table, as a fresh thread has them.
     static void resetOfThread();
 
-    // The nimber of a Cram position whose normal components all fit the frame.
-    BitBoardStatus solve(const std::string& position, unsigned char& nimber);
+    // The nimber of a Cram position given by its normal components, when they all fit the
+    // frame; otherwise NotApplicable, and the thread's search in this frame is left as it was.
+    static BitBoardStatus solve(unsigned run, const std::vector<std::string>& components, unsigned char& nimber);
     // The parts that the half-turn showed to be of nimber 0, below the roots, since the thread began.
     std::uint64_t halfTurnZeroCount() const { return halfTurnZeros; }
 
@@ -78,6 +79,7 @@ private:
     CramGrundySearch();
     static CramGrundySearch& threadSearch();
     void startRun(unsigned number);
+    BitBoardStatus solvePieces(const std::vector<std::uint64_t>& pieces, unsigned char& nimber);
     void importStoredNimbers();
     unsigned exactNimber(std::uint64_t piece);
     bool nimberIs(std::uint64_t piece, unsigned value);
@@ -96,9 +98,24 @@ private:
     void publishIterations();
 };
 
-// Solves the position in the narrow frame when its components fit it, else in the wide one.
+// The frames of the bit-board search, in the order a position tries them: today's frames of
+// 8 and 14 columns first, so that the pieces they hold keep their keys, then those of 9 and 11.
+template <typename... Frames>
+struct FrameList {
+    // Calls visit(frame) with a value of each frame type, in order, until one returns true.
+    template <typename Visit>
+    static void forEachUntil(Visit visit)
+    {
+        (visit(Frames {}) || ...);
+    }
+};
+using BitBoardFrames = FrameList<BitPiece, WideBitPiece, SixRowBitPiece, FiveRowBitPiece>;
+
+// The normal components of a Cram position, as texts.
+void cramComponentsOf(const std::string& position, std::vector<std::string>& components);
+// Solves the position in the first of BitBoardFrames that holds all its components.
 BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsigned char& nimber);
-// Resets the searches of both frames of the calling thread.
+// Resets the searches of every frame of the calling thread.
 void resetBitBoardSearches();
 
 #endif

@@ -306,7 +306,8 @@ Interface GrundyNode::getInterface()
 
 void GrundyNode::initStartPosition()
 {
-    ++computation;
+    if (!keepSearchTables)
+        ++computation;
     position = BaseGame::lineToString(startPosition().line);
     nimber = 0;
     sought = 0;

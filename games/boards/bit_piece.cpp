@@ -30,25 +30,51 @@ std::uint64_t upsideDown(std::uint64_t cells, int rows)
     }
 }
 
+// The images of a cropped piece that keep its shape, besides itself.
+struct ShapeImages {
+    std::uint64_t flipped;
+    std::uint64_t mirrored;
+    std::uint64_t halfTurned;
+};
+
 template <int Stride>
-std::uint64_t mirrored(std::uint64_t cells, int columns)
+ShapeImages shapeImagesOf(std::uint64_t cells, int rows, int columns)
 {
+    const std::uint64_t flipped = upsideDown<Stride>(cells, rows);
     if constexpr (Stride == 8) {
-        return BitFrame<Stride>::bitsReversedInBytes(cells) >> (8 - columns);
+        return {flipped, BitFrame<8>::bitsReversedInBytes(cells) >> (8 - columns),
+                BitFrame<8>::bitsReversedInBytes(flipped) >> (8 - columns)};
     } else {
-        // Each row reversed as a whole word, its bits brought back to the front of the row.
-        std::uint64_t image = 0;
-        for (std::uint64_t rest = cells, row = 0; rest != 0; rest >>= Stride, ++row) {
-            const std::uint64_t bits = rest & BitFrame<Stride>::rowMask;
-            const std::uint64_t reversed = __builtin_bswap64(BitFrame<Stride>::bitsReversedInBytes(bits)) >> (64 - columns);
-            image |= reversed << (row * Stride);
-        }
-        return image;
+        const std::uint64_t halfTurned = BitFrame<Stride>::halfTurned(cells, rows, columns);
+        return {flipped, upsideDown<Stride>(halfTurned, rows), halfTurned};
     }
 }
 
+// A column of the frame gathered into the low bits of a word: one multiplication moves the
+// cell of row r from bit Stride × r to bit gatherShift + r. The products of the other rows
+// land outside those bits and never meet, so no carry reaches them.
 template <int Stride>
-std::uint64_t transposed(std::uint64_t cells)
+struct ColumnGather {
+    static constexpr int rowCount = BitFrame<Stride>::rowCount;
+    static constexpr int gatherShift = (rowCount - 1) * (Stride - 1);
+    static constexpr std::uint64_t multiplier = []() {
+        std::uint64_t sum = 0;
+        for (int row = 0; row < rowCount; ++row)
+            sum |= std::uint64_t {1} << (gatherShift - row * (Stride - 1));
+        return sum;
+    }();
+    static_assert(Stride - 1 >= rowCount && gatherShift + rowCount <= 64);
+
+    static std::uint64_t column(std::uint64_t cells, int column)
+    {
+        const std::uint64_t bits = (cells >> column) & BitFrame<Stride>::firstColumn;
+        return (bits * multiplier) >> gatherShift & ((std::uint64_t {1} << rowCount) - 1);
+    }
+};
+
+// The transpose of a cropped piece with no more columns than the frame has rows.
+template <int Stride>
+std::uint64_t transposed(std::uint64_t cells, int columns)
 {
     if constexpr (Stride == 8) {
         std::uint64_t t = (cells ^ (cells >> 7)) & 0x00AA00AA00AA00AAULL;
@@ -60,10 +86,8 @@ std::uint64_t transposed(std::uint64_t cells)
         return cells;
     } else {
         std::uint64_t image = 0;
-        for (std::uint64_t rest = cells; rest != 0; rest &= rest - 1) {
-            const int cell = __builtin_ctzll(rest);
-            image |= std::uint64_t {1} << ((cell % Stride) * Stride + cell / Stride);
-        }
+        for (int column = 0; column < columns; ++column)
+            image |= ColumnGather<Stride>::column(cells, column) << (column * Stride);
         return image;
     }
 }
@@ -83,28 +107,26 @@ std::uint64_t BitFrame<Stride>::canonicalImage(std::uint64_t cells, bool dropHal
     const bool centreFree = ((rows & 1) == 0 && (columns & 1) == 0) || (cells >> ((rows / 2) * Stride + columns / 2) & 1) == 0;
     std::uint64_t best = ~0ULL;
     if (rows <= columns) {
-        const std::uint64_t flipped = upsideDown<Stride>(cells, rows);
-        const std::uint64_t halfTurned = mirrored<Stride>(flipped, columns);
-        if (dropHalfTurnZero && halfTurned == cells && centreFree)
+        const ShapeImages images = shapeImagesOf<Stride>(cells, rows, columns);
+        if (dropHalfTurnZero && images.halfTurned == cells && centreFree)
             return 0;
         best = cells;
-        keepSmaller(best, flipped);
-        keepSmaller(best, mirrored<Stride>(cells, columns));
-        keepSmaller(best, halfTurned);
+        keepSmaller(best, images.flipped);
+        keepSmaller(best, images.mirrored);
+        keepSmaller(best, images.halfTurned);
     }
     if (rows >= columns) {
-        const std::uint64_t turned = transposed<Stride>(cells);
-        const std::uint64_t flipped = upsideDown<Stride>(turned, columns);
-        const std::uint64_t halfTurned = mirrored<Stride>(flipped, rows);
-        if (dropHalfTurnZero && halfTurned == turned && centreFree)
+        const std::uint64_t turned = transposed<Stride>(cells, columns);
+        const ShapeImages images = shapeImagesOf<Stride>(turned, columns, rows);
+        if (dropHalfTurnZero && images.halfTurned == turned && centreFree)
             return 0;
         if (rows > columns)
             best = turned;
         else
             keepSmaller(best, turned);
-        keepSmaller(best, flipped);
-        keepSmaller(best, mirrored<Stride>(turned, rows));
-        keepSmaller(best, halfTurned);
+        keepSmaller(best, images.flipped);
+        keepSmaller(best, images.mirrored);
+        keepSmaller(best, images.halfTurned);
     }
     return best;
 }
@@ -147,4 +169,6 @@ void BitFrame<Stride>::appendText(std::uint64_t cells, std::string& text)
 }
 
 template struct BitFrame<8>;
+template struct BitFrame<9>;
+template struct BitFrame<11>;
 template struct BitFrame<14>;

@@ -11,11 +11,13 @@
 // columns follow from the bits, so the word alone names the piece. Moves, splitting into
 // parts, cropping and the canonical image under the eight symmetries are a few word
 // operations each; the canonical image is the one SplitBoard::canonicalize chooses, so
-// its text is the component's normal form. The frame of 8 columns holds the pieces of at
-// most 7 rows and 8 columns in their canonical orientation, the frame of 14 those of at
-// most 4 rows and 14 columns: long boards such as 4 × 11. Keys use at most 56 bits.
+// its text is the component's normal form. Keys use at most 56 bits, which bounds the rows
+// of a frame's canonical pieces: the frame of 8 columns holds the pieces of at most 7 rows
+// and 8 columns, that of 9 those of 6 rows and 9 columns (6 × 9), that of 11 those of 5 rows
+// and 11 columns (5 × 10), that of 14 those of 4 rows and 14 columns (4 × 11).
 template <int Stride>
 struct BitFrame {
+    static constexpr int columnCount = Stride;
     static constexpr int rowCount = 64 / Stride;
     static constexpr std::uint64_t rowMask = (std::uint64_t {1} << Stride) - 1;
     static constexpr std::uint64_t firstColumn = []() {
@@ -90,19 +92,17 @@ struct BitFrame {
         }
     }
 
+    // The rows folded onto the first one: shifts by whole rows keep every cell in its column.
     static std::uint64_t columnsUsed(std::uint64_t cells)
     {
-        if constexpr (Stride == 8) {
-            cells |= cells >> 32;
-            cells |= cells >> 16;
-            cells |= cells >> 8;
-            return cells & 0xFF;
-        } else {
-            std::uint64_t used = 0;
-            for (int row = 0; row < rowCount; ++row)
-                used |= cells >> (row * Stride);
-            return used & rowMask;
-        }
+        static_assert(rowCount <= 8);
+        if constexpr (rowCount > 4)
+            cells |= cells >> (4 * Stride);
+        if constexpr (rowCount > 2)
+            cells |= cells >> (2 * Stride);
+        if constexpr (rowCount > 1)
+            cells |= cells >> Stride;
+        return cells & rowMask;
     }
 
     static int rowsOf(std::uint64_t cells) { return static_cast<int>(static_cast<unsigned>(63 - __builtin_clzll(cells)) / Stride) + 1; }
@@ -115,11 +115,16 @@ struct BitFrame {
     {
         const int rows = rowsOf(cells);
         const int columns = columnsOf(cells);
-        const std::uint64_t turned = __builtin_bswap64(bitsReversedInBytes(cells)) >> (64 - Stride * (rows - 1) - columns);
-        if (turned != cells)
+        if (halfTurned(cells, rows, columns) != cells)
             return false;
         const bool centreFree = (rows & 1) == 0 && (columns & 1) == 0;
         return centreFree || (cells >> ((rows / 2) * Stride + columns / 2) & 1) == 0;
+    }
+
+    // The cropped piece of rows and columns turned by half a turn: the word read backwards.
+    static std::uint64_t halfTurned(std::uint64_t cells, int rows, int columns)
+    {
+        return __builtin_bswap64(bitsReversedInBytes(cells)) >> (64 - Stride * (rows - 1) - columns);
     }
 
     static std::uint64_t bitsReversedInBytes(std::uint64_t cells)
@@ -154,6 +159,8 @@ private:
 };
 
 using BitPiece = BitFrame<8>;
+using SixRowBitPiece = BitFrame<9>;
+using FiveRowBitPiece = BitFrame<11>;
 using WideBitPiece = BitFrame<14>;
 
 #endif

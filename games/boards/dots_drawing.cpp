@@ -1,6 +1,11 @@
+#include "games/boards/dots_drawing.h"
+
 #include "games/boards/dots_and_boxes.h"
 #include "games/drawing_record.h"
 #include "games/painter.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -19,6 +24,33 @@ void drawSide(Painter& painter, int margin, int box, int row, int column, int ro
 int arrowCount(char coin)
 {
     return coin == 'A' ? 2 : coin == 'B' ? 1 : 0;
+}
+
+int borderSideCount(const BoardTable& table, int row, int column)
+{
+    return (row == 0) + (row == table.rows - 1) + (column == 0) + (column == table.columns - 1);
+}
+
+int coinsOf(const BoardTable& table)
+{
+    int coins = 0;
+    for (int row = 0; row < table.rows; row += 2)
+        for (int column = 0; column < table.columns; column += 2)
+            coins += table.cell(row, column) == 'A' || table.cell(row, column) == 'B' || table.cell(row, column) == 'C';
+    return coins;
+}
+
+// The count of a "J…K" prefix, 0 without one.
+int prefixCount(const std::string& position)
+{
+    if (position.empty() || position[0] != 'J' || position.find('K') == std::string::npos)
+        return 0;
+    return std::atoi(position.c_str() + 1);
+}
+
+std::string boxesText(int count)
+{
+    return std::to_string(count) + (count == 1 ? " box" : " boxes");
 }
 
 // The border sides of the box at (row, column) of the table, in the order in which its
@@ -46,14 +78,95 @@ void drawBorderSides(Painter& painter, const BoardTable& table, int margin, int 
 
 }
 
+bool fitsAsBoard(const BoardTable& table)
+{
+    if (table.rows < 3 || table.columns < 3)
+        return false;
+    for (int row = 0; row < table.rows; row += 2)
+        for (int column = 0; column < table.columns; column += 2)
+            if (arrowCount(table.cell(row, column)) > borderSideCount(table, row, column))
+                return false;
+    return true;
+}
+
+bool isPendingPairTable(const BoardTable& table)
+{
+    return table.rows == 1 && (table.columns == 3 || table.columns == 7);
+}
+
+int drawnBoardComponent(const DotsAndBoxes& game)
+{
+    DotsAndBoxes reader(game);
+    int board = -1;
+    for (int index = 0; index < static_cast<int>(game.getComponents().size()); ++index) {
+        reader.loadComponent(index);
+        if (isPendingPairTable(reader.currentTable()))
+            continue;
+        if (board >= 0 || !fitsAsBoard(reader.currentTable()))
+            return -1;
+        board = index;
+    }
+    return board;
+}
+
+std::vector<std::string> DotsDrawingNotes::lines() const
+{
+    std::vector<std::string> notes;
+    if (wonBoxes > 0)
+        notes.push_back("player to move has won " + std::to_string(wonBoxes));
+    if (pendingBoxes > 0)
+        notes.push_back((pendingBoxes > 2 ? "pending pairs: " : "pending pair: ") + boxesText(pendingBoxes));
+    if (coinDrawing)
+        notes.push_back("simplified: chains and coins");
+    return notes;
+}
+
+std::string DotsDrawingNotes::explanation() const
+{
+    std::string text;
+    if (wonBoxes > 0)
+        text += "The player to move has already won " + boxesText(wonBoxes) + ". ";
+    if (pendingBoxes > 0)
+        text += "Beside the board, " + boxesText(pendingBoxes)
+            + " of an opened chain are pending: the player to move takes them, or declines them and hands them over. ";
+    if (coinDrawing)
+        text += "The simplifications turned this position into chains and coins of another shape than a board: "
+                "it is drawn as Strings-and-Coins. ";
+    if (!text.empty())
+        text.pop_back();
+    return text;
+}
+
+DotsDrawingNotes dotsDrawingNotes(const std::string& position)
+{
+    DotsDrawingNotes notes;
+    notes.wonBoxes = prefixCount(position);
+    DotsAndBoxes game;
+    game.setFromString(position);
+    const int board = drawnBoardComponent(game);
+    if (board < 0) {
+        notes.coinDrawing = !game.getComponents().empty();
+        return notes;
+    }
+    for (int index = 0; index < static_cast<int>(game.getComponents().size()); ++index)
+        if (index != board) {
+            game.loadComponent(index);
+            notes.pendingBoxes += coinsOf(game.currentTable());
+        }
+    return notes;
+}
+
+// A pending pair beside the board is not drawn on it: its boxes are no longer the board's,
+// and the notes say how many they are.
 void DotsAndBoxes::draw(DrawingRecord& record) const
 {
-    if (!isWholeBoard()) {
+    const int board = drawnBoardComponent(*this);
+    if (board < 0) {
         Board::draw(record);
         return;
     }
     BoardTable& table = readingTable();
-    parseComponent(0, table);
+    parseComponent(board, table);
     const int box = boxSize(record.cellSize);
     const int margin = record.cellSize / 2;
     const int boxRows = (table.rows + 1) / 2;
@@ -83,7 +196,9 @@ void DotsAndBoxes::draw(DrawingRecord& record) const
             if (row % 2 == 0 && column % 2 == 0)
                 drawBorderSides(painter, table, margin, box, row, column);
         }
+    // The dots keep to a fifth of a box, so that a small drawing still shows its lines.
+    const int dot = std::clamp(box / 5, 2, 6);
     for (int row = 0; row <= boxRows; ++row)
         for (int column = 0; column <= boxColumns; ++column)
-            painter.fillRect(margin + column * box - 2, margin + row * box - 2, 4, 4, PaintColour{"black"});
+            painter.fillRect(margin + column * box - dot / 2, margin + row * box - dot / 2, dot, dot, PaintColour{"black"});
 }

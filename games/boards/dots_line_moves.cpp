@@ -1,4 +1,5 @@
 #include "games/boards/dots_and_boxes.h"
+#include "games/boards/dots_drawing.h"
 #include "games/boards/dots_line_move.h"
 
 #include <algorithm>
@@ -70,17 +71,7 @@ bool DotsAndBoxes::isWholeBoard() const
         return false;
     BoardTable& table = readingTable();
     parseComponent(0, table);
-    if (table.rows < 3 || table.columns < 3)
-        return false;
-    for (int row = 0; row < table.rows; row += 2)
-        for (int column = 0; column < table.columns; column += 2) {
-            int sides = 0;
-            for (const Side& side : borderSides)
-                sides += isBorderSide(table, row, column, side);
-            if (arrowsOf(table.cell(row, column)) > sides)
-                return false;
-        }
-    return true;
+    return fitsAsBoard(table);
 }
 
 std::vector<DotsLineMove> DotsAndBoxes::lineMoves() const

@@ -4,8 +4,11 @@
 
 #include "games/base_game.h"
 #include "games/start_position.h"
+#include "gui/children_page.h"
+#include "gui/display_game_widget.h"
 #include "gui/qt_painter.h"
 #include "setup/module_registry.h"
+#include "vocabulary/module_numbers.h"
 #include "gui/vinx_settings.h"
 #include "gui/vinx_widget.h"
 #include "gui/interface_widget.h"
@@ -14,17 +17,23 @@
 #include <QStandardPaths>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -450,6 +459,105 @@ QImage windowAfterComputation()
     return window.grab().toImage();
 }
 
+// Dots-and-Boxes positions drawn by the window's own drawing widget, each with what its
+// notes say under it: a start, a board with a box won, the board an opened chain leaves
+// beside its pending pair, and chains and coins that are no board.
+QImage dotsDrawings()
+{
+    struct Shown {
+        const char* position;
+        const char* caption;
+    };
+    const Shown shown[] = {
+        {"ALBLA*LGLGLBLCLBLGLGLALBLAE", "The American start\nof 3 x 3 boxes"},
+        {"J1KGGBLA*GGLGLBLCLBLGLGLALBLAE", "A box taken by the\nplayer to move"},
+        {"J1KGGGGG*GGGGGBLCLBLGLGLALBLAEBLC*F", "An opened chain: one box\nwon, the last two pending"},
+        {"ALBLCLBLBLBLC*F", "A chain the simplifications\nmade of a board"},
+    };
+    chosenGame = DotsAndBoxesGame;
+    QWidget sheet;
+    sheet.setAutoFillBackground(true);
+    QPalette palette = sheet.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    sheet.setPalette(palette);
+    auto* grid = new QGridLayout(&sheet);
+    grid->setHorizontalSpacing(24);
+    for (int column = 0; column < static_cast<int>(std::size(shown)); ++column) {
+        auto* caption = new QLabel(QLatin1String(shown[column].caption));
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        grid->addWidget(caption, 0, column);
+        auto* drawing = new DisplayGameWidget();
+        drawing->setPosition(shown[column].position);
+        drawing->setFixedSize(180, drawing->drawingHeight());
+        grid->addWidget(drawing, 1, column, Qt::AlignTop);
+    }
+    grid->setRowStretch(2, 1);
+    sheet.adjustSize();
+    sheet.resize(sheet.sizeHint().width(), 150);
+    return sheet.grab().toImage();
+}
+
+// The four menus of the menu bar, each opened under its title.
+QImage windowMenus()
+{
+    VinxWidget window;
+    window.resize(1020, 680);
+    const QList<QAction*> titles = window.menuBar()->actions();
+    std::vector<QImage> menus;
+    int width = 0;
+    int height = 0;
+    for (QAction* title : titles) {
+        QMenu* menu = title->menu();
+        menu->ensurePolished();
+        menu->adjustSize();
+        menus.push_back(menu->grab().toImage());
+        width += menus.back().width() + 16;
+        height = std::max(height, menus.back().height());
+    }
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    const int titleHeight = 24;
+    QImage image = canvas(width + 16, height + titleHeight + 16, Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(ink);
+    int x = 16;
+    for (std::size_t rank = 0; rank < menus.size(); ++rank) {
+        painter.drawText(QRect(x, 4, menus[rank].width(), titleHeight - 4), Qt::AlignLeft | Qt::AlignVCenter,
+                         titles[static_cast<qsizetype>(rank)]->text().remove(QLatin1Char('&')));
+        painter.drawImage(x, titleHeight, menus[rank]);
+        x += menus[rank].width() + 16;
+    }
+    return image;
+}
+
+// The Children tab once the 3 x 3 Dots-and-Boxes score is computed: the start position and
+// its moves as a player draws them, with what each secures and the best one.
+QImage childrenTabAfterComputation()
+{
+    // The window the pictures before left behind chose Cram: this one starts afresh.
+    VinxSettings().clear();
+    VinxWidget window;
+    window.resize(1020, 680);
+    window.show();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (QDialog* box = qobject_cast<QDialog*>(widget); box && box->isVisible())
+                box->reject();
+    });
+    closer.start(20);
+    window.startComputation();
+    while (window.isComputingNow())
+        QTest::qWait(20);
+    QTest::qWait(300);
+    window.mainTabWidget()->setCurrentIndex(VinxWidget::ChildrenTab);
+    QTest::qWait(100);
+    window.runStatusLabel()->clear();
+    return window.grab().toImage();
+}
+
 // The program's icon at one of the desktop's usual sizes.
 QImage icon(int size)
 {
@@ -461,11 +569,26 @@ QImage icon(int size)
     return image;
 }
 
+// The offscreen screen is 800 pixels wide unless told otherwise, and the window fits
+// itself into its screen: the pictures of a 1020 x 680 window need a larger one.
+void useLargeOffscreenScreen(const std::filesystem::path& config)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    std::ofstream(config) << R"({"screens": [{"name": "pictures", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
+                          << R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.string().c_str());
+}
+
 }
 
 int main(int argc, char** argv)
 {
+    const std::filesystem::path config = std::filesystem::temp_directory_path() / "vinx_pictures_screen.json";
+    useLargeOffscreenScreen(config);
     QApplication application(argc, argv);
+    std::error_code ignored;
+    std::filesystem::remove(config, ignored);
     // The pictures show a first start: the user's own settings stay out of them.
     QStandardPaths::setTestModeEnabled(true);
     VinxSettings().clear();
@@ -484,6 +607,9 @@ int main(int argc, char** argv)
     ok = save(sproutsGame(), folder, "a_game.png") && ok;
     ok = save(dotsAndStrings(), folder, "dotsStrings.png") && ok;
     ok = save(windowAfterComputation(), folder, "example.png") && ok;
+    ok = save(dotsDrawings(), folder, "dotsDrawings.png") && ok;
+    ok = save(windowMenus(), folder, "menus.png") && ok;
+    ok = save(childrenTabAfterComputation(), folder, "children_tab.png") && ok;
     for (const int size : iconSizes)
         ok = save(icon(size), icons, (std::to_string(size) + ".png").c_str()) && ok;
     return ok ? 0 : 1;

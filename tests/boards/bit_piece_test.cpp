@@ -148,7 +148,7 @@ std::set<std::string> normalChildren(const std::string& componentText)
 template <typename Frame>
 class BitFrameTest : public testing::Test {};
 
-using Frames = testing::Types<BitPiece, WideBitPiece>;
+using Frames = testing::Types<BitPiece, SixRowBitPiece, FiveRowBitPiece, WideBitPiece>;
 TYPED_TEST_SUITE(BitFrameTest, Frames);
 
 TYPED_TEST(BitFrameTest, PiecesAndTheirChildrenAreWrittenAsTheNormalForm)

@@ -1,4 +1,5 @@
 #include "games/boards/dots_and_boxes.h"
+#include "games/boards/dots_drawing.h"
 
 #include "board_test_helpers.h"
 #include "games/drawing_record.h"
@@ -84,11 +85,52 @@ TEST(DotsDrawingTest, PutsTheDrawnBorderLinesWhereTheArrowsAreMissing)
 // Chains and coins that the simplifications left keep the coin drawing of their table.
 TEST(DotsDrawingTest, KeepsTheCoinDrawingForOtherShapes)
 {
-    for (const char* shape : {"BLCLCLB*E", "ALA*LGLALAEBLC*F"}) {
+    for (const char* shape : {"BLCLCLB*E", "ALA*LGLALAEALA*LGLALAE", "BLC*F"}) {
         SCOPED_TRACE(shape);
         const std::vector<std::string> calls = drawingCalls(shape);
         EXPECT_GT(countStartingWith(calls, "rect "), 0u);
         EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.ends_with(" white"); }),
                   0);
+    }
+}
+
+// A pending pair beside a board leaves the board drawn as one, the same as without the pair.
+TEST(DotsDrawingTest, DrawsTheBoardBesideItsPendingPair)
+{
+    for (const char* pending : {"BLC*F", "CLCLCLC*F"}) {
+        SCOPED_TRACE(pending);
+        EXPECT_EQ(drawingCalls(std::string("J2KGGBLA*GGLGLBLCLBLGLGLALBLAE") + pending),
+                  drawingCalls("GGBLA*GGLGLBLCLBLGLGLALBLAE"));
+    }
+}
+
+// What the picture cannot show: the prefix's boxes, the pending coins, and that a
+// position is drawn as coins because it is no board.
+TEST(DotsDrawingTest, NotesWhatThePictureCannotShow)
+{
+    struct NotesCase {
+        const char* position;
+        int wonBoxes;
+        int pendingBoxes;
+        bool coinDrawing;
+        std::vector<std::string> lines;
+    };
+    const NotesCase cases[] = {
+        {"ALBLA*LGLGLBLCLBLGLGLALBLAE", 0, 0, false, {}},
+        {"J3KGGBLA*GGLGLBLCLBLGLGLALBLAE", 3, 0, false, {"player to move has won 3"}},
+        {"J2KGGG*GGGGGGEBLC*F", 2, 2, false, {"player to move has won 2", "pending pair: 2 boxes"}},
+        {"ALA*LGLALAECLCLCLC*F", 0, 4, false, {"pending pairs: 4 boxes"}},
+        {"J1KBLCLCLB*E", 1, 0, true, {"player to move has won 1", "simplified: chains and coins"}},
+        {"ALA*LGLALAEALA*LGLALAE", 0, 0, true, {"simplified: chains and coins"}},
+        {"J4K", 4, 0, false, {"player to move has won 4"}},
+    };
+    for (const NotesCase& example : cases) {
+        SCOPED_TRACE(example.position);
+        const DotsDrawingNotes notes = dotsDrawingNotes(example.position);
+        EXPECT_EQ(notes.wonBoxes, example.wonBoxes);
+        EXPECT_EQ(notes.pendingBoxes, example.pendingBoxes);
+        EXPECT_EQ(notes.coinDrawing, example.coinDrawing);
+        EXPECT_EQ(notes.lines(), example.lines);
+        EXPECT_EQ(notes.explanation().empty(), example.lines.empty());
     }
 }

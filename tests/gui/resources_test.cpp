@@ -62,7 +62,7 @@ private slots:
         for (const Picture& picture : pictures)
             QCOMPARE(QPixmap(picture.name).size(), QSize(picture.width, picture.height));
         for (const char* name : {":/images/ideal.png", ":/images/a_game.png", ":/images/example.png",
-                                 ":/images/dotsStrings.png"})
+                                 ":/images/dotsStrings.png", ":/images/dotsDrawings.png", ":/images/menus.png"})
             QVERIFY2(QPixmap(name).width() > 200, name);
     }
 
@@ -88,7 +88,8 @@ private slots:
             ++links;
         }
         QVERIFY(links > 10);
-        const QStringList named{"ideal.png", "a_game.png", "example.png", "dotsStrings.png"};
+        const QStringList named{"ideal.png", "a_game.png", "example.png", "dotsStrings.png", "dotsDrawings.png",
+                                "menus.png"};
         for (const QString& picture : named)
             QVERIFY2(manual.contains("qrc:/images/" + picture), qPrintable(picture));
         for (const auto& match : QRegularExpression("src=\"qrc(:/images/[^\"]+)\"").globalMatch(manual))

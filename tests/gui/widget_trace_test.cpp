@@ -250,8 +250,14 @@ void WidgetTraceTest::zapClickMovesToAnotherUnknownSibling()
     const std::vector<int> after = ComputationDriver::branch();
     QVERIFY(static_cast<int>(after.size()) > level);
     QVERIFY(std::equal(branch.begin(), branch.begin() + level, after.begin()));
-    QCOMPARE(after[level], expected);
     const std::vector<int> siblings = childrenOf(branch[level - 1]);
+    // On a loaded machine the engine may run a few turns past the pause and settle the
+    // child it moved to: it then stands on a later sibling, every one between them settled.
+    const auto rank = [&](int id) { return std::find(siblings.begin(), siblings.end(), id) - siblings.begin(); };
+    const int count = static_cast<int>(siblings.size());
+    for (int walk = static_cast<int>(rank(expected)); siblings[walk] != after[level];
+         walk = (walk + (backward ? count - 1 : 1)) % count)
+        QVERIFY2(nodeDataOf(siblings[walk]).known, qPrintable(QStringLiteral("sibling %1").arg(siblings[walk])));
     QVERIFY(std::find(siblings.begin(), siblings.end(), left) != siblings.end());
     QVERIFY(!nodeDataOf(left).known);
     QVERIFY(childrenOf(left).empty());

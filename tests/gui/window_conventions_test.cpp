@@ -438,6 +438,39 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), child + " : " + value);
     }
 
+    // A paused Dots-and-Boxes run at 800x600: three children of the node stand in view
+    // under the parents and the node, drawn, the drawings smaller than the window's if need be.
+    void theSearchTreeKeepsThreeChildrenInViewAt800x600()
+    {
+        VinxWidget window;
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        static_cast<QSpinBox*>(parameterView(window, "BoxRows"))->setValue(4);
+        static_cast<QSpinBox*>(parameterView(window, "BoxColumns"))->setValue(4);
+        window.mainTabWidget()->setCurrentIndex(VinxWidget::SearchTreeTab);
+        WidgetChildren* tree = window.computingBranchView()->searchTreeView();
+        QTableWidget* children = tree->childrenView();
+        window.startButtonWidget()->click();
+        QVERIFY(waitUntil([&] { return children->rowCount() >= 3; }));
+        window.pauseButtonWidget()->click();
+        tree->update_display();
+        int bottom = 0;
+        for (int row = 0; row < 3; ++row) {
+            auto* drawing = qobject_cast<DisplayGameWidget*>(children->cellWidget(row, WidgetChildren::positionColumn));
+            QVERIFY(drawing && drawing->isActive());
+            QVERIFY(drawing->cellSize() <= DisplayGameWidget::sharedCellSize());
+            bottom += children->rowHeight(row);
+        }
+        QVERIFY2(bottom <= children->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(bottom).arg(children->viewport()->height())));
+        QCOMPARE(window.size(), QSize(800, 600));
+
+        BoxAnswerer answerer;
+        window.stopButtonWidget()->click();
+        QVERIFY(waitUntil([&] { return !window.isComputingNow(); }));
+    }
+
     void aNewGameClearsTheViewsOfTheFormerOne()
     {
         VinxWidget window;

@@ -38,13 +38,13 @@ void purgeAllBases()
         registry.purgeBase(index);
 }
 
-std::string cramBoard(int rows, int columns, unsigned blocked)
+std::string cramBoard(int rows, int columns, std::uint64_t blocked)
 {
     std::string text;
     for (int cell = 0; cell < rows * columns; ++cell) {
         if (cell == columns)
             text += '*';
-        text += (blocked >> cell & 1u) ? 'G' : '0';
+        text += (blocked >> cell & 1) ? 'G' : '0';
     }
     if (rows == 1)
         text += '*';
@@ -56,31 +56,34 @@ namespace {
 struct BruteCram {
     int rows;
     int columns;
-    std::unordered_map<unsigned, int> nimbers;
-    std::unordered_map<unsigned long long, int> outcomes;
-    std::unordered_map<unsigned, int> misereValues;
+    std::unordered_map<std::uint64_t, int> nimbers;
+    // By the covered cells, in normal play and in misère play.
+    std::unordered_map<std::uint64_t, int> outcomes[2];
+    std::unordered_map<std::uint64_t, int> misereValues;
+
+    static constexpr std::uint64_t one = 1;
 
     template <typename Visit>
-    void forEachMove(unsigned covered, const Visit& visit) const
+    void forEachMove(std::uint64_t covered, const Visit& visit) const
     {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c) {
                 const int cell = r * columns + c;
-                if (covered >> cell & 1u)
+                if (covered >> cell & 1)
                     continue;
-                if (r + 1 < rows && !(covered >> (cell + columns) & 1u))
-                    visit(covered | 1u << cell | 1u << (cell + columns));
-                if (c + 1 < columns && !(covered >> (cell + 1) & 1u))
-                    visit(covered | 1u << cell | 1u << (cell + 1));
+                if (r + 1 < rows && !(covered >> (cell + columns) & 1))
+                    visit(covered | one << cell | one << (cell + columns));
+                if (c + 1 < columns && !(covered >> (cell + 1) & 1))
+                    visit(covered | one << cell | one << (cell + 1));
             }
     }
 
-    int nimber(unsigned covered)
+    int nimber(std::uint64_t covered)
     {
         if (const auto it = nimbers.find(covered); it != nimbers.end())
             return it->second;
         unsigned long long seen = 0;
-        forEachMove(covered, [&](unsigned next) { seen |= 1ull << nimber(next); });
+        forEachMove(covered, [&](std::uint64_t next) { seen |= 1ull << nimber(next); });
         int value = 0;
         while (seen >> value & 1ull)
             ++value;
@@ -88,13 +91,13 @@ struct BruteCram {
         return value;
     }
 
-    int misereGrundy(unsigned covered)
+    int misereGrundy(std::uint64_t covered)
     {
         if (const auto it = misereValues.find(covered); it != misereValues.end())
             return it->second;
         unsigned long long seen = 0;
         bool anyMove = false;
-        forEachMove(covered, [&](unsigned next) {
+        forEachMove(covered, [&](std::uint64_t next) {
             anyMove = true;
             seen |= 1ull << misereGrundy(next);
         });
@@ -106,37 +109,37 @@ struct BruteCram {
         return value;
     }
 
-    int outcome(unsigned covered, bool misere)
+    int outcome(std::uint64_t covered, bool misere)
     {
-        const unsigned long long key = covered | (misere ? 1ull << 40 : 0);
-        if (const auto it = outcomes.find(key); it != outcomes.end())
+        std::unordered_map<std::uint64_t, int>& known = outcomes[misere];
+        if (const auto it = known.find(covered); it != known.end())
             return it->second;
         bool anyMove = false;
         bool winning = false;
-        forEachMove(covered, [&](unsigned next) {
+        forEachMove(covered, [&](std::uint64_t next) {
             anyMove = true;
             if (!winning && outcome(next, misere) == 0)
                 winning = true;
         });
         const int value = anyMove ? winning : misere;
-        outcomes[key] = value;
+        known[covered] = value;
         return value;
     }
 };
 
 }
 
-int bruteCramNimber(int rows, int columns, unsigned blocked)
+int bruteCramNimber(int rows, int columns, std::uint64_t blocked)
 {
     return BruteCram{rows, columns, {}, {}, {}}.nimber(blocked);
 }
 
-int bruteCramOutcome(int rows, int columns, unsigned blocked, bool misere)
+int bruteCramOutcome(int rows, int columns, std::uint64_t blocked, bool misere)
 {
     return BruteCram{rows, columns, {}, {}, {}}.outcome(blocked, misere);
 }
 
-int bruteCramMisereGrundy(int rows, int columns, unsigned blocked)
+int bruteCramMisereGrundy(int rows, int columns, std::uint64_t blocked)
 {
     return BruteCram{rows, columns, {}, {}, {}}.misereGrundy(blocked);
 }

@@ -1,6 +1,7 @@
 #ifndef VINX_TESTS_COMPUTATION_HARNESS_H
 #define VINX_TESTS_COMPUTATION_HARNESS_H
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,13 +22,13 @@ ComputationResult compute(const std::string& game, const std::string& kind, cons
 void purgeAllBases();
 
 // A Cram board of rows x columns as the board text, with the cells of blocked (row-major bits) covered.
-std::string cramBoard(int rows, int columns, unsigned blocked = 0);
+std::string cramBoard(int rows, int columns, std::uint64_t blocked = 0);
 
 // The same board as a value, for tables of boards.
 struct CramBoard {
     int rows;
     int columns;
-    unsigned blocked;
+    std::uint64_t blocked;
 };
 std::string boardText(const CramBoard& board);
 // The settings that make the board the given start position of a Cram computation.
@@ -36,10 +37,10 @@ Settings cramSettings(const CramBoard& board, Settings more = {});
 Settings spots(int count, Settings more = {});
 
 // The nimber of that board by a plain memoised search over bitmasks of covered cells.
-int bruteCramNimber(int rows, int columns, unsigned blocked);
+int bruteCramNimber(int rows, int columns, std::uint64_t blocked);
 // Its outcome for the player to move, 1 win or 0 loss, in normal or misère play.
-int bruteCramOutcome(int rows, int columns, unsigned blocked, bool misere);
+int bruteCramOutcome(int rows, int columns, std::uint64_t blocked, bool misere);
 // Its misère Grundy value: 1 without moves, else the mex of its options' values.
-int bruteCramMisereGrundy(int rows, int columns, unsigned blocked);
+int bruteCramMisereGrundy(int rows, int columns, std::uint64_t blocked);
 
 #endif

@@ -1,0 +1,169 @@
+#include "bases/base_registry.h"
+#include "computation_harness.h"
+#include "games/base_game.h"
+#include "games/start_position.h"
+#include "kinds/cram_grundy_search.h"
+#include "kinds/grundy_node.h"
+#include "kinds/nimber_node.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string nimberText(int nimber) { return "nimber=" + std::to_string(nimber); }
+
+std::string grundy(const CramBoard& board, bool bitBoards)
+{
+    GrundyNode::useBitBoards = bitBoards;
+    return compute("Cram", "Grundy", "Alpha-beta", cramSettings(board)).result;
+}
+
+// A board whose empty cells hold a piece spanning all its rows and columns, so that only
+// a frame of its size holds it: a path along the first row that climbs twice on its way to
+// the last row and the last column, with a few more empty cells strewn around. At most
+// maxEmpty empty cells, so that brute force answers at once.
+CramBoard spanningBoard(int rows, int columns, std::mt19937& random)
+{
+    constexpr int maxEmpty = 22;
+    for (;;) {
+        int firstClimb = static_cast<int>(random() % columns);
+        int secondClimb = static_cast<int>(random() % columns);
+        if (firstClimb > secondClimb)
+            std::swap(firstClimb, secondClimb);
+        const int middleRow = static_cast<int>(random() % rows);
+        const bool upsideDown = random() % 2 == 0;
+        std::uint64_t empty = 0;
+        const auto clear = [&](int row, int column) {
+            empty |= std::uint64_t {1} << ((upsideDown ? rows - 1 - row : row) * columns + column);
+        };
+        for (int column = 0, row = 0; column < columns; ++column) {
+            const int height = column < firstClimb ? 0 : column < secondClimb ? middleRow : rows - 1;
+            for (; row < height; ++row)
+                clear(row, column);
+            clear(row, column);
+        }
+        for (int cell = 0; cell < rows * columns; ++cell)
+            if (random() % 100 < 10)
+                empty |= std::uint64_t {1} << cell;
+        if (__builtin_popcountll(empty) > maxEmpty)
+            continue;
+        const std::uint64_t all = (std::uint64_t {1} << (rows * columns)) - 1;
+        return {rows, columns, all & ~empty};
+    }
+}
+
+class CramFrames : public testing::Test {
+protected:
+    void SetUp() override { purgeAllBases(); }
+    void TearDown() override
+    {
+        GrundyNode::useBitBoards = true;
+        GrundyNode::storedCells = storedCells;
+        purgeAllBases();
+    }
+
+    const int storedCells = GrundyNode::storedCells;
+};
+
+}
+
+// Each shape needs one of the frames of 9 and 11 columns: today's frames refuse the
+// position, the first frame that holds it solves it, and both paths, the Nimber kind and
+// brute force give the same nimber.
+TEST_F(CramFrames, PiecesBeyondTheFramesOf8And14ColumnsAgreeWithBruteForceOnBothPaths)
+{
+    struct Shape {
+        int rows;
+        int columns;
+    };
+    std::mt19937 random(41);
+    for (const Shape shape : {Shape {5, 9}, Shape {6, 9}, Shape {5, 10}, Shape {5, 11}}) {
+        for (int round = 0; round < 40; ++round) {
+            const CramBoard board = spanningBoard(shape.rows, shape.columns, random);
+            const std::string text = boardText(board);
+            const int nimber = bruteCramNimber(board.rows, board.columns, board.blocked);
+            const std::string expected = nimberText(nimber);
+            purgeAllBases();
+            EXPECT_EQ(grundy(board, true), expected) << text;
+            std::vector<std::string> components;
+            cramComponentsOf(text, components);
+            unsigned char value = 0;
+            const unsigned run = GrundyNode::computation;
+            EXPECT_EQ(CramGrundySearch<BitPiece>::solve(run, components, value), BitBoardStatus::NotApplicable) << text;
+            EXPECT_EQ(CramGrundySearch<WideBitPiece>::solve(run, components, value), BitBoardStatus::NotApplicable) << text;
+            ASSERT_EQ(solveOnBitBoards(run, text, value), BitBoardStatus::Solved) << text;
+            EXPECT_EQ(value, nimber) << text;
+            purgeAllBases();
+            EXPECT_EQ(grundy(board, false), expected) << text << " generic";
+            if (round % 8 != 0)
+                continue;
+            purgeAllBases();
+            EXPECT_EQ(compute("Cram", "Nimber", "Alpha-beta", cramSettings(board, {{"computeOutcome", "false"}})).result,
+                      expected)
+                << text << " Nimber kind";
+        }
+    }
+}
+
+// Every component the new frames store is kept under its normal form, with the nimber the
+// game's path finds for it.
+TEST_F(CramFrames, StoredKeysOfTheNewFramesAreNormalFormsHoldingTheirNimbers)
+{
+    std::mt19937 random(43);
+    chosenGame = CramGame;
+    GrundyNode::storedCells = 0;
+    for (const CramBoard& board : {spanningBoard(6, 9, random), spanningBoard(5, 11, random)}) {
+        purgeAllBases();
+        grundy(board, true);
+        BaseRegistry& registry = BaseRegistry::instance();
+        std::vector<std::pair<std::string, int>> entries;
+        registry.forEachKey(NimberNode::nimberBase, [&](std::string_view key) { entries.emplace_back(key, 0); });
+        for (auto& [key, value] : entries) {
+            ASSERT_TRUE(registry.findPosition(key, NimberNode::nimberBase, false));
+            value = registry.currentByteValue();
+        }
+        EXPECT_GT(entries.size(), 10u) << boardText(board);
+        for (const auto& [key, value] : entries) {
+            if (key == boardText(board))
+                continue;
+            BaseGame game(key);
+            game.normalize();
+            EXPECT_EQ(game.toString(), key) << boardText(board);
+            purgeAllBases();
+            GrundyNode::useBitBoards = false;
+            const Settings settings {{"isClassicPosition", "false"}, {"GivenPosition", key}};
+            EXPECT_EQ(compute("Cram", "Grundy", "Alpha-beta", settings).result, nimberText(value)) << key;
+        }
+    }
+}
+
+// A piece of 7 rows whose canonical image ends within the first two columns has a key under
+// 56 bits in the frame of 9 columns, but a part or image of it need not: such a piece is left
+// to the game's path, which finds the nimber brute force finds.
+TEST_F(CramFrames, APieceTallerThanItsFrameAllowsIsLeftToTheGamesPath)
+{
+    constexpr int rows = 7;
+    constexpr int columns = 9;
+    std::uint64_t empty = 0;
+    const auto clear = [&](int row, int column) { empty |= std::uint64_t {1} << (row * columns + column); };
+    for (int column = 0; column < columns; ++column) {
+        clear(0, column);
+        clear(3, column);
+    }
+    for (int row = 0; row < rows; ++row)
+        clear(row, 0);
+    for (int row = 0; row < 3; ++row)
+        clear(row, columns - 1);
+    clear(rows - 1, 1);
+    const CramBoard board {rows, columns, ((std::uint64_t {1} << (rows * columns)) - 1) & ~empty};
+    const std::string text = boardText(board);
+    purgeAllBases();
+    const std::string expected = nimberText(bruteCramNimber(rows, columns, board.blocked));
+    EXPECT_EQ(grundy(board, true), expected) << text;
+    unsigned char value = 0;
+    EXPECT_EQ(solveOnBitBoards(GrundyNode::computation, text, value), BitBoardStatus::NotApplicable) << text;
+}
