@@ -17,6 +17,7 @@
 #include "engine/node_store.h"
 #include "games/base_game.h"
 #include "kinds/full_tree_node.h"
+#include "kinds/score_node.h"
 #include "kinds/tree_files.h"
 #include "setup/computation_run.h"
 #include "setup/computation_setup.h"
@@ -60,9 +61,11 @@ void restoreSignals()
         std::signal(signal, SIG_DFL);
 }
 
-// A file of a database, or of the DF-PN table (index tableIndex).
+// A file of a database, of the DF-PN table (index tableIndex) or of the Score kind's win
+// table (scoreTableIndex).
 struct BaseFile {
     static constexpr int tableIndex = -1;
+    static constexpr int scoreTableIndex = -2;
     int index;
     std::string key;
     std::string fileName;
@@ -186,6 +189,10 @@ bool resolveBaseFiles(const ComputationSetup& setup, int kind, int traversal,
             files.push_back({BaseFile::tableIndex, key, fileName});
             continue;
         }
+        if (key == ScoreNode::tableKey && kind == ScoreKind) {
+            files.push_back({BaseFile::scoreTableIndex, key, fileName});
+            continue;
+        }
         const int index = setup.databaseIndex(kind, key);
         if (index < 0) {
             error = "unknown database '" + key + "'; this kind has: " + joined(setup.databaseKeys(kind));
@@ -196,14 +203,27 @@ bool resolveBaseFiles(const ComputationSetup& setup, int kind, int traversal,
     return true;
 }
 
+// Writes the file of a database or a table.
+std::string writeFile(const BaseFile& save)
+{
+    const QString fileName = QString::fromStdString(save.fileName);
+    if (save.index == BaseFile::tableIndex)
+        return DepthFirstPN::saveTable(fileName);
+    if (save.index == BaseFile::scoreTableIndex)
+        return ScoreNode::saveTable(fileName);
+    return writeBaseFile(fileName, save.index);
+}
+
 // Writes every --save file; a failure keeps the former file and is said once per reason.
-bool saveAll(std::vector<BaseFile>& saves)
+// The Score kind's win table, which the search writes without a lock, waits for the end
+// of the run (atCheckpoint).
+bool saveAll(std::vector<BaseFile>& saves, bool atCheckpoint = false)
 {
     bool ok = true;
     for (BaseFile& save : saves) {
-        const QString fileName = QString::fromStdString(save.fileName);
-        const std::string failure = save.index == BaseFile::tableIndex ? DepthFirstPN::saveTable(fileName)
-                                                                       : writeBaseFile(fileName, save.index);
+        if (atCheckpoint && save.index == BaseFile::scoreTableIndex)
+            continue;
+        const std::string failure = writeFile(save);
         if (!failure.empty() && failure != save.lastFailure)
             std::cerr << "Database " << save.key << " not saved: " << failure << std::endl;
         save.lastFailure = failure;
@@ -332,6 +352,14 @@ std::string loadAll(const std::vector<BaseFile>& loads)
             warnOfLoad(load, notice);
             continue;
         }
+        if (load.index == BaseFile::scoreTableIndex) {
+            std::string notice;
+            const std::string tableError = ScoreNode::loadTable(QString::fromStdString(load.fileName), notice);
+            if (!tableError.empty())
+                return "cannot load " + load.fileName + " into " + load.key + ": " + tableError;
+            warnOfLoad(load, notice);
+            continue;
+        }
         const LoadOutcome outcome = loadDatabaseFile(QString::fromStdString(load.fileName), load.index, &merger);
         if (outcome.status != LoadOutcome::Loaded)
             return "cannot load " + load.fileName + " into " + load.key + ": "
@@ -368,7 +396,7 @@ double compute(ComputationRun& run, const BatchArguments& arguments, std::vector
             lastProgress = now;
         }
         if (arguments.checkpointSeconds > 0 && now - lastCheckpoint >= qint64{arguments.checkpointSeconds} * 1000) {
-            saveAll(saves);
+            saveAll(saves, true);
             lastCheckpoint = now;
         }
     }
@@ -478,7 +506,7 @@ int runBatch(const BatchArguments& arguments, BatchOutput& output)
         ParallelMaster::Outcome shared;
         if (parallel.isParallel()) {
             shared = parallel.distribute(setup, chosen.kind, chosen.game, chosen.traversal,
-                                         {ownStopReason, [&files] { saveAll(files.saves); },
+                                         {ownStopReason, [&files] { saveAll(files.saves, true); },
                                           arguments.checkpointSeconds, arguments.progress || isatty(STDERR_FILENO)});
             if (!shared.failure.empty()) {
                 output.refusal(shared.failure, BatchFatal);
