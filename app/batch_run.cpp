@@ -19,6 +19,7 @@
 #include "engine/node_store.h"
 #include "games/base_game.h"
 #include "kinds/full_tree_node.h"
+#include "kinds/score_node.h"
 #include "kinds/tree_files.h"
 #include "setup/computation_run.h"
 #include "setup/computation_setup.h"
@@ -62,11 +63,12 @@ void restoreSignals()
         std::signal(signal, SIG_DFL);
 }
 
-// A file of a database, of the DF-PN table (index tableIndex) or of the Grundy kind's tables
-// (grundyTableIndex).
+// A file of a database, of the DF-PN table (index tableIndex), of the Score kind's win
+// table (scoreTableIndex) or of the Grundy kind's tables (grundyTableIndex).
 struct BaseFile {
     static constexpr int tableIndex = -1;
-    static constexpr int grundyTableIndex = -2;
+    static constexpr int scoreTableIndex = -2;
+    static constexpr int grundyTableIndex = -3;
     int index;
     std::string key;
     std::string fileName;
@@ -190,6 +192,10 @@ bool resolveBaseFiles(const ComputationSetup& setup, int kind, int traversal,
             files.push_back({BaseFile::tableIndex, key, fileName});
             continue;
         }
+        if (key == ScoreNode::tableKey && kind == ScoreKind) {
+            files.push_back({BaseFile::scoreTableIndex, key, fileName});
+            continue;
+        }
         if (key == GrundyNode::tableKey) {
             if (kind != GrundyKind) {
                 error = std::string(GrundyNode::tableKey) + " is the table of the Grundy kind";
@@ -208,15 +214,29 @@ bool resolveBaseFiles(const ComputationSetup& setup, int kind, int traversal,
     return true;
 }
 
+// Writes the file of a database or a table.
+std::string writeFile(const BaseFile& save)
+{
+    const QString fileName = QString::fromStdString(save.fileName);
+    if (save.index == BaseFile::tableIndex)
+        return DepthFirstPN::saveTable(fileName);
+    if (save.index == BaseFile::scoreTableIndex)
+        return ScoreNode::saveTable(fileName);
+    if (save.index == BaseFile::grundyTableIndex)
+        return saveBitBoardTables(fileName);
+    return writeBaseFile(fileName, save.index);
+}
+
 // Writes every --save file; a failure keeps the former file and is said once per reason.
-bool saveAll(std::vector<BaseFile>& saves)
+// The Score kind's win table, which the search writes without a lock, waits for the end
+// of the run (atCheckpoint).
+bool saveAll(std::vector<BaseFile>& saves, bool atCheckpoint = false)
 {
     bool ok = true;
     for (BaseFile& save : saves) {
-        const QString fileName = QString::fromStdString(save.fileName);
-        const std::string failure = save.index == BaseFile::tableIndex        ? DepthFirstPN::saveTable(fileName)
-                                  : save.index == BaseFile::grundyTableIndex ? saveBitBoardTables(fileName)
-                                                                             : writeBaseFile(fileName, save.index);
+        if (atCheckpoint && save.index == BaseFile::scoreTableIndex)
+            continue;
+        const std::string failure = writeFile(save);
         if (!failure.empty() && failure != save.lastFailure)
             std::cerr << "Database " << save.key << " not saved: " << failure << std::endl;
         save.lastFailure = failure;
@@ -345,9 +365,11 @@ std::string loadAll(const std::vector<BaseFile>& loads)
             warnOfLoad(load, notice);
             continue;
         }
-        if (load.index == BaseFile::grundyTableIndex) {
+        if (load.index == BaseFile::scoreTableIndex || load.index == BaseFile::grundyTableIndex) {
             std::string notice;
-            const std::string tableError = loadBitBoardTables(QString::fromStdString(load.fileName), notice);
+            const QString fileName = QString::fromStdString(load.fileName);
+            const std::string tableError = load.index == BaseFile::scoreTableIndex ? ScoreNode::loadTable(fileName, notice)
+                                                                                  : loadBitBoardTables(fileName, notice);
             if (!tableError.empty())
                 return "cannot load " + load.fileName + " into " + load.key + ": " + tableError;
             warnOfLoad(load, notice);
@@ -389,7 +411,7 @@ double compute(ComputationRun& run, const BatchArguments& arguments, std::vector
             lastProgress = now;
         }
         if (arguments.checkpointSeconds > 0 && now - lastCheckpoint >= qint64{arguments.checkpointSeconds} * 1000) {
-            saveAll(saves);
+            saveAll(saves, true);
             lastCheckpoint = now;
         }
     }
@@ -499,7 +521,7 @@ int runBatch(const BatchArguments& arguments, BatchOutput& output)
         ParallelMaster::Outcome shared;
         if (parallel.isParallel()) {
             shared = parallel.distribute(setup, chosen.kind, chosen.game, chosen.traversal,
-                                         {ownStopReason, [&files] { saveAll(files.saves); },
+                                         {ownStopReason, [&files] { saveAll(files.saves, true); },
                                           arguments.checkpointSeconds, arguments.progress || isatty(STDERR_FILENO)});
             if (!shared.failure.empty()) {
                 output.refusal(shared.failure, BatchFatal);

@@ -27,7 +27,13 @@ public:
         std::function<void()> checkpoint;
         int checkpointSeconds = 0;
         bool showProgress = false;
+        // The time a position's first job has, for a question of outcome, in milliseconds.
+        std::int64_t firstBudgetMs = defaultFirstBudgetMs;
     };
+
+    static constexpr std::int64_t defaultFirstBudgetMs = 1000;
+    // The variable that sets firstBudgetMs.
+    static constexpr const char* budgetVariable = "VINX_JOB_BUDGET_MS";
 
     struct Outcome {
         bool stopped = false;
@@ -52,6 +58,8 @@ private:
         bool alive = true;
         int job = -1;
         bool cancelSent = false;
+        // The job is cut short by its budget: a job of the master's proof-number search.
+        bool budgeted = false;
         std::int64_t runningIterations = 0;
         // The first forwarded block this worker has not received.
         std::size_t nextBlock = 0;
@@ -73,13 +81,18 @@ private:
     std::vector<int> requeued;
     std::vector<bool> done;
     bool provingLosses = false;
-    int lossDepth;
+    int lossDepth = 0;
+    // The budget a position's last job had, in milliseconds.
+    std::vector<std::int64_t> budgets;
     std::vector<Block> blocks;
     std::size_t firstKeptBlock = 0;
     Outcome outcome;
 
     bool handle(int worker, const ParallelMessage& message);
     bool takeJobDone(int worker, const std::string& payload);
+    bool expandJob(int job);
+    std::int64_t jobBudgetMs(int job);
+    int idleWorkers() const;
     void assignJob(int worker);
     int takeNextJob();
     bool isWanted(int job) const;
