@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -239,6 +240,9 @@ private slots:
 
     void whatTheUserSetIsKeptAndRestoreDefaultsPutsItBack()
     {
+        // Not the test location shared by every copy of this program that runs at the same time.
+        const QString shared = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QVERIFY2(!VinxSettings().fileName().startsWith(shared), qPrintable(VinxSettings().fileName()));
         {
             VinxWidget window;
             chooseCramBoard(window, 5, 6);
