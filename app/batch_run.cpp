@@ -13,6 +13,8 @@
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "engine/depth_first_pn.h"
+#include "kinds/cram_grundy_search.h"
+#include "kinds/grundy_node.h"
 #include "setup/node_kind_merger.h"
 #include "engine/node_store.h"
 #include "games/base_game.h"
@@ -61,11 +63,12 @@ void restoreSignals()
         std::signal(signal, SIG_DFL);
 }
 
-// A file of a database, of the DF-PN table (index tableIndex) or of the Score kind's win
-// table (scoreTableIndex).
+// A file of a database, of the DF-PN table (index tableIndex), of the Score kind's win
+// table (scoreTableIndex) or of the Grundy kind's tables (grundyTableIndex).
 struct BaseFile {
     static constexpr int tableIndex = -1;
     static constexpr int scoreTableIndex = -2;
+    static constexpr int grundyTableIndex = -3;
     int index;
     std::string key;
     std::string fileName;
@@ -174,8 +177,8 @@ std::string ignoredSetting(ComputationSetup& setup, const std::vector<std::pair<
     return {};
 }
 
-// Resolves BASEKEY=FILE pairs against the database keys of the kind's tab, and the key of
-// the DF-PN table when that traversal runs.
+// Resolves BASEKEY=FILE pairs against the database keys of the kind's tab, the key of the
+// DF-PN table when that traversal runs and that of the Grundy kind's tables.
 bool resolveBaseFiles(const ComputationSetup& setup, int kind, int traversal,
                       const std::vector<std::pair<std::string, std::string>>& pairs, std::vector<BaseFile>& files,
                       std::string& error)
@@ -191,6 +194,14 @@ bool resolveBaseFiles(const ComputationSetup& setup, int kind, int traversal,
         }
         if (key == ScoreNode::tableKey && kind == ScoreKind) {
             files.push_back({BaseFile::scoreTableIndex, key, fileName});
+            continue;
+        }
+        if (key == GrundyNode::tableKey) {
+            if (kind != GrundyKind) {
+                error = std::string(GrundyNode::tableKey) + " is the table of the Grundy kind";
+                return false;
+            }
+            files.push_back({BaseFile::grundyTableIndex, key, fileName});
             continue;
         }
         const int index = setup.databaseIndex(kind, key);
@@ -211,6 +222,8 @@ std::string writeFile(const BaseFile& save)
         return DepthFirstPN::saveTable(fileName);
     if (save.index == BaseFile::scoreTableIndex)
         return ScoreNode::saveTable(fileName);
+    if (save.index == BaseFile::grundyTableIndex)
+        return saveBitBoardTables(fileName);
     return writeBaseFile(fileName, save.index);
 }
 
@@ -352,9 +365,11 @@ std::string loadAll(const std::vector<BaseFile>& loads)
             warnOfLoad(load, notice);
             continue;
         }
-        if (load.index == BaseFile::scoreTableIndex) {
+        if (load.index == BaseFile::scoreTableIndex || load.index == BaseFile::grundyTableIndex) {
             std::string notice;
-            const std::string tableError = ScoreNode::loadTable(QString::fromStdString(load.fileName), notice);
+            const QString fileName = QString::fromStdString(load.fileName);
+            const std::string tableError = load.index == BaseFile::scoreTableIndex ? ScoreNode::loadTable(fileName, notice)
+                                                                                  : loadBitBoardTables(fileName, notice);
             if (!tableError.empty())
                 return "cannot load " + load.fileName + " into " + load.key + ": " + tableError;
             warnOfLoad(load, notice);

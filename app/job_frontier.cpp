@@ -3,9 +3,9 @@
 #include "games/base_game.h"
 #include "games/start_position.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
-#include <unordered_map>
 
 namespace {
 
@@ -64,32 +64,40 @@ JobFrontier::JobFrontier(const StartPosition& start, std::size_t wantedJobs, int
     orderJobs(0, visited);
 }
 
+// The child of parent under its normal form's key, added when the tree did not hold it yet.
+int JobFrontier::addChild(int parent, std::string key, std::string job)
+{
+    const auto [found, isNew] = known.try_emplace(std::move(key), static_cast<int>(positions.size()));
+    if (isNew) {
+        positions.push_back({std::move(job), positions[parent].depth + 1, {}, {}});
+        levels = std::max(levels, positions.back().depth);
+    }
+    Position& reached = positions[found->second];
+    if (reached.parents.empty() || reached.parents.back() != parent) {
+        reached.parents.push_back(parent);
+        positions[parent].children.push_back(found->second);
+    }
+    return isNew ? found->second : -1;
+}
+
 void JobFrontier::expand(std::size_t wantedJobs, int maxDepth)
 {
-    std::unordered_map<std::string, int> known;
     std::vector<int> level = {0};
     std::size_t finished = 0;
     while (levels < maxDepth && level.size() + finished < wantedJobs) {
         std::vector<int> next;
+        const int depth = levels;
         for (const int index : level) {
-            for (Child& child : childrenOf(positions[index].job, isString)) {
-                const auto [found, isNew] = known.try_emplace(std::move(child.key), static_cast<int>(positions.size()));
-                if (isNew) {
-                    positions.push_back({std::move(child.job), levels + 1, {}, {}});
-                    next.push_back(found->second);
-                }
-                Position& reached = positions[found->second];
-                if (reached.parents.empty() || reached.parents.back() != index) {
-                    reached.parents.push_back(index);
-                    positions[index].children.push_back(found->second);
-                }
-            }
+            for (Child& child : childrenOf(positions[index].job, isString))
+                if (const int added = addChild(index, std::move(child.key), std::move(child.job)); added >= 0)
+                    next.push_back(added);
+            positions[index].expanded = true;
             finished += positions[index].children.empty() ? 1 : 0;
         }
         if (next.empty())
             break;
         level.swap(next);
-        ++levels;
+        levels = depth + 1;
     }
 }
 
@@ -118,29 +126,135 @@ void JobFrontier::settle(int job, State state)
 // A position with a losing child is won; one whose children are all won is lost.
 void JobFrontier::propagate(int index)
 {
-    for (const int parent : positions[index].parents) {
-        Position& above = positions[parent];
-        if (above.state != Open)
+    for (const int parent : positions[index].parents)
+        settleFromChildren(parent);
+}
+
+// Children already settled settle a position that an expansion reached them from.
+void JobFrontier::settleFromChildren(int index)
+{
+    Position& position = positions[index];
+    if (position.state != Open || position.children.empty())
+        return;
+    bool allWon = true;
+    bool oneLost = false;
+    for (const int child : position.children) {
+        allWon = allWon && positions[child].state == Win;
+        oneLost = oneLost || positions[child].state == Loss;
+    }
+    if (oneLost)
+        position.state = Win;
+    else if (allWon)
+        position.state = Loss;
+    if (position.state != Open)
+        propagate(index);
+}
+
+// An open position is needed when one of its parents is. A position added by an expansion
+// can come before its parent in the list, so the needed ones are marked from the start.
+void JobFrontier::refreshNeeds()
+{
+    for (Position& position : positions)
+        position.needed = false;
+    std::vector<int> stack = {0};
+    while (!stack.empty()) {
+        Position& position = positions[stack.back()];
+        stack.pop_back();
+        if (position.needed || position.state != Open)
             continue;
-        bool allWon = true;
-        for (const int child : above.children)
-            allWon = allWon && positions[child].state == Win;
-        if (positions[index].state == Loss)
-            above.state = Win;
-        else if (allWon)
-            above.state = Loss;
-        if (above.state != Open)
-            propagate(parent);
+        position.needed = true;
+        stack.insert(stack.end(), position.children.begin(), position.children.end());
     }
 }
 
-// An open position is needed when one of its parents is: parents come before their
-// children in the list, so one pass suffices.
-void JobFrontier::refreshNeeds()
+int JobFrontier::mostProvingLeaf()
 {
-    for (Position& position : positions) {
-        position.needed = position.state == Open && position.parents.empty();
-        for (const int parent : position.parents)
-            position.needed = position.needed || (position.state == Open && positions[parent].needed);
+    ++updateStamp;
+    updatedAt.resize(positions.size(), 0);
+    updateNumbers(0);
+    int index = 0;
+    for (;;) {
+        const Position& position = positions[index];
+        if (position.state != Open || position.pending || position.pn == 0 || position.dn == 0)
+            return -1;
+        if (position.children.empty())
+            return index;
+        // The child whose loss is the cheapest to prove proves this position's win.
+        int best = -1;
+        for (const int child : position.children) {
+            const Position& below = positions[child];
+            if (below.state == Open && !below.pending && (best < 0 || below.dn < positions[best].dn))
+                best = child;
+        }
+        if (best < 0)
+            return -1;
+        index = best;
     }
+}
+
+// A position is won by a losing child: its pn is the smallest dn of its children, its dn
+// the sum of their pn. Moves never come back to a position, so the tree has no cycle.
+void JobFrontier::updateNumbers(int index)
+{
+    if (updatedAt[index] == updateStamp)
+        return;
+    updatedAt[index] = updateStamp;
+    Position& position = positions[index];
+    if (position.state == Win || position.pending) {
+        position.pn = 0;
+        position.dn = infinity;
+        return;
+    }
+    if (position.state == Loss) {
+        position.pn = infinity;
+        position.dn = 0;
+        return;
+    }
+    if (position.children.empty()) {
+        position.pn = position.leafPn;
+        position.dn = position.leafDn;
+        return;
+    }
+    std::uint32_t smallestDn = infinity;
+    std::uint64_t pnSum = 0;
+    for (const int child : position.children) {
+        updateNumbers(child);
+        smallestDn = std::min(smallestDn, positions[child].dn);
+        pnSum += positions[child].pn;
+    }
+    position.pn = smallestDn;
+    position.dn = static_cast<std::uint32_t>(std::min<std::uint64_t>(pnSum, infinity));
+}
+
+void JobFrontier::setPending(int index, bool pending) { positions[index].pending = pending; }
+
+void JobFrontier::setLeafNumbers(int index, std::uint32_t pn, std::uint32_t dn)
+{
+    Position& position = positions[index];
+    if (pn == 0 || dn == 0) {
+        pn = position.leafPn >= infinity / 2 ? position.leafPn : 2 * position.leafPn;
+        dn = position.leafDn >= infinity / 2 ? position.leafDn : 2 * position.leafDn;
+    }
+    position.leafPn = pn;
+    position.leafDn = dn;
+}
+
+bool JobFrontier::expandPosition(int index)
+{
+    if (positions[index].expanded)
+        return !positions[index].children.empty();
+    positions[index].expanded = true;
+    for (Child& child : childrenOf(positions[index].job, isString))
+        addChild(index, std::move(child.key), std::move(child.job));
+    settleFromChildren(index);
+    refreshNeeds();
+    return !positions[index].children.empty();
+}
+
+std::size_t JobFrontier::openLeaves() const
+{
+    std::size_t open = 0;
+    for (const Position& position : positions)
+        open += position.needed && position.children.empty() && !position.pending ? 1 : 0;
+    return open;
 }

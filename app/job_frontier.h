@@ -4,7 +4,9 @@
 #include "games/line.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The top of the game tree that the master hands out: the start position expanded level by
@@ -28,7 +30,19 @@ public:
         std::vector<int> children;
         State state = Open;
         bool needed = true;
+        // The proof and disproof numbers of a win of the player to move, as the master's
+        // proof-number search keeps them, and whether a worker has the position now.
+        std::uint32_t pn = 1;
+        std::uint32_t dn = 1;
+        bool pending = false;
+        bool expanded = false;
+        // The numbers of a position without children in the tree: 1 before its first job,
+        // then those its last job cut short reached.
+        std::uint32_t leafPn = 1;
+        std::uint32_t leafDn = 1;
     };
+
+    static constexpr std::uint32_t infinity = UINT32_MAX;
 
     // Expands the chosen game's start position.
     JobFrontier(const StartPosition& start, std::size_t wantedJobs, int maxDepth);
@@ -49,15 +63,39 @@ public:
     bool isNeeded(int index) const { return positions[index].needed; }
     bool rootIsSettled() const { return positions[0].state != Open; }
 
+    // The master's proof-number search over the top of the tree, for a question of outcome.
+    // A position out with a worker counts as won for the choice of the next, so that the
+    // next choice goes elsewhere: to its siblings, which a loss of its parent needs too.
+    // The most-proving open position without children in the tree and not out with a
+    // worker, or -1 when every such position is out.
+    int mostProvingLeaf();
+    void setPending(int index, bool pending);
+    // The numbers that a job cut short reached; 0 when its search keeps none, and then
+    // each cut doubles them, so that the next choices go elsewhere.
+    void setLeafNumbers(int index, std::uint32_t pn, std::uint32_t dn);
+    // Adds the children of a position that a worker could not decide within its budget;
+    // false when it has none.
+    bool expandPosition(int index);
+    // The open positions without children in the tree that no worker has.
+    std::size_t openLeaves() const;
+
 private:
     const bool isString;
     std::vector<Position> positions;
     std::vector<int> jobOrder;
     int levels = 0;
 
+    std::unordered_map<std::string, int> known;
+    // Positions whose numbers the last update computed, by the update's stamp.
+    std::vector<unsigned> updatedAt;
+    unsigned updateStamp = 0;
+
     void expand(std::size_t wantedJobs, int maxDepth);
+    int addChild(int parent, std::string key, std::string job);
+    void updateNumbers(int index);
     void orderJobs(int index, std::vector<bool>& visited);
     void propagate(int index);
+    void settleFromChildren(int index);
     void refreshNeeds();
 };
 

@@ -13,6 +13,7 @@ namespace {
 constexpr int pollMs = 50;
 // How long the workers have to send their last entries once told to quit.
 constexpr qint64 quitGraceMs = 10000;
+constexpr std::int64_t maxBudgetMs = 600000;
 
 JobFrontier::State stateOf(std::string_view result)
 {
@@ -28,9 +29,10 @@ JobFrontier::State stateOf(std::string_view result)
 ParallelMaster::ParallelMaster(WorkerChannel& channel, JobFrontier& frontier, BaseMerger& merger,
                                bool outcomeQuestion, Hooks hooks)
     : channel(channel), frontier(frontier), merger(merger), outcomeQuestion(outcomeQuestion),
-      hooks(std::move(hooks)), workers(channel.workerCount()), queue(frontier.jobs()),
-      done(frontier.positionCount(), false), lossDepth(frontier.depth())
+      hooks(std::move(hooks)), workers(channel.workerCount()), queue(outcomeQuestion ? std::vector<int>() : frontier.jobs()),
+      done(frontier.positionCount(), false)
 {
+    jobClock.start();
 }
 
 ParallelMaster::Outcome ParallelMaster::run()
@@ -51,6 +53,7 @@ ParallelMaster::Outcome ParallelMaster::run()
         for (int idle = 0; idle < channel.workerCount(); ++idle)
             if (workers[idle].started)
                 assignJob(idle);
+        splitForIdleWorkers();
         int worker = 0;
         ParallelMessage message;
         while (outcome.failure.empty() && !outcome.stopped && channel.receive(worker, message, pollMs))
@@ -108,6 +111,7 @@ bool ParallelMaster::handle(int worker, const ParallelMessage& message)
         }
         if (state.job >= 0) {
             std::cerr << "vinx-batch: worker " << worker + 1 << " ended; its job goes to another worker" << std::endl;
+            frontier.setPending(state.job, false);
             requeued.push_back(state.job);
             state.job = -1;
         }
@@ -123,9 +127,11 @@ bool ParallelMaster::takeJobDone(int worker, const std::string& payload)
     Worker& state = workers[worker];
     MessageReader reader(payload);
     const int job = static_cast<int>(reader.number());
-    const bool cancelled = reader.number() != 0;
+    const bool unfinished = reader.number() != 0;
     const JobFrontier::State result = stateOf(reader.text());
     outcome.iterations += static_cast<std::int64_t>(reader.number());
+    const auto pn = static_cast<std::uint32_t>(reader.number());
+    const auto dn = static_cast<std::uint32_t>(reader.number());
     auto entries = std::make_shared<const std::string>(reader.remaining());
     MessageReader entryReader(*entries);
     std::int64_t merged = 0;
@@ -141,7 +147,8 @@ bool ParallelMaster::takeJobDone(int worker, const std::string& payload)
     state.runningIterations = 0;
     if (job < 0 || job >= frontier.positionCount())
         return true;
-    if (!cancelled) {
+    frontier.setPending(job, false);
+    if (!unfinished) {
         done[job] = true;
         ++outcome.jobsDone;
         if (outcomeQuestion && result != JobFrontier::Open) {
@@ -149,10 +156,71 @@ bool ParallelMaster::takeJobDone(int worker, const std::string& payload)
             cancelUnneededJobs();
         }
     } else if (isWanted(job)) {
-        // Cancelled by a stop of the worker itself: still to be done.
-        requeued.push_back(job);
+        // Past its budget, a job takes the numbers its search reached, and goes on when it
+        // is the most proving again, with twice the time and the entries that the others
+        // found meanwhile (at once in the same worker, whose tables hold what it found,
+        // when it stays the most proving). When workers wait for want of jobs, it is
+        // split into its children instead. Stopped by the worker itself, it is still to
+        // be done.
+        if (!state.searchJob)
+            requeued.push_back(job);
+        // The worker that has just answered is idle too, but takes its next job at once.
+        else if (idleWorkers() <= 1 || !expandJob(job))
+            frontier.setLeafNumbers(job, pn, dn);
     }
     return true;
+}
+
+// Workers that wait for want of jobs while a job runs long: that job is cut short at once,
+// to be split into its children.
+void ParallelMaster::splitForIdleWorkers()
+{
+    if (!outcomeQuestion || provingLosses || idleWorkers() == 0)
+        return;
+    int longest = -1;
+    for (std::size_t i = 0; i < workers.size(); ++i) {
+        const Worker& worker = workers[i];
+        if (!worker.alive || worker.job < 0 || !worker.searchJob || worker.cancelSent
+            || jobClock.elapsed() - worker.startedAt < hooks.firstBudgetMs)
+            continue;
+        if (longest < 0 || worker.startedAt < workers[longest].startedAt)
+            longest = static_cast<int>(i);
+    }
+    if (longest < 0)
+        return;
+    MessageWriter writer;
+    writer.number(static_cast<std::uint64_t>(workers[longest].job));
+    channel.send(longest, {ParallelMessage::Cancel, std::move(writer.payload)});
+    workers[longest].cancelSent = true;
+}
+
+int ParallelMaster::idleWorkers() const
+{
+    int idle = 0;
+    for (const Worker& worker : workers)
+        idle += worker.alive && worker.started && worker.job < 0 ? 1 : 0;
+    return idle;
+}
+
+bool ParallelMaster::expandJob(int job)
+{
+    if (!frontier.expandPosition(job))
+        return false;
+    done.resize(frontier.positionCount(), false);
+    budgets.resize(frontier.positionCount(), 0);
+    cancelUnneededJobs();
+    return true;
+}
+
+// Long enough that a job's start costs little beside it; a job cut short goes on with
+// twice the time, so that what its new starts cost stays a small part of its work.
+std::int64_t ParallelMaster::jobBudgetMs(int job)
+{
+    if (!outcomeQuestion || provingLosses || !hooks.resumableJobs)
+        return 0;
+    budgets.resize(frontier.positionCount(), 0);
+    budgets[job] = budgets[job] == 0 ? hooks.firstBudgetMs : std::min(2 * budgets[job], maxBudgetMs);
+    return budgets[job];
 }
 
 void ParallelMaster::assignJob(int worker)
@@ -163,9 +231,11 @@ void ParallelMaster::assignJob(int worker)
     const int job = takeNextJob();
     if (job < 0)
         return;
+    const std::int64_t budget = jobBudgetMs(job);
     MessageWriter writer;
     writer.number(static_cast<std::uint64_t>(job));
     writer.text(frontier.position(job).job);
+    writer.number(static_cast<std::uint64_t>(budget));
     std::vector<std::string_view> forwarded;
     for (std::size_t i = std::max(state.nextBlock, firstKeptBlock); i < blocks.size(); ++i)
         if (blocks[i].origin != worker)
@@ -175,7 +245,10 @@ void ParallelMaster::assignJob(int worker)
         writer.text(block);
     state.nextBlock = blocks.size();
     state.job = job;
+    state.searchJob = outcomeQuestion && !provingLosses;
+    state.startedAt = jobClock.elapsed();
     state.cancelSent = false;
+    frontier.setPending(job, true);
     channel.send(worker, {ParallelMessage::Job, std::move(writer.payload)});
     releaseForwardedBlocks();
 }
@@ -189,6 +262,8 @@ int ParallelMaster::takeNextJob()
         if (isWanted(job))
             return job;
     }
+    if (outcomeQuestion && !provingLosses)
+        return frontier.mostProvingLeaf();
     while (nextJob < queue.size()) {
         const int job = queue[nextJob++];
         if (isWanted(job))
@@ -209,6 +284,8 @@ bool ParallelMaster::startNextLossLevel()
 {
     if (!outcomeQuestion)
         return false;
+    if (!provingLosses)
+        lossDepth = frontier.depth() + 1;
     provingLosses = true;
     while (--lossDepth > 0) {
         queue.clear();
@@ -247,6 +324,8 @@ int ParallelMaster::aliveWorkers() const
 
 std::size_t ParallelMaster::waitingJobs() const
 {
+    if (outcomeQuestion && !provingLosses)
+        return frontier.rootIsSettled() ? 0 : frontier.openLeaves();
     std::size_t waiting = 0;
     for (const int job : requeued)
         waiting += isWanted(job) ? 1 : 0;

@@ -4,6 +4,8 @@
 #include "app/job_frontier.h"
 #include "app/parallel_channel.h"
 
+#include <QElapsedTimer>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,7 +29,17 @@ public:
         std::function<void()> checkpoint;
         int checkpointSeconds = 0;
         bool showProgress = false;
+        // The time a position's first job has, for a question of outcome, in milliseconds.
+        std::int64_t firstBudgetMs = defaultFirstBudgetMs;
+        // The search of the workers keeps what a job cut short found, in its table, and says
+        // how far it came (DF-PN): jobs then have budgets. Other searches would start again
+        // from nothing: their jobs run to the end, unless workers wait for want of jobs.
+        bool resumableJobs = false;
     };
+
+    static constexpr std::int64_t defaultFirstBudgetMs = 1000;
+    // The variable that sets firstBudgetMs.
+    static constexpr const char* budgetVariable = "VINX_JOB_BUDGET_MS";
 
     struct Outcome {
         bool stopped = false;
@@ -52,6 +64,9 @@ private:
         bool alive = true;
         int job = -1;
         bool cancelSent = false;
+        // A job of the master's proof-number search: cut short, it is split or goes on later.
+        bool searchJob = false;
+        qint64 startedAt = 0;
         std::int64_t runningIterations = 0;
         // The first forwarded block this worker has not received.
         std::size_t nextBlock = 0;
@@ -73,13 +88,20 @@ private:
     std::vector<int> requeued;
     std::vector<bool> done;
     bool provingLosses = false;
-    int lossDepth;
+    int lossDepth = 0;
+    // The budget a position's last job had, in milliseconds.
+    std::vector<std::int64_t> budgets;
+    QElapsedTimer jobClock;
     std::vector<Block> blocks;
     std::size_t firstKeptBlock = 0;
     Outcome outcome;
 
     bool handle(int worker, const ParallelMessage& message);
     bool takeJobDone(int worker, const std::string& payload);
+    bool expandJob(int job);
+    std::int64_t jobBudgetMs(int job);
+    int idleWorkers() const;
+    void splitForIdleWorkers();
     void assignJob(int worker);
     int takeNextJob();
     bool isWanted(int job) const;

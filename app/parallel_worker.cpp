@@ -3,6 +3,7 @@
 #include "app/batch_run.h"
 #include "engine/base_node.h"
 #include "engine/computation_settings.h"
+#include "engine/depth_first_pn.h"
 #include "engine/node_store.h"
 #include "foundation/error_slot.h"
 #include "setup/computation_run.h"
@@ -53,12 +54,15 @@ int ParallelWorker::computeJob(const std::string& payload)
     MessageReader reader(payload);
     const std::uint64_t job = reader.number();
     const std::string position(reader.text());
+    const auto budgetMs = static_cast<qint64>(reader.number());
     if (const std::string refusal = mergeForwarded(reader); !refusal.empty()) {
         fail(refusal);
         return BatchFatal;
     }
     exchange.markAllSent();
     hooks.startFrom(position);
+    DepthFirstPN::rootPn = 0;
+    DepthFirstPN::rootDn = 0;
 
     computation.start();
     QElapsedTimer clock;
@@ -78,7 +82,8 @@ int ParallelWorker::computeJob(const std::string& payload)
         }
         if (stoppedBecause.empty())
             stoppedBecause = hooks.stopReason();
-        if (cancelled || !stoppedBecause.empty())
+        const bool pastBudget = budgetMs > 0 && clock.elapsed() >= budgetMs;
+        if (cancelled || pastBudget || !stoppedBecause.empty())
             computation.requestStop();
         if (clock.elapsed() - lastProgress >= progressMs) {
             MessageWriter progress;
@@ -99,6 +104,9 @@ int ParallelWorker::computeJob(const std::string& payload)
     done.number(ComputationRun::wasStopped() ? 1 : 0);
     done.text(resultText);
     done.number(static_cast<std::uint64_t>(NodeStore::instance().statistics().iterations));
+    // Of a job cut short, how far its search has come: the numbers of a DF-PN search's root.
+    done.number(DepthFirstPN::rootPn);
+    done.number(DepthFirstPN::rootDn);
     exchange.writeNewEntries(done);
     channel.send({ParallelMessage::JobDone, std::move(done.payload)});
     if (!stoppedBecause.empty()) {

@@ -28,6 +28,8 @@ bool DepthFirstPN::useHeuristic = Defaults().useHeuristic;
 int DepthFirstPN::tableMegabytes = Defaults().tableMegabytes;
 int DepthFirstPN::epsilonPercent = Defaults().epsilonPercent;
 bool DepthFirstPN::keepLoadedTable = false;
+std::uint32_t DepthFirstPN::rootPn = 0;
+std::uint32_t DepthFirstPN::rootDn = 0;
 
 void DepthFirstPN::resetSettings()
 {
@@ -38,6 +40,8 @@ void DepthFirstPN::resetSettings()
     QMutexLocker lock(&NodeStore::instance().storeMutex);
     keepLoadedTable = false;
     table().reset(0);
+    rootPn = 0;
+    rootDn = 0;
 }
 
 ProofTable& DepthFirstPN::table()
@@ -273,6 +277,10 @@ bool DepthFirstPN::chooseNext()
             if (!numbers)
                 return false;
             updateFromChildren(*node, *numbers);
+            if (isRoot) {
+                rootPn = numbers->pn;
+                rootDn = numbers->dn;
+            }
             // When the table says that every unknown child is won, the node does not leave:
             // it expands those children, for only the kind decides.
             const bool verify = numbers->pn == infinity;

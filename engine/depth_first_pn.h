@@ -39,6 +39,12 @@ public:
     // The key under which the front ends save and load the table, beside the databases.
     static constexpr const char* tableKey = "DfpnTable";
 
+    // The numbers of the root of the last computation, as they stood when it ended or
+    // stopped, for a caller that set them to 0 before it: a worker of a shared run sends
+    // them for a job cut short, and 0 says that the search was not DF-PN.
+    static std::uint32_t rootPn;
+    static std::uint32_t rootDn;
+
     // Back to the default settings, with an empty table and no loaded table pending.
     static void resetSettings();
 

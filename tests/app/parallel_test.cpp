@@ -134,7 +134,8 @@ const Computation computations[] = {
 
 // The root's result never depends on the number of workers, and an entry held by both runs
 // has the same value.
-void expectSharedRunsAgree(const QStringList& arguments, const QString& baseKey)
+void expectSharedRunsAgree(const QStringList& arguments, const QString& baseKey,
+                           const QProcessEnvironment& environment = mpiEnvironment())
 {
     QTemporaryDir folder;
     const auto saving = [&baseKey](const QString& fileName) {
@@ -147,7 +148,8 @@ void expectSharedRunsAgree(const QStringList& arguments, const QString& baseKey)
     for (const int workers : {1, 2, 4}) {
         SCOPED_TRACE(workers);
         const QString shared = folder.filePath("shared.spr");
-        const BatchRun run = runWithMpiEnvironment(arguments + saving(shared) + QStringList{"--workers", QString::number(workers)});
+        const BatchRun run = runWithMpiEnvironment(
+            arguments + saving(shared) + QStringList{"--workers", QString::number(workers)}, environment);
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_FALSE(resultLine(run.output).empty()) << run.output;
         EXPECT_EQ(resultLine(run.output), resultLine(alone.output));
@@ -168,6 +170,25 @@ class SharedRun : public testing::TestWithParam<Computation> {};
 TEST_P(SharedRun, ResultAndEntriesAgreeWithOneProcess)
 {
     expectSharedRunsAgree(GetParam().arguments, GetParam().baseKey);
+}
+
+// Jobs of a few milliseconds are cut short again and again: they go on from the numbers
+// their search reached (DF-PN), or from doubled ones (the other traversals), and are split
+// into their children when workers wait.
+TEST(Parallel, JobsCutShortByTheirBudgetStillAgreeWithOneProcess)
+{
+    QProcessEnvironment environment = mpiEnvironment();
+    environment.insert("VINX_JOB_BUDGET_MS", "3");
+    const Computation cutShort[] = {
+        {"Sprouts Nimber DF-PN",
+         {"--game", "Sprouts", "--kind", "Nimber", "--traversal", "DF-PN", "--set", "StartingSpots=8"}, "NimberBase"},
+        {"Cram WinLoss", {"--game", "Cram", "--kind", "WinLoss", "--set", "BoardRows=5", "--set", "BoardColumns=5"},
+         "WinLossBase"},
+    };
+    for (const Computation& computation : cutShort) {
+        SCOPED_TRACE(computation.name);
+        expectSharedRunsAgree(computation.arguments, computation.baseKey, environment);
+    }
 }
 
 // Every process loads the same tree files; the workers add no trees to them.
