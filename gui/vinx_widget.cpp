@@ -535,6 +535,8 @@ void VinxWidget::finishComputation()
     run.finish();
     releasePause();
     showRunStatus(true);
+    const bool decided = !run.endedByFatalError() && !ComputationRun::wasStopped();
+    childrenPage->keepRunResult(decided ? QString::fromStdString(resultText) : QString());
     computing = false;
     emit isComputing(false);
     if (!upperPartVisible)
