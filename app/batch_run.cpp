@@ -13,10 +13,13 @@
 #include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "engine/depth_first_pn.h"
+#include "kinds/cram_grundy_search.h"
+#include "kinds/grundy_node.h"
 #include "setup/node_kind_merger.h"
 #include "engine/node_store.h"
 #include "games/base_game.h"
 #include "kinds/full_tree_node.h"
+#include "kinds/score_node.h"
 #include "kinds/tree_files.h"
 #include "setup/computation_run.h"
 #include "setup/computation_setup.h"
@@ -60,9 +63,12 @@ void restoreSignals()
         std::signal(signal, SIG_DFL);
 }
 
-// A file of a database, or of the DF-PN table (index tableIndex).
+// A file of a database, of the DF-PN table (index tableIndex), of the Score kind's win
+// table (scoreTableIndex) or of the Grundy kind's tables (grundyTableIndex).
 struct BaseFile {
     static constexpr int tableIndex = -1;
+    static constexpr int scoreTableIndex = -2;
+    static constexpr int grundyTableIndex = -3;
     int index;
     std::string key;
     std::string fileName;
@@ -171,8 +177,8 @@ std::string ignoredSetting(ComputationSetup& setup, const std::vector<std::pair<
     return {};
 }
 
-// Resolves BASEKEY=FILE pairs against the database keys of the kind's tab, and the key of
-// the DF-PN table when that traversal runs.
+// Resolves BASEKEY=FILE pairs against the database keys of the kind's tab, the key of the
+// DF-PN table when that traversal runs and that of the Grundy kind's tables.
 bool resolveBaseFiles(const ComputationSetup& setup, int kind, int traversal,
                       const std::vector<std::pair<std::string, std::string>>& pairs, std::vector<BaseFile>& files,
                       std::string& error)
@@ -186,6 +192,18 @@ bool resolveBaseFiles(const ComputationSetup& setup, int kind, int traversal,
             files.push_back({BaseFile::tableIndex, key, fileName});
             continue;
         }
+        if (key == ScoreNode::tableKey && kind == ScoreKind) {
+            files.push_back({BaseFile::scoreTableIndex, key, fileName});
+            continue;
+        }
+        if (key == GrundyNode::tableKey) {
+            if (kind != GrundyKind) {
+                error = std::string(GrundyNode::tableKey) + " is the table of the Grundy kind";
+                return false;
+            }
+            files.push_back({BaseFile::grundyTableIndex, key, fileName});
+            continue;
+        }
         const int index = setup.databaseIndex(kind, key);
         if (index < 0) {
             error = "unknown database '" + key + "'; this kind has: " + joined(setup.databaseKeys(kind));
@@ -196,14 +214,29 @@ bool resolveBaseFiles(const ComputationSetup& setup, int kind, int traversal,
     return true;
 }
 
+// Writes the file of a database or a table.
+std::string writeFile(const BaseFile& save)
+{
+    const QString fileName = QString::fromStdString(save.fileName);
+    if (save.index == BaseFile::tableIndex)
+        return DepthFirstPN::saveTable(fileName);
+    if (save.index == BaseFile::scoreTableIndex)
+        return ScoreNode::saveTable(fileName);
+    if (save.index == BaseFile::grundyTableIndex)
+        return saveBitBoardTables(fileName);
+    return writeBaseFile(fileName, save.index);
+}
+
 // Writes every --save file; a failure keeps the former file and is said once per reason.
-bool saveAll(std::vector<BaseFile>& saves)
+// The Score kind's win table, which the search writes without a lock, waits for the end
+// of the run (atCheckpoint).
+bool saveAll(std::vector<BaseFile>& saves, bool atCheckpoint = false)
 {
     bool ok = true;
     for (BaseFile& save : saves) {
-        const QString fileName = QString::fromStdString(save.fileName);
-        const std::string failure = save.index == BaseFile::tableIndex ? DepthFirstPN::saveTable(fileName)
-                                                                       : writeBaseFile(fileName, save.index);
+        if (atCheckpoint && save.index == BaseFile::scoreTableIndex)
+            continue;
+        const std::string failure = writeFile(save);
         if (!failure.empty() && failure != save.lastFailure)
             std::cerr << "Database " << save.key << " not saved: " << failure << std::endl;
         save.lastFailure = failure;
@@ -332,6 +365,16 @@ std::string loadAll(const std::vector<BaseFile>& loads)
             warnOfLoad(load, notice);
             continue;
         }
+        if (load.index == BaseFile::scoreTableIndex || load.index == BaseFile::grundyTableIndex) {
+            std::string notice;
+            const QString fileName = QString::fromStdString(load.fileName);
+            const std::string tableError = load.index == BaseFile::scoreTableIndex ? ScoreNode::loadTable(fileName, notice)
+                                                                                  : loadBitBoardTables(fileName, notice);
+            if (!tableError.empty())
+                return "cannot load " + load.fileName + " into " + load.key + ": " + tableError;
+            warnOfLoad(load, notice);
+            continue;
+        }
         const LoadOutcome outcome = loadDatabaseFile(QString::fromStdString(load.fileName), load.index, &merger);
         if (outcome.status != LoadOutcome::Loaded)
             return "cannot load " + load.fileName + " into " + load.key + ": "
@@ -368,7 +411,7 @@ double compute(ComputationRun& run, const BatchArguments& arguments, std::vector
             lastProgress = now;
         }
         if (arguments.checkpointSeconds > 0 && now - lastCheckpoint >= qint64{arguments.checkpointSeconds} * 1000) {
-            saveAll(saves);
+            saveAll(saves, true);
             lastCheckpoint = now;
         }
     }
@@ -478,7 +521,7 @@ int runBatch(const BatchArguments& arguments, BatchOutput& output)
         ParallelMaster::Outcome shared;
         if (parallel.isParallel()) {
             shared = parallel.distribute(setup, chosen.kind, chosen.game, chosen.traversal,
-                                         {ownStopReason, [&files] { saveAll(files.saves); },
+                                         {ownStopReason, [&files] { saveAll(files.saves, true); },
                                           arguments.checkpointSeconds, arguments.progress || isatty(STDERR_FILENO)});
             if (!shared.failure.empty()) {
                 output.refusal(shared.failure, BatchFatal);

@@ -3,6 +3,8 @@
 #include "app/batch_run.h"
 #include "bases/base_registry.h"
 #include "engine/depth_first_pn.h"
+#include "kinds/grundy_node.h"
+#include "kinds/score_node.h"
 #include "setup/computation_run.h"
 #include "setup/computation_setup.h"
 
@@ -159,9 +161,11 @@ bool RecordVerification::reprove(const std::string& kindName)
         arguments.rangeFirst = range.value("first").toInt();
         arguments.rangeLast = range.value("last").toInt();
     }
-    // The proof is checked against what the files hold; the DF-PN table only guides a search.
+    // The proof is checked against what the files hold; the DF-PN table and the Score kind's
+    // win table only guide a search, and the Grundy kind's tables only spare one the work.
     for (const QJsonObject& file : files)
-        if (string(file.value("key")) != DepthFirstPN::tableKey)
+        if (const std::string key = string(file.value("key"));
+            key != DepthFirstPN::tableKey && key != ScoreNode::tableKey && key != GrundyNode::tableKey)
             arguments.loads.emplace_back(string(file.value("key")), string(file.value("path")));
     arguments.progress = progress;
 

@@ -7,16 +7,22 @@
 #include "games/base_game.h"
 #include "games/boards/cell_mask.h"
 #include "kinds/grundy_node.h"
+#include "kinds/grundy_table_file.h"
 #include "kinds/nimber_node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
 // Long enough apart to cost nothing, short enough for a stop to take effect at once.
 constexpr auto pollInterval = std::chrono::milliseconds(20);
 constexpr std::uint64_t expansionsBetweenClockReads = 256;
+// The work of a nimber read from the database is not known: it is kept as costly.
+constexpr std::uint64_t importedWork = ~std::uint64_t {0};
 
 // A component text that the frame holds, as its canonical piece of at most the frame's
 // maxRows rows; false otherwise. Every part of such a piece, and every image of a part, fits
@@ -34,10 +40,116 @@ bool pieceOf(std::string_view text, std::uint64_t& piece)
     return Frame::rowsOf(piece) <= Frame::maxRows;
 }
 
+// The tables are the search's while it runs: another thread writes them to a file only while
+// no search runs, or asks the running search to write them at its next poll and waits.
+class TableAccess {
+public:
+    static TableAccess& instance()
+    {
+        static TableAccess access;
+        return access;
+    }
+
+    // The search thread, as it begins and ends touching the tables.
+    void enter()
+    {
+        std::lock_guard lock(mutex);
+        searching = true;
+    }
+    void leave()
+    {
+        std::lock_guard lock(mutex);
+        searching = false;
+        changed.notify_all();
+    }
+    bool saveAsked() const { return asked.load(std::memory_order_relaxed); }
+    void serveSave()
+    {
+        std::lock_guard lock(mutex);
+        if (!asked)
+            return;
+        answer = writeTables(requested);
+        asked = false;
+        changed.notify_all();
+    }
+
+    // Any other thread.
+    std::string save(const QString& fileName)
+    {
+        std::unique_lock lock(mutex);
+        if (!searching)
+            return writeTables(fileName);
+        requested = fileName;
+        asked = true;
+        changed.wait(lock, [this] { return !asked || !searching; });
+        if (!asked)
+            return answer;
+        asked = false;
+        return writeTables(fileName);
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool searching = false;
+    std::atomic<bool> asked {false};
+    QString requested;
+    std::string answer;
+
+    static std::string writeTables(const QString& fileName);
+};
+
+template <typename Frame>
+bool holdsCanonicalPiece(std::uint64_t key)
+{
+    return Frame::rowsOf(key) <= Frame::maxRows && Frame::canonical(key) == key;
 }
 
 template <typename Frame>
-CramGrundySearch<Frame>::CramGrundySearch() : levels(maxDepth) {}
+GrundyTableSection sectionOf()
+{
+    return {Frame::columnCount, &CramGrundySearch<Frame>::frameTable(), &holdsCanonicalPiece<Frame>};
+}
+
+std::vector<GrundyTableSection> frameSections()
+{
+    std::vector<GrundyTableSection> sections;
+    BitBoardFrames::forEachUntil([&](auto frame) {
+        sections.push_back(sectionOf<decltype(frame)>());
+        return false;
+    });
+    return sections;
+}
+
+std::string TableAccess::writeTables(const QString& fileName) { return writeGrundyTableFile(fileName, frameSections()); }
+
+// The search thread holds the tables from the start of a solve to its end.
+class SearchingTables {
+public:
+    SearchingTables() { TableAccess::instance().enter(); }
+    ~SearchingTables() { TableAccess::instance().leave(); }
+    SearchingTables(const SearchingTables&) = delete;
+    SearchingTables& operator=(const SearchingTables&) = delete;
+};
+
+}
+
+template <typename Frame>
+CramGrundySearch<Frame>::CramGrundySearch() : table(frameTable()), levels(maxDepth) {}
+
+template <typename Frame>
+GrundyTable& CramGrundySearch<Frame>::frameTable()
+{
+    static GrundyTable frameTable;
+    return frameTable;
+}
+
+template <typename Frame>
+bool& CramGrundySearch<Frame>::tableLoaded()
+{
+    static bool loaded = false;
+    return loaded;
+}
 
 template <typename Frame>
 CramGrundySearch<Frame>& CramGrundySearch<Frame>::threadSearch()
@@ -65,6 +177,7 @@ void CramGrundySearch<Frame>::resetOfThread()
     CramGrundySearch& search = threadSearch();
     search.run = noValue;
     search.table.clear(0);
+    tableLoaded() = false;
     search.expanded = 0;
 }
 
@@ -74,7 +187,10 @@ void CramGrundySearch<Frame>::startRun(unsigned number)
     if (number == run)
         return;
     run = number;
-    table.clear(GrundyNode::tableBytes());
+    if (tableLoaded())
+        tableLoaded() = false;
+    else
+        table.clear(GrundyNode::tableBytes());
     storedCells = GrundyNode::storedCells;
     expanded = 0;
     importStoredNimbers();
@@ -97,7 +213,7 @@ void CramGrundySearch<Frame>::importStoredNimbers()
         text.clear();
         Frame::appendText(piece, text);
         if (text == key && base->entries.byteOf(entry) < GrundyTable::exactFlag)
-            table.setExact(piece, base->entries.byteOf(entry));
+            table.setExact(piece, base->entries.byteOf(entry), importedWork);
     });
 }
 
@@ -119,6 +235,7 @@ BitBoardStatus CramGrundySearch<Frame>::solve(unsigned run, const std::vector<st
 template <typename Frame>
 BitBoardStatus CramGrundySearch<Frame>::solvePieces(const std::vector<std::uint64_t>& pieces, unsigned char& nimber)
 {
+    const SearchingTables searching;
     stopped = false;
     depth = 0;
     lastPoll = std::chrono::steady_clock::now();
@@ -160,16 +277,22 @@ void CramGrundySearch<Frame>::poll()
         return;
     lastPoll = now;
     publishIterations();
+    TableAccess& access = TableAccess::instance();
+    if (access.saveAsked())
+        access.serveSave();
+    // A pause leaves the tables to the saves.
+    access.leave();
     if (ComputationControl::instance().waitIfPausedAndCheckStop())
         stopped = true;
+    access.enter();
 }
 
 // Only small components go to the database unless every one is asked for: the table holds
 // what the search needs, and the database's entries cost many times the table's.
 template <typename Frame>
-void CramGrundySearch<Frame>::decide(std::uint64_t piece, unsigned nimber)
+void CramGrundySearch<Frame>::decide(std::uint64_t piece, unsigned nimber, std::uint64_t work)
 {
-    table.setExact(piece, nimber);
+    table.setExact(piece, nimber, work);
     if (storedCells > 0 && CellMask::countOf(piece) > storedCells)
         return;
     thread_local std::string text;
@@ -364,6 +487,7 @@ unsigned CramGrundySearch<Frame>::exactNimber(std::uint64_t piece)
     const int state = table.find(piece);
     if (state != GrundyTable::noState && (state & GrundyTable::exactFlag))
         return state & ~GrundyTable::exactFlag;
+    const std::uint64_t expandedBefore = expanded;
     Level* level = nextLevel();
     if (!level)
         return 0;
@@ -375,18 +499,18 @@ unsigned CramGrundySearch<Frame>::exactNimber(std::uint64_t piece)
     --depth;
     if (stopped)
         return 0;
-    decide(piece, value);
+    decide(piece, value, expanded - expandedBefore);
     return value;
 }
 
 // The small values of options met tell what the nimber is not: kept for the next
 // question on the piece.
 template <typename Frame>
-void CramGrundySearch<Frame>::rememberOptionValues(std::uint64_t piece, std::uint64_t values)
+void CramGrundySearch<Frame>::rememberOptionValues(std::uint64_t piece, std::uint64_t values, std::uint64_t work)
 {
     const unsigned refuted = static_cast<unsigned>(values & ((1u << GrundyTable::refutableValues) - 1));
     if (refuted != 0)
-        table.setRefuted(piece, refuted);
+        table.setRefuted(piece, refuted, work);
 }
 
 // An option of the value refutes it at once; otherwise every smaller value must be the
@@ -401,6 +525,7 @@ bool CramGrundySearch<Frame>::nimberIs(std::uint64_t piece, unsigned value)
         if (value < GrundyTable::refutableValues && (state >> value & 1) != 0)
             return false;
     }
+    const std::uint64_t expandedBefore = expanded;
     Level* level = nextLevel();
     if (!level)
         return false;
@@ -414,7 +539,7 @@ bool CramGrundySearch<Frame>::nimberIs(std::uint64_t piece, unsigned value)
         --depth;
         if (value < 64)
             level->knownValues |= std::uint64_t {1} << value;
-        rememberOptionValues(piece, level->knownValues);
+        rememberOptionValues(piece, level->knownValues, expanded - expandedBefore);
         return false;
     }
     unsigned smaller = 0;
@@ -423,7 +548,7 @@ bool CramGrundySearch<Frame>::nimberIs(std::uint64_t piece, unsigned value)
     --depth;
     if (stopped)
         return false;
-    decide(piece, smaller);
+    decide(piece, smaller, expanded - expandedBefore);
     return smaller == value;
 }
 
@@ -462,4 +587,17 @@ void resetBitBoardSearches()
         CramGrundySearch<decltype(frame)>::resetOfThread();
         return false;
     });
+}
+
+std::string saveBitBoardTables(const QString& fileName) { return TableAccess::instance().save(fileName); }
+
+std::string loadBitBoardTables(const QString& fileName, std::string& notice)
+{
+    for (const GrundyTableSection& section : frameSections())
+        section.table->clear(GrundyNode::tableBytes());
+    BitBoardFrames::forEachUntil([](auto frame) {
+        CramGrundySearch<decltype(frame)>::keepTableForNextRun();
+        return false;
+    });
+    return loadGrundyTableFile(fileName, frameSections(), notice);
 }

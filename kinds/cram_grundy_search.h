@@ -4,6 +4,8 @@
 #include "games/boards/bit_piece.h"
 #include "kinds/grundy_table.h"
 
+#include <QString>
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -19,18 +21,25 @@
 // which an option of that value refutes at once. So an option is finished only as far as
 // the value sought needs. Exact nimbers and refutations stay in the search's own table of
 // bounded size; the exact nimbers of small components, or of all when asked, also go to the
-// Nimber database under their normal-form texts. Stop, pause and the iteration count of the
-// statistics are served while it runs.
+// Nimber database under their normal-form texts. Stop, pause, the iteration count of the
+// statistics and the saves of the tables are served while it runs. One computation runs at a
+// time in a process: the tables are the process's, so that they outlast the thread of the run
+// for the saves at its end.
 enum class BitBoardStatus { Solved, NotApplicable, Stopped };
 
 // Frame is one of the BitFrame instances: the frame of the pieces the search works on.
 template <typename Frame>
 class CramGrundySearch {
 public:
-    // The search of this thread; its table lasts as long as the computation numbered run.
+    // The search of this thread; its table lasts as long as the computation numbered run, or
+    // into the next computation when it was loaded before it.
     static CramGrundySearch& ofThread(unsigned run);
     // Forgets the thread's run and empties its table, as a fresh thread has them.
     static void resetOfThread();
+    // The table of the frame, to be saved or loaded while no search uses it.
+    static GrundyTable& frameTable();
+    // The next computation starts from the table as it is.
+    static void keepTableForNextRun() { tableLoaded() = true; }
 
     // The nimber of a Cram position given by its normal components, when they all fit the
     // frame; otherwise NotApplicable, and the thread's search in this frame is left as it was.
@@ -64,7 +73,7 @@ private:
         std::uint64_t knownValues = 0;
     };
 
-    GrundyTable table;
+    GrundyTable& table;
     std::vector<Level> levels;
     unsigned run = ~0u;
     int storedCells = 0;
@@ -78,6 +87,7 @@ private:
 
     CramGrundySearch();
     static CramGrundySearch& threadSearch();
+    static bool& tableLoaded();
     void startRun(unsigned number);
     BitBoardStatus solvePieces(const std::vector<std::uint64_t>& pieces, unsigned char& nimber);
     void importStoredNimbers();
@@ -86,14 +96,14 @@ private:
     bool hasOptionOfValue(Level& level, unsigned value);
     // The options decided in their order until one has the value.
     bool searchOptionOfValue(Level& level, unsigned value);
-    void rememberOptionValues(std::uint64_t piece, std::uint64_t values);
+    void rememberOptionValues(std::uint64_t piece, std::uint64_t values, std::uint64_t work);
     Level* nextLevel();
     bool expand(std::uint64_t piece, Level& level, unsigned sought);
     static std::uint64_t refutedValues(int state);
     void addOption(std::uint64_t piece, std::uint64_t domino, Level& level, int& partsUsed);
     bool knownValue(const Level& level, Option& option) const;
     bool valueIs(Level& level, Option& option, unsigned value);
-    void decide(std::uint64_t piece, unsigned nimber);
+    void decide(std::uint64_t piece, unsigned nimber, std::uint64_t work);
     void poll();
     void publishIterations();
 };
@@ -117,5 +127,12 @@ void cramComponentsOf(const std::string& position, std::vector<std::string>& com
 BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsigned char& nimber);
 // Resets the searches of every frame of the calling thread.
 void resetBitBoardSearches();
+
+// The tables of every frame in a file, so that a stopped run resumes with them. A save asked
+// while a search runs is written by the search at its next poll, the caller waiting; the
+// answer is why the file was not written, empty when it was. A load fills the tables for the
+// next computation, at the size its settings give, and answers an error text or nothing.
+std::string saveBitBoardTables(const QString& fileName);
+std::string loadBitBoardTables(const QString& fileName, std::string& notice);
 
 #endif

@@ -38,6 +38,8 @@ public:
     static int storedCells;
     // Counts the computations started, so that a search's table serves one computation only.
     static std::atomic<unsigned> computation;
+    // The key of the bit-board search's tables among the files of a batch run.
+    static constexpr const char* tableKey = "GrundyTable";
 
     std::string position;
     // Mex: the nimber once known. Sum and Option: the nim-sum of the components known.

@@ -11,10 +11,13 @@ constexpr std::size_t initialSlots = std::size_t {1} << 16;
 // At its limit a store looks this far along the probe sequence for the cheapest entry.
 constexpr int replacementProbes = 8;
 
-// What an entry would cost to compute again, in the order of its cells, then exact before refuted.
+// What an entry would cost to compute again: in the order of its work class, its cells, then
+// exact before refuted.
 int costOf(std::uint64_t word)
 {
-    return CellMask::countOf(word & GrundyTable::keyMask) * 2 + ((word >> GrundyTable::keyBits & GrundyTable::exactFlag) != 0);
+    const unsigned stored = static_cast<unsigned>(word >> GrundyTable::keyBits);
+    return static_cast<int>((stored & GrundyTable::workMask) << 2) + CellMask::countOf(word & GrundyTable::keyMask) * 2
+        + ((stored & GrundyTable::exactFlag) != 0);
 }
 
 }
@@ -27,21 +30,49 @@ GrundyTable::GrundyTable()
 void GrundyTable::clear(std::size_t limitBytes)
 {
     std::vector<std::uint64_t>().swap(words);
+    largeNimbers.clear();
     count = 0;
     maxSlots = std::max(initialSlots, limitBytes / slotBytes);
     resize(initialSlots);
 }
 
+void GrundyTable::reserve(std::size_t entries)
+{
+    std::size_t slots = words.size();
+    while (slots < maxSlots && entries * 4 > slots * 3)
+        slots = slots * 8 > maxSlots ? maxSlots : slots * 2;
+    if (slots != words.size())
+        resize(slots);
+}
+
+void GrundyTable::setExactOfClass(std::uint64_t key, unsigned nimber, unsigned workBits)
+{
+    if (nimber >= largeNimber)
+        largeNimbers[key] = static_cast<unsigned char>(nimber);
+    set(key, exactFlag | workBits | (nimber < largeNimber ? nimber : largeNimber));
+}
+
+void GrundyTable::restore(std::uint64_t key, int state, unsigned workClass)
+{
+    const unsigned workBits = (workClass << workShift) & workMask;
+    if (state & exactFlag)
+        setExactOfClass(key, static_cast<unsigned>(state) & ~exactFlag, workBits);
+    else
+        set(key, (static_cast<unsigned>(state) & payloadMask) | workBits);
+}
+
+// An entry learnt again keeps the larger of its two work classes.
 void GrundyTable::set(std::uint64_t key, unsigned state)
 {
-    const std::uint64_t word = key | (static_cast<std::uint64_t>(state) << keyBits);
     std::size_t slot = slotOf(key);
     while (words[slot] != 0 && (words[slot] & keyMask) != key)
         slot = next(slot);
     if (words[slot] != 0) {
-        words[slot] = word;
+        const unsigned work = std::max(state & workMask, static_cast<unsigned>(words[slot] >> keyBits) & workMask);
+        words[slot] = key | static_cast<std::uint64_t>((state & ~workMask) | work) << keyBits;
         return;
     }
+    const std::uint64_t word = key | (static_cast<std::uint64_t>(state) << keyBits);
     if ((count + 1) * 4 > words.size() * 3) {
         if (words.size() >= maxSlots && !makeRoomFor(word))
             return;
@@ -55,8 +86,7 @@ void GrundyTable::set(std::uint64_t key, unsigned state)
     words[slot] = word;
 }
 
-// Erases the cheapest entry of the first slots from the new entry's home, when it costs no
-// more than the new entry; false when there is none.
+// Erases the cheapest entry of the first slots from the new entry's home; false when there is none.
 bool GrundyTable::makeRoomFor(std::uint64_t word)
 {
     std::size_t slot = slotOf(word & keyMask);

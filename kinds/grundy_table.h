@@ -3,58 +3,90 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 // What the bit-board search knows of its pieces: a nonzero key of at most 56 bits to one
-// byte, either the exact nimber (with exactFlag) or the values below 7 that the nimber is
-// shown not to be, one bit each. One 64-bit word a slot, the byte above the key, so that
-// a lookup reads one word; open addressing with linear probing. Nimbers below 128 only: a
-// piece of 56 cells has at most 97 moves.
+// byte, either the exact nimber (with exactFlag) or the values below 5 that the nimber is
+// shown not to be, one bit each, beside the class of the work the entry cost. One 64-bit
+// word a slot, the byte above the key, so that a lookup reads one word; open addressing
+// with linear probing. Nimbers from 31 up, which Cram pieces of this size hardly reach,
+// are held in a small map beside the slots.
 //
 // The table doubles from a small start when three quarters full; from an eighth of its limit
 // it grows to the limit at once, so that the old table held beside the new one while it grows
-// costs at most an eighth more. The limit need not be a power of two. There a
-// new entry takes the place of the cheapest entry of the first slots from its home, when that
-// one costs no more than the new one; otherwise the new entry is dropped. What an entry costs
-// to compute again grows with the cells of its piece, which its key holds one bit each, and
-// an exact nimber costs more than a refutation of the same piece. A lost entry costs work,
-// never a wrong result. An erased entry's followers move back, so that no probe sequence is
-// cut.
+// costs at most an eighth more. The limit need not be a power of two. There a new entry takes
+// the place of the cheapest entry of the first slots from its home: the one of least work,
+// then of fewest cells, a refutation before an exact nimber. The new entry always goes in,
+// since what was just learnt is the likeliest to be asked again soon. A lost entry costs
+// work, never a wrong result. An erased entry's followers move back, so that no probe
+// sequence is cut.
 class GrundyTable {
 public:
     static constexpr int keyBits = 56;
     static constexpr std::uint64_t keyMask = (std::uint64_t {1} << keyBits) - 1;
     static constexpr unsigned exactFlag = 0x80;
-    static constexpr unsigned refutableValues = 7;
+    static constexpr unsigned refutableValues = 5;
+    // The bits of the stored byte that hold the work class.
+    static constexpr unsigned workMask = 0x60;
+    static constexpr int workShift = 5;
     static constexpr int noState = -1;
     static constexpr std::size_t slotBytes = sizeof(std::uint64_t);
 
     GrundyTable();
 
-    // The byte of key, or noState.
+    // The state of key, exactFlag | nimber or the refuted values, or noState.
     int find(std::uint64_t key) const
     {
         for (std::size_t slot = slotOf(key);; slot = next(slot)) {
             const std::uint64_t word = words[slot];
             if ((word & keyMask) == key)
-                return static_cast<int>(word >> keyBits);
+                return stateOf(key, static_cast<unsigned>(word >> keyBits));
             if (word == 0)
                 return noState;
         }
     }
     void prefetch(std::uint64_t key) const { __builtin_prefetch(&words[slotOf(key)]); }
 
-    void setExact(std::uint64_t key, unsigned nimber) { set(key, nimber | exactFlag); }
-    void setRefuted(std::uint64_t key, unsigned values) { set(key, values); }
+    // work: the pieces expanded to learn it, which weighs the entry against others at the limit.
+    void setExact(std::uint64_t key, unsigned nimber, std::uint64_t work) { setExactOfClass(key, nimber, workClass(work)); }
+    void setRefuted(std::uint64_t key, unsigned values, std::uint64_t work)
+    {
+        set(key, (values & payloadMask) | workClass(work));
+    }
+
+    // Calls visit(key, state, work class) for every entry, the state as find gives it.
+    template <typename Visit>
+    void forEachEntry(Visit visit) const
+    {
+        for (const std::uint64_t word : words) {
+            if (word == 0)
+                continue;
+            const std::uint64_t key = word & keyMask;
+            const unsigned stored = static_cast<unsigned>(word >> keyBits);
+            visit(key, stateOf(key, stored), (stored & workMask) >> workShift);
+        }
+    }
+    // Stores an entry as forEachEntry gave it.
+    void restore(std::uint64_t key, int state, unsigned workClass);
+    static constexpr unsigned workClasses = 4;
 
     // Empties the table; it then grows up to limitBytes (at least its starting size).
     void clear(std::size_t limitBytes);
+    // Grows the table at once, within its limit, to the size its growth would reach for that
+    // many entries. A file lists the entries in the order of their slots: read into a smaller
+    // table, they would pile up on its first slots.
+    void reserve(std::size_t entries);
 
     std::size_t size() const { return count; }
     std::size_t bytes() const { return words.size() * slotBytes; }
 
 private:
+    static constexpr unsigned payloadMask = 0x1F;
+    static constexpr unsigned largeNimber = payloadMask;
+
     std::vector<std::uint64_t> words;
+    std::unordered_map<std::uint64_t, unsigned char> largeNimbers;
     std::size_t maxSlots = 0;
     std::size_t count = 0;
 
@@ -63,7 +95,21 @@ private:
     {
         return static_cast<std::size_t>((static_cast<unsigned __int128>(key * 0x9E3779B97F4A7C15ULL) * words.size()) >> 64);
     }
+    int stateOf(std::uint64_t key, unsigned stored) const
+    {
+        if ((stored & (exactFlag | payloadMask)) == (exactFlag | largeNimber))
+            return static_cast<int>(exactFlag | largeNimbers.at(key));
+        return static_cast<int>(stored & (exactFlag | payloadMask));
+    }
     std::size_t next(std::size_t slot) const { return slot + 1 == words.size() ? 0 : slot + 1; }
+    // Four classes: under 2, 8, 32 pieces expanded, and more; finer classes keep fewer of
+    // the entries asked again soon.
+    static unsigned workClass(std::uint64_t work)
+    {
+        const int length = 64 - __builtin_clzll(work | 1);
+        return static_cast<unsigned>(length / 2 < 3 ? length / 2 : 3) << workShift;
+    }
+    void setExactOfClass(std::uint64_t key, unsigned nimber, unsigned workBits);
     void set(std::uint64_t key, unsigned state);
     bool makeRoomFor(std::uint64_t word);
     void erase(std::size_t slot);

@@ -12,7 +12,9 @@
 #include "kinds/check_priority.h"
 #include "kinds/child_walk.h"
 #include "kinds/padded_number.h"
+#include "kinds/score_offers.h"
 #include "kinds/score_table.h"
+#include "kinds/score_table_file.h"
 #include "vocabulary/compression_setting.h"
 #include "vocabulary/outcome.h"
 
@@ -29,9 +31,14 @@ int ScoreNode::scoreBase = -1;
 int ScoreNode::scoreAuxBase = -1;
 int ScoreNode::scoreWBase = -1;
 int ScoreNode::scoreTableMegabytes = 0;
+int ScoreNode::scoreGuess = -1;
+bool ScoreNode::lossesInTable = false;
+std::string ScoreNode::rootPosition;
 bool ScoreNode::usePackedForm = true;
 int ScoreNode::startCoins = 0;
 int ScoreNode::startBoxes = 0;
+std::uint64_t ScoreNode::droppedOffers = 0;
+bool ScoreNode::keepLoadedTable = false;
 
 namespace {
 
@@ -60,10 +67,27 @@ void ScoreNode::resetRunState()
 {
     startCoins = 0;
     startBoxes = 0;
+    rootPosition.clear();
     usePackedForm = true;
     for (DotsAndBoxes& game : keptDots)
         game = DotsAndBoxes();
     table().resize(0);
+    keepLoadedTable = false;
+}
+
+std::string ScoreNode::loadTable(const QString& fileName, std::string& notice)
+{
+    if (scoreTableMegabytes <= 0)
+        return "the win table is off: set scoreTableMB to its size";
+    if (!keepLoadedTable)
+        table().resize(scoreTableMegabytes);
+    keepLoadedTable = true;
+    return loadScoreTableFile(fileName, table(), notice);
+}
+
+std::string ScoreNode::saveTable(const QString& fileName)
+{
+    return writeScoreTableFile(fileName, table());
 }
 
 ScoreTable& ScoreNode::table()
@@ -179,7 +203,7 @@ bool ScoreNode::tryImmediateResult()
     return result != Outcome::Unknown;
 }
 
-// The root's score is found: how well the table of win bounds served the search.
+// The root is decided: how well the table of win bounds served the search.
 void ScoreNode::reportTable()
 {
     if (!table().isOn())
@@ -201,11 +225,17 @@ void ScoreNode::storeRange(const std::string& key, const ScoreRange& range, bool
     registry().storeStringValue(key, range.text(), scoreWBase, check, false);
 }
 
+bool ScoreNode::boundsGoToTable() const
+{
+    // The root's bounds stay in the databases: they are its result. No line leads back to
+    // the start position, so only the root has its position.
+    return !isCheck && table().isOn() && getPart() != FindScore && position != rootPosition;
+}
+
 void ScoreNode::storeWinBound(int coins)
 {
     const std::string key = keyOf(position);
-    // The root's bounds stay in the databases: they are its score.
-    if (!isCheck && !lossOnly && table().isOn() && getPart() != FindScore) {
+    if (!lossOnly && boundsGoToTable()) {
         table().raiseMinimum(key, contract, coins);
         return;
     }
@@ -270,6 +300,8 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
     int handed = 0;
     int childContract = 0;
     bool failed = false;
+    thread_local ScoreOffers handedSiblings;
+    handedSiblings.clear();
     // The normal form only hands over more coins: a child that hands over more than the
     // player can spare is won by the opponent, and dropped, already.
     const auto admit = [&](std::string& text) {
@@ -284,6 +316,7 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
             failed = true;
             return ChildVerdict::Decides;
         }
+        handedSiblings.noteHanded(text, handed);
         if (childContract == 0)
             return ChildVerdict::Skip;
         return verdictOf(immediateResultOf(static_cast<DotsAndBoxes&>(childGame), text, childContract, isCheck));
@@ -305,16 +338,29 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
         children.clear();
         return true;
     }
+    dropDominatedOffers(children, handedSiblings, margin);
     sortChildren(children, true);
     return false;
+}
+
+void ScoreNode::dropDominatedOffers(std::vector<BaseNode>& children, const ScoreOffers& handedSiblings, int margin)
+{
+    const auto dominated = [&](const BaseNode& child) {
+        const auto& node = static_cast<const ScoreNode&>(*child.concrete());
+        return handedSiblings.isDominated(node.position, margin + 1 - node.contract);
+    };
+    const auto end = std::remove_if(children.begin(), children.end(), dominated);
+    droppedOffers += static_cast<std::uint64_t>(children.end() - end);
+    children.erase(end, children.end());
 }
 
 // The packed children of a node, judged as computeChildren judges the text ones: those
 // that hand over more than the player can spare are dropped, a losing one decides.
 class ScoreNode::PackedJudge : public PackedChildVisitor {
 public:
-    PackedJudge(std::vector<BaseNode>& children, int margin, bool check)
-        : children(children), margin(margin), check(check), normal(normalBuffer()), text(textBuffer())
+    PackedJudge(std::vector<BaseNode>& children, int margin, bool check, ScoreOffers& handedSiblings)
+        : children(children), margin(margin), check(check), handedSiblings(handedSiblings), normal(normalBuffer()),
+          text(textBuffer())
     {
     }
 
@@ -337,9 +383,14 @@ public:
             tooBig = true;
             return true;
         }
-        if (childContract == 0)
+        // A child that hands over a pair outright may prune an offer of it, even when the
+        // opponent then wins at once.
+        if (childContract == 0 && !ScoreOffers::mayPrune(handed))
             return false;
         normal.write(text);
+        handedSiblings.noteHanded(text, handed);
+        if (childContract == 0)
+            return false;
         const ChildVerdict verdict = verdictOf(rangedResult(normal.scoreRange(), text, childContract, check));
         if (verdict == ChildVerdict::Decides) {
             decided = true;
@@ -354,6 +405,7 @@ private:
     std::vector<BaseNode>& children;
     const int margin;
     const bool check;
+    ScoreOffers& handedSiblings;
     // The thread's: a walk runs per node, and the text keeps its room from one to the next.
     PackedDots& normal;
     std::string& text;
@@ -390,7 +442,9 @@ bool ScoreNode::computePackedChildren(std::vector<BaseNode>& children, bool& dec
     if (!packed.read(position))
         return false;
     const int coins = packed.coinCount();
-    PackedJudge walk(children, coins - contract, isCheck);
+    thread_local ScoreOffers handedSiblings;
+    handedSiblings.clear();
+    PackedJudge walk(children, coins - contract, isCheck, handedSiblings);
     if (!packed.visitChildren(walk) || walk.overflow) {
         children.clear();
         return false;
@@ -406,6 +460,7 @@ bool ScoreNode::computePackedChildren(std::vector<BaseNode>& children, bool& dec
         children.clear();
         return true;
     }
+    dropDominatedOffers(children, handedSiblings, coins - contract);
     sortChildren(children, true);
     return true;
 }
@@ -414,6 +469,12 @@ void ScoreNode::computeResultFromChildren(const std::vector<BaseNode>&)
 {
     result = Outcome::Loss;
     const std::string key = keyOf(position);
+    if (lossesInTable && boundsGoToTable()) {
+        DotsAndBoxes& game = reusedDots(Slot::Probe);
+        game.setFromString(position);
+        table().lowerMaximum(key, contract - 1, game.coinCount());
+        return;
+    }
     bool known = false;
     ScoreRange range = knownRange(key, isCheck, known);
     range.lowerMaximum(contract - 1);
@@ -439,20 +500,47 @@ bool ScoreNode::updateWithChild(const BaseNode& child)
 
 bool ScoreNode::resultIsComplete()
 {
-    if (getPart() != FindScore)
+    if (getPart() != FindScore) {
+        // The root of a contract run is done.
+        if (table().isOn() && result != Outcome::Unknown && position == rootPosition)
+            reportTable();
         return true;
-    // Only the root searches for a score.
-    if (result != Outcome::Win) {
+    }
+    // Only the root searches for a score, by contracts tested one at a time.
+    if (boundsMeet()) {
         reportTable();
         return true;
     }
-    if (contract >= maxContract) {
+    const int next = result == Outcome::Win ? contract + 1 : contract - 1;
+    if (next > maxContract) {
         reportError("Too big contract in ScoreNode::resultIsComplete", true);
         return true;
     }
-    ++contract;
+    contract = static_cast<unsigned char>(next);
     result = Outcome::Unknown;
     return false;
+}
+
+bool ScoreNode::boundsMeet()
+{
+    if (result == Outcome::Win)
+        reached = contract;
+    else
+        missed = contract;
+    if (missed != reached + 1)
+        return false;
+    // The score is one below the contract that is missed.
+    contract = missed;
+    result = Outcome::Loss;
+    return true;
+}
+
+int ScoreNode::firstContract(int coins)
+{
+    // Coins are won in pairs around the middle: a guess of half of them is most often
+    // the score or next to it, and then two contracts decide.
+    const int guess = scoreGuess < 0 ? coins / 2 : scoreGuess - startCoins;
+    return std::clamp(guess, 0, coins);
 }
 
 void ScoreNode::computeMoveOrdering()
@@ -496,6 +584,13 @@ Interface ScoreNode::getInterface()
     interface.addInteger(0, 65536, 0, 4, 3);
     interface.setToolTip("Keeps the search's win bounds in a table of this size instead of ScoreWBase; 0 for none.");
     interface.linkInt(scoreTableMegabytes, "scoreTableMB");
+    interface.addCheckBox("Losses in table", false, 4, 0);
+    interface.setToolTip("Keeps the search's loss bounds in the win table too: memory stops at the table.");
+    interface.linkBool(lossesInTable, "scoreTableLosses");
+    interface.addLabel("Score guess:", 2, 0);
+    interface.addInteger(-1, 250, -1, 2, 1);
+    interface.setToolTip("The first player's score that a score search tests first; -1 for half the boxes.");
+    interface.linkInt(scoreGuess, "scoreGuess");
     interface.addCheckBox("Activate check", false, 2, 2);
     interface.linkBool(isCheck, "isCheck");
     interface.addLabel("Random cycles:", 2, 3);
@@ -512,13 +607,20 @@ void ScoreNode::initStartPosition()
 {
     position = startPosition().text;
     startCoins = takePrefix(position);
+    rootPosition = position;
     DotsAndBoxes game;
     game.setFromString(position);
     startBoxes = game.coinCount() + startCoins;
-    const int wanted = computeOutcome ? startContractPart - startCoins : 0;
+    const int wanted = computeOutcome ? startContractPart - startCoins : firstContract(game.coinCount());
     contract = static_cast<unsigned char>(wanted < 0 ? 0 : wanted);
+    reached = 0;
+    missed = 0;
+    droppedOffers = 0;
     result = Outcome::Unknown;
-    table().resize(scoreTableMegabytes);
+    if (keepLoadedTable)
+        keepLoadedTable = false;
+    else
+        table().resize(scoreTableMegabytes);
 }
 
 std::string ScoreNode::startFault()

@@ -4,9 +4,13 @@
 #include "engine/kind_node.h"
 #include "kinds/score_range.h"
 
+#include <QString>
+
+#include <cstdint>
 #include <string>
 
 class DotsAndBoxes;
+class ScoreOffers;
 class ScoreTable;
 
 // Dots-and-Boxes by score: a node is a position with a contract c, a Win when the player
@@ -21,6 +25,10 @@ public:
     std::string position;
     unsigned char contract = 0;
     signed char result;
+    // The root of a score search: the largest contract proved reached, and the smallest
+    // proved missed (0 while none is).
+    unsigned char reached = 0;
+    unsigned char missed = 0;
 
     static bool computeOutcome;
     static int startContractPart;
@@ -33,6 +41,14 @@ public:
     static int scoreWBase;
     // Megabytes of the table of the search's win bounds; 0 keeps them in ScoreWBase.
     static int scoreTableMegabytes;
+    // With the table on, the search's loss bounds go to the table too, so that memory
+    // stops at the table; the databases then hold the root's bounds only.
+    static bool lossesInTable;
+    // The first player's score that a score search tests first, then steps from towards
+    // the score; below 0, half the coins of the board.
+    static int scoreGuess;
+    // Children of the run dropped as offers never better than a sibling.
+    static std::uint64_t droppedOffers;
     // Children made on the packed form where it serves; off, on the text path alone, so
     // that tests can hold one path against the other.
     static bool usePackedForm;
@@ -94,14 +110,34 @@ public:
     static int firstPlayerScore(int boardScore) { return boardScore + startCoins; }
     // The table of the win bounds that only guide the search, of the computing thread.
     static ScoreTable& table();
+    // The key of the win table's file among the databases of the Score kind.
+    static constexpr const char* tableKey = "ScoreTable";
+    // Adds a saved win table to the table of the size scoreTableMB sets, which the next
+    // computation then keeps instead of starting empty; the answer is an error text.
+    static std::string loadTable(const QString& fileName, std::string& notice);
+    // Writes the win table; the answer is why it was not written, empty when it was.
+    static std::string saveTable(const QString& fileName);
 
 private:
+    // A loaded table that the next computation keeps.
+    static bool keepLoadedTable;
+    // The start position without its prefix, whose bounds stay in the databases.
+    static std::string rootPosition;
+    // The contract that a score search of a board of that many coins tests first.
+    static int firstContract(int coins);
+    // Takes the root's result at its contract into its bounds; true once they meet.
+    bool boundsMeet();
+    // Drops the children that only offer coins that a sibling hands over outright; margin
+    // is the coins the player to move can spare.
+    static void dropDominatedOffers(std::vector<BaseNode>& children, const ScoreOffers& handedSiblings, int margin);
     class PackedJudge;
 
     // The immediate result of the couple of a built game and this contract.
     signed char immediateResult(const DotsAndBoxes& game, bool check) const;
     static signed char immediateResultOf(const DotsAndBoxes& game, const std::string& position, int contract,
                                          bool check);
+    // Whether this node's bounds go to the table rather than the databases.
+    bool boundsGoToTable() const;
     // The same from the position's score range.
     static signed char rangedResult(int range, const std::string& position, int contract, bool check);
     // The children made on the packed form of the position, without a text but for the keys;

@@ -1,11 +1,10 @@
 #include "kinds/score_table.h"
 
-#include <functional>
+#include <algorithm>
 
 namespace {
 
-// The check of a key: FNV-1a, independent of the hash that places it; never 0, which
-// marks an empty entry.
+// The check of a key: FNV-1a; never 0, which marks an empty entry.
 std::uint64_t checkOf(std::string_view key)
 {
     std::uint64_t hash = 14695981039346656037ull;
@@ -14,6 +13,17 @@ std::uint64_t checkOf(std::string_view key)
         hash *= 1099511628211ull;
     }
     return hash | 1;
+}
+
+// The place of a check: its bits mixed (the finaliser of SplitMix64), since the low bits
+// of FNV-1a alone spread short keys badly.
+std::uint64_t placeOf(std::uint64_t check)
+{
+    check ^= check >> 30;
+    check *= 0xbf58476d1ce4e5b9ull;
+    check ^= check >> 27;
+    check *= 0x94d049bb133111ebull;
+    return check ^ (check >> 31);
 }
 
 }
@@ -46,7 +56,12 @@ void ScoreTable::clear()
 ScoreTable::Bucket& ScoreTable::bucketOf(std::string_view key, std::uint64_t& check)
 {
     check = checkOf(key);
-    return buckets[std::hash<std::string_view>()(key) & (buckets.size() - 1)];
+    return bucketOfCheck(check);
+}
+
+ScoreTable::Bucket& ScoreTable::bucketOfCheck(std::uint64_t check)
+{
+    return buckets[placeOf(check) & (buckets.size() - 1)];
 }
 
 bool ScoreTable::find(std::string_view key, ScoreRange& range)
@@ -73,19 +88,43 @@ ScoreTable::Entry& ScoreTable::placeFor(Bucket& bucket, int coins)
     return bucket.deep;
 }
 
+ScoreTable::Entry& ScoreTable::entryFor(Bucket& bucket, std::uint64_t check, int coins)
+{
+    if (bucket.deep.check == check)
+        return bucket.deep;
+    if (bucket.recent.check == check)
+        return bucket.recent;
+    Entry& entry = placeFor(bucket, coins);
+    entry.check = check;
+    entry.minimum = 0;
+    entry.maximum = static_cast<unsigned char>(coins);
+    entry.coins = static_cast<unsigned char>(coins);
+    return entry;
+}
+
 void ScoreTable::raiseMinimum(std::string_view key, int minimum, int coins)
 {
     ++counts.stores;
-    std::uint64_t check = 0;
-    Bucket& bucket = bucketOf(key, check);
-    Entry* entry = bucket.deep.check == check ? &bucket.deep : bucket.recent.check == check ? &bucket.recent : nullptr;
-    if (entry == nullptr) {
-        entry = &placeFor(bucket, coins);
-        entry->check = check;
-        entry->minimum = 0;
-        entry->maximum = static_cast<unsigned char>(coins);
-        entry->coins = static_cast<unsigned char>(coins);
-    }
-    if (minimum > entry->minimum)
-        entry->minimum = static_cast<unsigned char>(minimum);
+    const std::uint64_t check = checkOf(key);
+    Entry& entry = entryFor(bucketOfCheck(check), check, coins);
+    if (minimum > entry.minimum)
+        entry.minimum = static_cast<unsigned char>(minimum);
+}
+
+void ScoreTable::lowerMaximum(std::string_view key, int maximum, int coins)
+{
+    ++counts.stores;
+    const std::uint64_t check = checkOf(key);
+    Entry& entry = entryFor(bucketOfCheck(check), check, coins);
+    if (maximum < entry.maximum)
+        entry.maximum = static_cast<unsigned char>(std::max(maximum, 0));
+}
+
+void ScoreTable::restore(const Entry& entry)
+{
+    if (!isOn() || entry.check == 0)
+        return;
+    Entry& held = entryFor(bucketOfCheck(entry.check), entry.check, entry.coins);
+    held.minimum = std::max(held.minimum, entry.minimum);
+    held.maximum = std::min(held.maximum, entry.maximum);
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 // Every step here follows its text counterpart in dots_moves.cpp, dots_simplifications.cpp,
@@ -302,6 +303,7 @@ bool PackedDots::appendTable(int rows, int columns, bool canonical)
 
 void PackedDots::dropLastTable()
 {
+    assert(count > 0);
     --count;
     used = tables[count].offset;
 }
@@ -527,7 +529,11 @@ public:
             firstColumn |= std::uint64_t{1} << (row * columns);
             lastColumn |= std::uint64_t{1} << (row * columns + columns - 1);
         }
+        all = remaining;
     }
+
+    // The cells other than "G".
+    std::uint64_t cells() const { return all; }
 
     // The next part, the one of the first cell left; 0 when none is left.
     std::uint64_t next()
@@ -549,6 +555,7 @@ public:
 
 private:
     const int columns;
+    std::uint64_t all = 0;
     std::uint64_t remaining = 0;
     std::uint64_t firstColumn = 0;
     std::uint64_t lastColumn = 0;
@@ -576,13 +583,19 @@ bool PackedDots::appendSmallParts(int index, PackedDots& normal) const
             left = std::min(left, std::countr_zero(rowCells));
             right = std::max(right, 63 - std::countl_zero(rowCells));
         }
-        int target = 0;
-        for (int row = top; row <= bottom; ++row)
-            for (int column = left; column <= right; ++column) {
-                const int cell = row * columns + column;
-                part[target++] = cellsOfPart >> cell & 1 ? source[cell] : 'G';
-            }
-        if (!normal.appendCanonical(part.data(), bottom - top + 1, right - left + 1) || !normal.simplifyLast())
+        const int height = bottom - top + 1;
+        const int width = right - left + 1;
+        // Mostly a cut leaves its table whole and as wide: the part is the table itself.
+        const bool whole = height == table.rows && width == columns && cellsOfPart == masks.cells();
+        if (!whole) {
+            int target = 0;
+            for (int row = top; row <= bottom; ++row)
+                for (int column = left; column <= right; ++column) {
+                    const int cell = row * columns + column;
+                    part[target++] = cellsOfPart >> cell & 1 ? source[cell] : 'G';
+                }
+        }
+        if (!normal.appendCanonical(whole ? source : part.data(), height, width) || !normal.simplifyLast())
             return false;
     }
     return true;

@@ -94,4 +94,8 @@ private:
     bool visitCuts(int index, PackedChildVisitor& visitor, int& cuts, bool& stop);
 };
 
+// A node's position is read into one and each child is normalised into another: a few
+// hundred bytes, copied once per node.
+static_assert(sizeof(PackedDots) <= 800);
+
 #endif

@@ -116,6 +116,7 @@ TEST(Batch, RejectsWhatTheModulesDoNotAccept)
         {cram(2, 3, {"--load", "WinLossBase=/nonexistent/file.spr"}), "cannot load /nonexistent/file.spr"},
         {{"--game", "Cram"}, "--game and --kind are required"},
         {cram(2, 3, {"--save", "DfpnTable=x.spr"}), "DfpnTable is the table of the DF-PN traversal"},
+        {cram(2, 3, {"--load", "GrundyTable=x.spr"}), "GrundyTable is the table of the Grundy kind"},
         {cram(2, 3, {"--set", "refreshTime=2"}), "refreshTime only paces the window's refresh"},
         {cram(2, 3, {"--set", "traceWithGraphics=false"}), "traceWithGraphics only changes the window's views"},
         {cram(2, 3, {"--set", "useCompression=false"}), "useCompression is for Dots-and-Boxes only"},

@@ -1,6 +1,7 @@
 #include "bases/base_registry.h"
 #include "computation_harness.h"
 #include "kinds/score_node.h"
+#include "kinds/score_table.h"
 
 #include <gtest/gtest.h>
 
@@ -291,4 +292,85 @@ TEST(DotsScore, AgreesWithTheLineSearchWithAWinTable)
         EXPECT_EQ(compute("Dots and Boxes", "Score", "Alpha-beta", settings).result,
                   contract <= line.score(0) ? "outcome=Win" : "outcome=Loss");
     }
+}
+
+// A score search may test its first contract anywhere: from below, at, above the score or
+// beyond the board it steps to the same score, and a guess at the score is cheaper than
+// raising the contract from nothing.
+TEST(DotsScore, EveryGuessStepsToTheScore)
+{
+    for (const auto& [rows, columns, played] : {std::tuple{2, 2, 2}, std::tuple{2, 3, 3}}) {
+        LineBoard line(rows, columns);
+        for (const Board& board : boards(line, played)) {
+            const std::string position = line.table(board.drawn);
+            const int score = line.score(board.drawn);
+            const int open = line.openBoxes(board.drawn);
+            for (const int guess : {-1, 0, 1, score - 1, score, score + 1, open, open + 5})
+                EXPECT_EQ(computed(position, {{"scoreGuess", std::to_string(guess)}}), scoreText(score))
+                    << board.name << " " << position << " guess " << guess;
+        }
+    }
+    LineBoard line(3, 3);
+    const std::string position = line.table(0);
+    const int score = line.score(0);
+    purgeAllBases();
+    const ComputationResult fromNothing = compute("Dots and Boxes", "Score", "Alpha-beta",
+                                                  given(position, {{"scoreGuess", "0"}}));
+    purgeAllBases();
+    const ComputationResult atTheScore = compute("Dots and Boxes", "Score", "Alpha-beta",
+                                                 given(position, {{"scoreGuess", std::to_string(score)}}));
+    EXPECT_EQ(fromNothing.result, scoreText(score));
+    EXPECT_EQ(atTheScore.result, scoreText(score));
+    EXPECT_LT(atTheScore.iterations, fromNothing.iterations);
+}
+
+// Offers of coins dropped beside siblings that hand them over outright leave every score
+// as the plain rules give it, and they are met on these boards.
+TEST(DotsScore, DroppedOffersKeepTheScore)
+{
+    std::uint64_t dropped = 0;
+    for (const auto& [rows, columns, played] : {std::tuple{2, 3, 4}, std::tuple{3, 3, 0}}) {
+        LineBoard line(rows, columns);
+        for (const Board& board : boards(line, played)) {
+            EXPECT_EQ(computed(line.table(board.drawn)), scoreText(line.score(board.drawn)))
+                << board.name << " " << line.table(board.drawn);
+            dropped += ScoreNode::droppedOffers;
+        }
+    }
+    EXPECT_GT(dropped, 0u);
+}
+
+// With the loss bounds in the table too, the databases keep the root's bounds alone, and
+// every score and contract is still the plain rules' one.
+TEST(DotsScore, AgreesWithTheLineSearchWithTheLossesInTheTable)
+{
+    const Settings table = {{"scoreTableMB", "1"}, {"scoreTableLosses", "true"}};
+    BaseRegistry& registry = BaseRegistry::instance();
+    const auto rootBoundsAlone = [&registry] {
+        return registry.baseSize(ScoreNode::scoreBase) <= 1 && registry.baseSize(ScoreNode::scoreWBase) <= 1;
+    };
+    for (const auto& [rows, columns, played] : {std::tuple{2, 2, 3}, std::tuple{2, 3, 6}}) {
+        LineBoard line(rows, columns);
+        for (const Board& board : boards(line, played)) {
+            const std::string position = line.table(board.drawn);
+            const int score = line.score(board.drawn);
+            EXPECT_EQ(computed(position, table), scoreText(score)) << board.name << " " << position;
+            EXPECT_TRUE(rootBoundsAlone()) << position;
+            for (int contract = 1; contract <= line.openBoxes(board.drawn); ++contract) {
+                purgeAllBases();
+                Settings settings = table;
+                settings.insert(settings.end(), {{"isAmerican", "false"},
+                                                 {"GivenPosition", position},
+                                                 {"startContractPart", std::to_string(contract)}});
+                EXPECT_EQ(compute("Dots and Boxes", "Score", "Alpha-beta", settings).result,
+                          contract <= score ? "outcome=Win" : "outcome=Loss")
+                    << position << " contract " << contract;
+                EXPECT_TRUE(rootBoundsAlone()) << position << " contract " << contract;
+            }
+        }
+    }
+    LineBoard line(2, 3);
+    EXPECT_EQ(computed(line.table(0), table), scoreText(line.score(0)));
+    EXPECT_GT(ScoreNode::table().figures().stores, 0u);
+    EXPECT_EQ(registry.baseSize(ScoreNode::scoreBase), 1) << "the score's loss bound";
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <random>
@@ -275,6 +276,57 @@ TEST_F(GrundyComputation, CheckRunsReproveTheStoredNimbers)
     DiagnosticCapture capture2;
     grundy(board, true, {{"isCheck", "true"}});
     EXPECT_NE(capture2.text().find("Inconsistent: 00*00F 0"), std::string::npos);
+}
+
+// The tables saved while the search runs and once it is stopped let the next run go on from
+// where it was: the same nimber, and the work done before the stop is not done again.
+TEST_F(GrundyComputation, ARunResumedFromItsSavedTablesGivesTheSameNimberWithLessWork)
+{
+    const CramBoard board {5, 7, 0};
+    const Settings settings = {{"grundyTableMB", "64"}};
+    const std::string full = grundy(board, true, settings);
+    const int fullIterations = NodeStore::instance().iterations;
+    purgeAllBases();
+
+    ComputationThread thread;
+    ComputationSetup setup(thread.minimalRecursion);
+    const int kind = setup.findKind("Grundy");
+    const int game = setup.findGame("Cram");
+    const int traversal = setup.findTraversal("Alpha-beta");
+    for (const auto& [key, value] : cramSettings(board, settings))
+        ASSERT_EQ(setup.setParameter(key, value, kind, game, traversal), "") << key;
+    setup.commit(kind, game, traversal);
+    ComputationControl& control = ComputationControl::instance();
+    control.resetControl();
+    thread.running = true;
+    thread.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    QTemporaryDir folder;
+    const QString during = folder.filePath("during.spr");
+    ASSERT_EQ(saveBitBoardTables(during), "");
+    // A paused search does not hold the save up.
+    control.pauseMutex.lock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const QString paused = folder.filePath("paused.spr");
+    EXPECT_EQ(saveBitBoardTables(paused), "");
+    control.pauseMutex.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    control.setStopRequested(true);
+    ASSERT_TRUE(thread.wait(5000));
+    control.resetControl();
+    const int stoppedIterations = NodeStore::instance().iterations;
+    ASSERT_LT(stoppedIterations, fullIterations);
+    const QString after = folder.filePath("after.spr");
+    ASSERT_EQ(saveBitBoardTables(after), "");
+    EXPECT_GT(QFileInfo(during).size(), 1000);
+    EXPECT_GE(QFileInfo(paused).size(), QFileInfo(during).size());
+    EXPECT_GE(QFileInfo(after).size(), QFileInfo(paused).size());
+
+    resetBitBoardSearches();
+    std::string notice;
+    ASSERT_EQ(loadBitBoardTables(after, notice), "");
+    EXPECT_EQ(grundy(board, true, settings), full);
+    EXPECT_LT(NodeStore::instance().iterations, fullIterations - stoppedIterations / 2);
 }
 
 TEST_F(GrundyComputation, ALongRunStopsAtOnceAndKeepsWhatItDecided)

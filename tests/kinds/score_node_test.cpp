@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class ScoreNodeTest : public testing::Test {
@@ -221,4 +226,56 @@ TEST_F(ScoreNodeTest, CheckComputationsReportTheStoredValuesThatContradictTheRep
                 << where << "\n" << output;
         }
     }
+}
+
+// A child that offers a pair of coins is never better than its sibling that hands the
+// same pair over outright: it is dropped. Without that sibling the offer stays.
+TEST_F(ScoreNodeTest, OffersBesideTheSameCoinsHandedOverAreDropped)
+{
+    struct Case {
+        const char* position;
+        int contract;
+        const char* offer;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"ALA*FBLBLCLB*F", 3, "ALA*FBLB*FBLC*F", true},
+        {"A*FALA*FBLB*F", 2, "A*FALA*FBLC*F", true},
+        {"A*FALBLB*GGLGGBLCGGF", 3, "A*FALBLB*FBLC*F", true},
+        {"ALA*FBLCLB*F", 2, "ALA*FBLC*F", false},
+    };
+    for (const Case& c : cases) {
+        ScoreNode::droppedOffers = 0;
+        ScoreNode node = couple(c.position, c.contract);
+        std::vector<BaseNode> children;
+        ASSERT_FALSE(node.computeChildren(children)) << c.position;
+        const bool kept = std::any_of(children.begin(), children.end(), [&](const BaseNode& child) {
+            return static_cast<const ScoreNode*>(child.concrete())->position == c.offer;
+        });
+        EXPECT_EQ(kept, !c.dropped) << c.position;
+        EXPECT_EQ(ScoreNode::droppedOffers, c.dropped ? 1u : 0u) << c.position;
+    }
+}
+
+// A saved win table resumes a search: the next computation keeps the loaded table instead of
+// starting from an empty one, and needs fewer iterations for the same score.
+TEST_F(ScoreNodeTest, ALoadedWinTableIsKeptByTheNextComputation)
+{
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath("table.tab");
+    const Settings board = {{"computeOutcome", "false"}, {"BoxRows", "2"}, {"BoxColumns", "3"}, {"scoreTableMB", "1"}};
+    const ComputationResult first = compute("Dots and Boxes", "Score", "Alpha-beta", board);
+    ASSERT_EQ(first.result, "score= 2");
+    ASSERT_EQ(ScoreNode::saveTable(fileName), "");
+    purgeAllBases();
+    EXPECT_EQ(compute("Dots and Boxes", "Score", "Alpha-beta", board).iterations, first.iterations)
+        << "without a load the table starts empty";
+    purgeAllBases();
+    std::string notice;
+    ASSERT_EQ(ScoreNode::loadTable(fileName, notice), "");
+    const ComputationResult resumed = compute("Dots and Boxes", "Score", "Alpha-beta", board);
+    EXPECT_EQ(resumed.result, "score= 2");
+    EXPECT_LT(resumed.iterations, first.iterations);
+    ScoreNode::scoreTableMegabytes = 0;
+    EXPECT_NE(ScoreNode::loadTable(fileName, notice), "") << "no table to load into";
 }
