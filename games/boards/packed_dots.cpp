@@ -267,6 +267,18 @@ TableImage bestImage(const char* cells, int rows, int columns)
     return best;
 }
 
+// A row is its own image upside down: of a row, only its mirror image can come first.
+bool readsBackwardFirst(const char* cells, int length)
+{
+    for (int k = 0; k < length / 2; ++k) {
+        const auto forward = static_cast<unsigned char>(cells[k]);
+        const auto backward = static_cast<unsigned char>(cells[length - 1 - k]);
+        if (forward != backward)
+            return backward < forward;
+    }
+    return false;
+}
+
 bool isTableLetter(char cell)
 {
     return cell == 'A' || cell == 'B' || cell == 'C' || cell == 'L' || cell == 'G';
@@ -481,6 +493,16 @@ void PackedDots::fillMoveOrdering(MoveOrdering& ordering) const
 
 bool PackedDots::appendCanonical(const char* source, int rows, int columns)
 {
+    if (rows == 1) {
+        if (!appendTable(1, columns, true))
+            return false;
+        char* target = cellsOf(count - 1);
+        if (readsBackwardFirst(source, columns))
+            std::reverse_copy(source, source + columns, target);
+        else
+            std::memcpy(target, source, columns);
+        return true;
+    }
     const TableImage image = bestImage(source, rows, columns);
     if (!appendTable(image.rows, image.columns, true))
         return false;
