@@ -364,10 +364,21 @@ void PackedDots::write(std::string& text) const
     }
 }
 
+// Eight cells at a time: every letter is below 0x80, so adding 0x3F or 0x3C to each byte
+// carries into its high bit alone, and only "A", "B" and "C" reach 0x80 with the first and
+// not with the second.
 int PackedDots::coinCount() const
 {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highBits = 0x80 * ones;
     int coins = 0;
-    for (int k = 0; k < used; ++k)
+    int k = 0;
+    for (; k + 8 <= used; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, cells.data() + k, sizeof word);
+        coins += std::popcount((word + 0x3F * ones) & ~(word + 0x3C * ones) & highBits);
+    }
+    for (; k < used; ++k)
         coins += isCoin(cells[k]);
     return coins;
 }
