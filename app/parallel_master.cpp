@@ -32,6 +32,7 @@ ParallelMaster::ParallelMaster(WorkerChannel& channel, JobFrontier& frontier, Ba
       hooks(std::move(hooks)), workers(channel.workerCount()), queue(outcomeQuestion ? std::vector<int>() : frontier.jobs()),
       done(frontier.positionCount(), false)
 {
+    jobClock.start();
 }
 
 ParallelMaster::Outcome ParallelMaster::run()
@@ -52,6 +53,7 @@ ParallelMaster::Outcome ParallelMaster::run()
         for (int idle = 0; idle < channel.workerCount(); ++idle)
             if (workers[idle].started)
                 assignJob(idle);
+        splitForIdleWorkers();
         int worker = 0;
         ParallelMessage message;
         while (outcome.failure.empty() && !outcome.stopped && channel.receive(worker, message, pollMs))
@@ -160,12 +162,36 @@ bool ParallelMaster::takeJobDone(int worker, const std::string& payload)
         // when it stays the most proving). When workers wait for want of jobs, it is
         // split into its children instead. Stopped by the worker itself, it is still to
         // be done.
-        if (!state.budgeted)
+        if (!state.searchJob)
             requeued.push_back(job);
-        else if (idleWorkers() == 0 || !expandJob(job))
+        // The worker that has just answered is idle too, but takes its next job at once.
+        else if (idleWorkers() <= 1 || !expandJob(job))
             frontier.setLeafNumbers(job, pn, dn);
     }
     return true;
+}
+
+// Workers that wait for want of jobs while a job runs long: that job is cut short at once,
+// to be split into its children.
+void ParallelMaster::splitForIdleWorkers()
+{
+    if (!outcomeQuestion || provingLosses || idleWorkers() == 0)
+        return;
+    int longest = -1;
+    for (std::size_t i = 0; i < workers.size(); ++i) {
+        const Worker& worker = workers[i];
+        if (!worker.alive || worker.job < 0 || !worker.searchJob || worker.cancelSent
+            || jobClock.elapsed() - worker.startedAt < hooks.firstBudgetMs)
+            continue;
+        if (longest < 0 || worker.startedAt < workers[longest].startedAt)
+            longest = static_cast<int>(i);
+    }
+    if (longest < 0)
+        return;
+    MessageWriter writer;
+    writer.number(static_cast<std::uint64_t>(workers[longest].job));
+    channel.send(longest, {ParallelMessage::Cancel, std::move(writer.payload)});
+    workers[longest].cancelSent = true;
 }
 
 int ParallelMaster::idleWorkers() const
@@ -173,8 +199,7 @@ int ParallelMaster::idleWorkers() const
     int idle = 0;
     for (const Worker& worker : workers)
         idle += worker.alive && worker.started && worker.job < 0 ? 1 : 0;
-    // The worker that has just answered is idle too, but takes its next job at once.
-    return idle - 1;
+    return idle;
 }
 
 bool ParallelMaster::expandJob(int job)
@@ -191,7 +216,7 @@ bool ParallelMaster::expandJob(int job)
 // twice the time, so that what its new starts cost stays a small part of its work.
 std::int64_t ParallelMaster::jobBudgetMs(int job)
 {
-    if (!outcomeQuestion || provingLosses)
+    if (!outcomeQuestion || provingLosses || !hooks.resumableJobs)
         return 0;
     budgets.resize(frontier.positionCount(), 0);
     budgets[job] = budgets[job] == 0 ? hooks.firstBudgetMs : std::min(2 * budgets[job], maxBudgetMs);
@@ -220,7 +245,8 @@ void ParallelMaster::assignJob(int worker)
         writer.text(block);
     state.nextBlock = blocks.size();
     state.job = job;
-    state.budgeted = budget > 0;
+    state.searchJob = outcomeQuestion && !provingLosses;
+    state.startedAt = jobClock.elapsed();
     state.cancelSent = false;
     frontier.setPending(job, true);
     channel.send(worker, {ParallelMessage::Job, std::move(writer.payload)});

@@ -4,6 +4,8 @@
 #include "app/job_frontier.h"
 #include "app/parallel_channel.h"
 
+#include <QElapsedTimer>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +31,10 @@ public:
         bool showProgress = false;
         // The time a position's first job has, for a question of outcome, in milliseconds.
         std::int64_t firstBudgetMs = defaultFirstBudgetMs;
+        // The search of the workers keeps what a job cut short found, in its table, and says
+        // how far it came (DF-PN): jobs then have budgets. Other searches would start again
+        // from nothing: their jobs run to the end, unless workers wait for want of jobs.
+        bool resumableJobs = false;
     };
 
     static constexpr std::int64_t defaultFirstBudgetMs = 1000;
@@ -58,8 +64,9 @@ private:
         bool alive = true;
         int job = -1;
         bool cancelSent = false;
-        // The job is cut short by its budget: a job of the master's proof-number search.
-        bool budgeted = false;
+        // A job of the master's proof-number search: cut short, it is split or goes on later.
+        bool searchJob = false;
+        qint64 startedAt = 0;
         std::int64_t runningIterations = 0;
         // The first forwarded block this worker has not received.
         std::size_t nextBlock = 0;
@@ -84,6 +91,7 @@ private:
     int lossDepth = 0;
     // The budget a position's last job had, in milliseconds.
     std::vector<std::int64_t> budgets;
+    QElapsedTimer jobClock;
     std::vector<Block> blocks;
     std::size_t firstKeptBlock = 0;
     Outcome outcome;
@@ -93,6 +101,7 @@ private:
     bool expandJob(int job);
     std::int64_t jobBudgetMs(int job);
     int idleWorkers() const;
+    void splitForIdleWorkers();
     void assignJob(int worker);
     int takeNextJob();
     bool isWanted(int job) const;

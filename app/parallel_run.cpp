@@ -133,6 +133,7 @@ ParallelMaster::Outcome ParallelRun::distribute(ComputationSetup& setup, int kin
         return {};
     JobFrontier frontier(startPosition(), jobsPerWorker * static_cast<std::size_t>(channel->workerCount()),
                          maxFrontierDepth);
+    hooks.resumableJobs = traversal == DepthFirstPnTraversal;
     if (const char* budget = std::getenv(ParallelMaster::budgetVariable); budget && std::atoll(budget) > 0)
         hooks.firstBudgetMs = std::atoll(budget);
     NodeKindMerger merger;

@@ -90,7 +90,9 @@ int ComputationControl::pollControl()
 
 bool ComputationControl::waitIfPausedAndCheckStop()
 {
+    ++waitingAtPause;
     QMutexLocker pause(&pauseMutex);
+    --waitingAtPause;
     QMutexLocker lock(&controlMutex);
     return stopRequested;
 }

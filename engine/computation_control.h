@@ -3,6 +3,8 @@
 
 #include <QMutex>
 
+#include <atomic>
+
 // The only channel through which the interface thread steers a running
 // computation: stop, pause, zapping to another child, and a chosen node.
 //
@@ -31,6 +33,9 @@ public:
     int depthUnlocked() const { return branchDepth; }
     int pollControl();
     bool waitIfPausedAndCheckStop();
+    // The workers that wait at their pause point. Read while holding pauseMutex, a positive
+    // count means a worker is held there: it leaves the count only once it holds the mutex.
+    int workersAtPause() const { return waitingAtPause.load(); }
 
 private:
     ComputationControl() = default;
@@ -40,6 +45,7 @@ private:
     bool zapBackward = false;
     bool stopRequested = false;
     int requestedNode = -1;
+    std::atomic<int> waitingAtPause = 0;
 };
 
 #endif

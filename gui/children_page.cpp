@@ -57,6 +57,7 @@ void showInfo(QTableWidgetItem* item, const std::vector<std::string>& info)
 {
     item->setText(info.empty() ? QString() : QString::fromStdString(info[0]));
     item->setForeground(infoColor(info));
+    item->setData(Qt::UserRole, QVariant());
 }
 
 // Each distinct normalised child of the position once, in the order of their lines.
@@ -133,16 +134,38 @@ QTableWidget* ChildrenPage::buildTable(int rows)
     return table;
 }
 
+QString ChildrenPage::startText()
+{
+    const StartPosition& start = startPosition();
+    const BaseGame game = start.isString ? BaseGame(start.text) : BaseGame(start.line);
+    return QString::fromStdString(game.toString());
+}
+
 void ChildrenPage::initChildrenTab()
 {
     positionHistory.clear();
     childPositionsTable->setRowCount(0);
     emit moduleParametersNeeded();
-    const StartPosition& start = startPosition();
-    const BaseGame game = start.isString ? BaseGame(start.text) : BaseGame(start.line);
-    positionEdit->setText(QString::fromStdString(game.toString()));
+    positionEdit->setText(startText());
     printChildren();
 }
+
+void ChildrenPage::keepRunResult(const QString& result)
+{
+    runResult = result;
+    runStart = result.isEmpty() ? QString() : startText();
+    runKind = chosenKind;
+}
+
+// The value cell marks the word, so that a copy never takes it for a value.
+void ChildrenPage::showNotComputed(QTableWidgetItem* item)
+{
+    item->setText(notComputedText);
+    item->setForeground(colorFromName("gray"));
+    item->setData(Qt::UserRole, true);
+}
+
+bool ChildrenPage::isNotComputed(const QTableWidgetItem* item) { return item->data(Qt::UserRole).toBool(); }
 
 QString ChildrenPage::childText(int row, bool withValue) const
 {
@@ -150,7 +173,7 @@ QString ChildrenPage::childText(int row, bool withValue) const
     const QTableWidgetItem* value = childPositionsTable->item(row, valueColumn);
     if (!text || text->text().isEmpty())
         return {};
-    if (!withValue || !value || value->text().isEmpty())
+    if (!withValue || !value || value->text().isEmpty() || isNotComputed(value))
         return text->text();
     return text->text() + QStringLiteral(" : ") + value->text();
 }
@@ -175,6 +198,7 @@ void ChildrenPage::showCopyMenu(const QPoint& at)
 
 void ChildrenPage::clearPositions()
 {
+    keepRunResult(QString());
     positionHistory.clear();
     childPositionsTable->setRowCount(0);
     positionEdit->clear();
@@ -253,7 +277,10 @@ void ChildrenPage::showChild(int row, const std::string& text, bool drawings)
     textItem->setText(QString::fromStdString(text));
     textItem->setToolTip(textItem->text());
     textItem->setForeground(infoColor(info));
-    showInfo(childPositionsTable->item(row, valueColumn), info);
+    if (info.empty())
+        showNotComputed(childPositionsTable->item(row, valueColumn));
+    else
+        showInfo(childPositionsTable->item(row, valueColumn), info);
 }
 
 // A value is told from the side of the player who makes the move; the best moves secure
@@ -273,10 +300,10 @@ void ChildrenPage::showDotsValues(const std::string& parent)
         int boxes = 0;
         QTableWidgetItem* value = childPositionsTable->item(row, valueColumn);
         if (!ScoreNode::moverRange(parent, child, low, high, boxes)) {
-            value->setText(QString());
+            showNotComputed(value);
             continue;
         }
-        value->setText(QString::fromStdString(securedBoxesWords(low, high, boxes)));
+        showInfo(value, {securedBoxesWords(low, high, boxes)});
         known.push_back({row, low, high});
     }
     const auto better = [](const Known& a, const Known& b) { return a.low != b.low ? a.low < b.low : a.high < b.high; };
@@ -319,6 +346,12 @@ void ChildrenPage::parentPositionInfo()
         value->setText(ScoreNode::playerRange(text, low, high, boxes)
                            ? QString::fromStdString("the player to move " + securedBoxesWords(low, high, boxes))
                            : QString());
+    if (!value->text().isEmpty())
+        return;
+    if (!runResult.isEmpty() && runKind == chosenKind && QString::fromStdString(text) == runStart)
+        value->setText(runResult + QStringLiteral(", found by the last run"));
+    else
+        showNotComputed(value);
 }
 
 void ChildrenPage::showRefusedPosition(const std::string& fault)
@@ -330,6 +363,7 @@ void ChildrenPage::showRefusedPosition(const std::string& fault)
     QTableWidgetItem* value = parentPositionTable->item(0, valueColumn);
     value->setText(QString::fromStdString(fault));
     value->setForeground(colorFromName("red"));
+    value->setData(Qt::UserRole, QVariant());
     childPositionsTable->setRowCount(0);
 }
 

@@ -9,6 +9,7 @@
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 // The "Children" page: a parent position, typed or reached by a press on a child,
 // and each of its distinct normalised children with what the databases know of it,
@@ -22,6 +23,8 @@ public:
     static constexpr int valueColumn = 2;
     // The line that a child of a whole Dots-and-Boxes board draws.
     static constexpr int moveColumn = 3;
+    // The value cell of a position that no database holds.
+    static inline const QString notComputedText = QStringLiteral("not in the databases");
 
     explicit ChildrenPage(QWidget* parent = nullptr);
 
@@ -30,6 +33,11 @@ public:
     QTableWidget* parentTable() const { return parentPositionTable; }
     QTableWidget* childrenTable() const { return childPositionsTable; }
     QPushButton* backButton() const { return previousButton; }
+    // What the run that just ended found for its start position, which the parent row shows
+    // while the databases hold nothing of it: they keep losing positions and nimbers only,
+    // and a position decided by a rule of the game (a symmetry) is kept nowhere. An empty
+    // result forgets it.
+    void keepRunResult(const QString& result);
 
 signals:
     // Asks the window to commit its parameter panels and publish the start position,
@@ -53,8 +61,15 @@ private:
     QTableWidget* parentPositionTable;
     QTableWidget* childPositionsTable;
     QPushButton* previousButton;
+    QString runStart;
+    QString runResult;
+    int runKind = -1;
 
     QTableWidget* buildTable(int rows);
+    static QString startText();
+    // The value cell of a position without a value: says that it was not computed.
+    static void showNotComputed(QTableWidgetItem* item);
+    static bool isNotComputed(const QTableWidgetItem* item);
     QString childText(int row, bool withValue) const;
     void showCopyMenu(const QPoint& at);
     // Fills row with a child: its drawing, its text and what the databases know of it.

@@ -175,8 +175,9 @@ void WidgetChildren::fillTable(QTableWidget* table, const std::vector<NodeRow>& 
     int bestCount = 0;
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         QTableWidgetItem* unknownItem = fillRow(table, row, rows[row], drawings);
+        // A child solved early keeps the count of the children it never needed: it is no candidate.
         const int count = rows[row].unknownCount;
-        if (count > 0 && (!best || count < bestCount)) {
+        if (rows[row].unknown && count > 0 && (!best || count < bestCount)) {
             best = unknownItem;
             bestCount = count;
         }

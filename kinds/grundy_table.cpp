@@ -36,6 +36,15 @@ void GrundyTable::clear(std::size_t limitBytes)
     resize(initialSlots);
 }
 
+void GrundyTable::reserve(std::size_t entries)
+{
+    std::size_t slots = words.size();
+    while (slots < maxSlots && entries * 4 > slots * 3)
+        slots = slots * 8 > maxSlots ? maxSlots : slots * 2;
+    if (slots != words.size())
+        resize(slots);
+}
+
 void GrundyTable::setExactOfClass(std::uint64_t key, unsigned nimber, unsigned workBits)
 {
     if (nimber >= largeNimber)

@@ -73,6 +73,10 @@ public:
 
     // Empties the table; it then grows up to limitBytes (at least its starting size).
     void clear(std::size_t limitBytes);
+    // Grows the table at once, within its limit, to the size its growth would reach for that
+    // many entries. A file lists the entries in the order of their slots: read into a smaller
+    // table, they would pile up on its first slots.
+    void reserve(std::size_t entries);
 
     std::size_t size() const { return count; }
     std::size_t bytes() const { return words.size() * slotBytes; }

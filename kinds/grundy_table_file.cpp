@@ -71,6 +71,25 @@ bool parseEntry(std::string_view line, const std::vector<GrundyTableSection>& se
         && workClass < GrundyTable::workClasses;
 }
 
+
+// Sizes each table for the lines of its frame, then goes back to the start of the file.
+void reserveForEntries(std::FILE* file, const std::vector<GrundyTableSection>& sections, char*& buffer,
+                       std::size_t& capacity)
+{
+    std::vector<std::size_t> counts(sections.size(), 0);
+    for (ssize_t length; (length = getline(&buffer, &capacity, file)) >= 0;) {
+        std::string_view line(buffer, static_cast<std::size_t>(length));
+        int frame = 0;
+        if (!readNumber(line, frame, 10))
+            continue;
+        for (std::size_t at = 0; at < sections.size(); ++at)
+            counts[at] += sections[at].frame == frame;
+    }
+    for (std::size_t at = 0; at < sections.size(); ++at)
+        sections[at].table->reserve(counts[at]);
+    std::rewind(file);
+}
+
 }
 
 std::string writeGrundyTableFile(const QString& fileName, const std::vector<GrundyTableSection>& sections)
@@ -113,6 +132,7 @@ std::string loadGrundyTableFile(const QString& fileName, const std::vector<Grund
     char* buffer = nullptr;
     std::size_t capacity = 0;
     const std::unique_ptr<char*, void (*)(char**)> freeBuffer(&buffer, [](char** held) { std::free(*held); });
+    reserveForEntries(file.get(), sections, buffer, capacity);
     int lineNumber = 0;
     for (ssize_t length; (length = getline(&buffer, &capacity, file.get())) >= 0;) {
         std::string_view line(buffer, static_cast<std::size_t>(length));

@@ -132,8 +132,7 @@ void ChildrenPageTest::afterAWinLossComputationLosingChildrenAreRed()
     ShownPage shown(driver);
     shown.tab.initChildrenTab();
     // The databases keep losing positions only: a winning one is known when the game tells at once.
-    QVERIFY(cellText(shown.tab.parentTable(), 0, ChildrenPage::valueColumn) != QStringLiteral("Loss"));
-    QCOMPARE(foreground(shown.tab.parentTable(), 0, ChildrenPage::valueColumn), black);
+    QCOMPARE(cellText(shown.tab.parentTable(), 0, ChildrenPage::valueColumn), ChildrenPage::notComputedText);
 
     QTableWidget* children = shown.tab.childrenTable();
     const QStringList texts = column(children, ChildrenPage::textColumn);
@@ -141,10 +140,12 @@ void ChildrenPageTest::afterAWinLossComputationLosingChildrenAreRed()
     QCOMPARE(static_cast<std::size_t>(texts.size()), normalChildrenTexts("000*000E").size());
     int losing = 0;
     for (int row = 0; row < children->rowCount(); ++row) {
-        const bool loss = cellText(children, row, ChildrenPage::valueColumn) == QStringLiteral("Loss");
+        const QString value = cellText(children, row, ChildrenPage::valueColumn);
+        const bool loss = value == QStringLiteral("Loss");
         losing += loss;
         QCOMPARE(foreground(children, row, ChildrenPage::textColumn), loss ? red : black);
-        QCOMPARE(foreground(children, row, ChildrenPage::valueColumn), loss ? red : black);
+        if (value != ChildrenPage::notComputedText)
+            QCOMPARE(foreground(children, row, ChildrenPage::valueColumn), loss ? red : black);
     }
     // The first player wins by the middle domino, then answers by symmetry.
     QVERIFY(losing >= 1);
@@ -245,8 +246,10 @@ void ChildrenPageTest::dotsAndBoxesChildrenAreDrawnWithTheirScoreRanges()
         QVERIFY(drawing && drawing->isActive());
         QVERIFY(drawing->drawingHeight() > 0);
         QVERIFY(children->rowHeight(row) >= drawing->drawingHeight() + 5);
-        valued += !cellText(children, row, ChildrenPage::valueColumn).isEmpty();
-        QCOMPARE(foreground(children, row, ChildrenPage::valueColumn), black);
+        const bool notComputed = cellText(children, row, ChildrenPage::valueColumn) == ChildrenPage::notComputedText;
+        valued += !notComputed;
+        if (!notComputed)
+            QCOMPARE(foreground(children, row, ChildrenPage::valueColumn), black);
     }
     QVERIFY(valued > 0);
 }

@@ -72,7 +72,7 @@ int ComputationDriver::iterations() { return NodeStore::instance().statistics().
 
 std::vector<int> ComputationDriver::branch() { return NodeStore::instance().branch.ids(); }
 
-// The engine runs on for a few turns between the check and the pause: the condition
+// The engine runs on for a turn or so between the check and the pause: the condition
 // must still hold once it is held, else it runs again.
 bool ComputationDriver::runUntil(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -96,22 +96,12 @@ bool ComputationDriver::runTurns(int turns)
     return runUntil([target] { return iterations() >= target; });
 }
 
-// A turn of these small computations lasts far less than the quiet time asked here,
-// even under the thread sanitizer.
+// The worker counts itself at its pause point before it blocks there, and leaves the
+// count only once it holds the mutex that this driver holds: no quiet time to guess.
 void ComputationDriver::waitUntilHeld()
 {
-    constexpr int quietChecks = 4;
-    int quiet = 0;
-    int lastIterations = -1;
-    std::vector<int> lastBranch;
-    while (quiet < quietChecks && isRunning()) {
-        QThread::msleep(15);
-        const int nowIterations = iterations();
-        const std::vector<int> nowBranch = branch();
-        quiet = nowIterations == lastIterations && nowBranch == lastBranch ? quiet + 1 : 0;
-        lastIterations = nowIterations;
-        lastBranch = nowBranch;
-    }
+    while (paused && isRunning() && control().workersAtPause() == 0)
+        QThread::usleep(100);
 }
 
 bool ComputationDriver::finish(int timeoutMs)

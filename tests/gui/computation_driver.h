@@ -36,7 +36,7 @@ public:
     bool runUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
     // Lets the paused engine run until it has begun at least that many more turns.
     bool runTurns(int turns);
-    // Waits until the engine stands still: its turn count and branch stop changing.
+    // Waits until the paused engine is held at its pause point, or has ended.
     void waitUntilHeld();
 
     // Releases the engine and waits for the end of the computation; false on timeout.

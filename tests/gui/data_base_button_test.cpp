@@ -5,6 +5,7 @@
 #include "gui/save_base_dialog.h"
 #include "gui/vinx_settings.h"
 #include "kinds/rct_store.h"
+#include "window_test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -101,7 +101,7 @@ class DataBaseButtonTest : public QObject {
     QString path(const char* name) const { return folder.filePath(QLatin1String(name)); }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { useFreshTestSettings(); }
 
     void init()
     {

@@ -19,7 +19,7 @@ constexpr int refreshPeriodMs = 100;
 // slower: each row runs its computation a fixed number of times and steers each run at most
 // a fixed number of times while it runs, letting the engine play at least a fixed number of
 // turns between two actions. The engine runs free during an action, so a slow action on a
-// loaded machine lets a run end sooner, with fewer actions.
+// loaded machine lets a run end sooner, with fewer actions; the first one always comes.
 constexpr int runsPerRow = 2;
 constexpr int actionsPerRun = 40;
 constexpr int turnsBetweenActions = 20;
@@ -120,13 +120,17 @@ void SteeringStressTest::steeringNeverBlocksAndKeepsTheResult()
     for (int run = 0; run < runsPerRow; ++run) {
         driver.choose("Cram", "WinLoss", traversal.toStdString(),
                       {{"isClassicPosition", "false"}, {"GivenPosition", board.toStdString()}});
-        driver.start(false);
+        // Held before its first turn and released after the first action: a run started free
+        // can end before a starved interface thread acts, and go unsteered.
+        driver.start(true);
         views.trace->initialize(false);
         views.trace->branchTable()->setEnabled(true);
         refresh.start();
         for (int action = 0; action < actionsPerRun && driver.isRunning(); ++action) {
             ++whileRunning;
             steerOnce(views, driver, random);
+            if (action == 0)
+                driver.resume();
             waitForTurns(driver, turnsBetweenActions);
         }
         refresh.stop();

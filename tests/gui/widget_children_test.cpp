@@ -54,6 +54,18 @@ int rowOfId(QTableWidget* table, int id)
     return -1;
 }
 
+// A node of the branch whose child on the branch has been expanded, with another child
+// solved before all its own children were, or -1.
+int branchNodeWithEarlySolvedChild()
+{
+    const std::vector<int> branch = ComputationDriver::branch();
+    for (std::size_t level = 0; level + 2 < branch.size(); ++level)
+        for (int child : childrenOf(branch[level]))
+            if (nodeDataOf(child).known && nodeDataOf(child).unknownChildren > 0)
+                return branch[level];
+    return -1;
+}
+
 // A node of the branch with a child already solved, or -1.
 int branchNodeWithSolvedChild()
 {
@@ -77,6 +89,7 @@ private slots:
     void storeIdPressRequestsTheChild();
     void otherPressesWalkTheTree();
     void solvedChildrenAreGrayAndIgnorePresses();
+    void theMostPromisingChildIsNeverASolvedOne();
     void currentTableGrowsToItsDrawing();
 };
 
@@ -256,6 +269,24 @@ void WidgetChildrenTest::solvedChildrenAreGrayAndIgnorePresses()
         QCOMPARE(views.search->currentNodeId(), parent);
         QCOMPARE(ComputationControl::instance().takeRequestedNode(), -1);
     }
+}
+
+// A child decided by one of its children keeps the count of those it never needed, which
+// can be the smallest: the view scrolls to the unknown child with the fewest, never to it.
+void WidgetChildrenTest::theMostPromisingChildIsNeverASolvedOne()
+{
+    ShownViews views;
+    ComputationDriver driver;
+    startPaused(driver, views, "Alpha-beta", 2);
+    QVERIFY(driver.runUntil([] { return branchNodeWithEarlySolvedChild() >= 0; }));
+    const int parent = branchNodeWithEarlySolvedChild();
+    views.search->showNode(parent);
+    views.search->update_display();
+    QTableWidget* children = views.search->childrenView();
+    QVERIFY(children->currentItem());
+    const int current = cellText(children, children->currentRow(), WidgetChildren::storeIdColumn).toInt();
+    QVERIFY(!nodeDataOf(current).known);
+    QCOMPARE(nodeDataOf(current).unknownChildren, smallestUnknownCount(parent));
 }
 
 void WidgetChildrenTest::currentTableGrowsToItsDrawing()

@@ -28,7 +28,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -239,6 +242,9 @@ private slots:
 
     void whatTheUserSetIsKeptAndRestoreDefaultsPutsItBack()
     {
+        // Not the test location shared by every copy of this program that runs at the same time.
+        const QString shared = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QVERIFY2(!VinxSettings().fileName().startsWith(shared), qPrintable(VinxSettings().fileName()));
         {
             VinxWidget window;
             chooseCramBoard(window, 5, 6);
@@ -380,7 +386,7 @@ private slots:
                 if (!tabs->isTabEnabled(tab))
                     continue;
                 tabs->setCurrentIndex(tab);
-                QTest::qWait(20);
+                QApplication::processEvents();
                 for (DataBaseButton* button : window.databaseButtons())
                     if (button->isVisible())
                         QVERIFY2(fits(button->pushButton()), qPrintable(button->pushButton()->text()));
@@ -436,6 +442,31 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), child);
         page->copyChild(0, true);
         QCOMPARE(QGuiApplication::clipboard()->text(), child + " : " + value);
+    }
+
+    // The Parameters page scrolls down at 800x600, never sideways, whatever the game and the
+    // traversal shown: every panel is narrower than the page.
+    void theParametersPageNeverScrollsSidewaysAt800x600()
+    {
+        VinxWidget window;
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.mainTabWidget()->setCurrentIndex(VinxWidget::ParametersTab);
+        auto* scroll = qobject_cast<QScrollArea*>(window.mainTabWidget()->currentWidget());
+        QVERIFY(scroll);
+        for (int game = 0; game < window.gameChooser()->count(); ++game) {
+            window.gameChooser()->setCurrentIndex(game);
+            for (int traversal = 0; traversal < window.traversalChooser()->count(); ++traversal) {
+                window.traversalChooser()->setCurrentIndex(traversal);
+                QApplication::processEvents();
+                const QString where = window.gameChooser()->currentText() + " / " + window.traversalChooser()->currentText();
+                QVERIFY2(scroll->widget()->minimumSizeHint().width() <= scroll->viewport()->width(),
+                         qPrintable(QStringLiteral("%1: %2 wide in %3").arg(where).arg(scroll->widget()->minimumSizeHint().width())
+                                        .arg(scroll->viewport()->width())));
+                QVERIFY2(!scroll->horizontalScrollBar()->isVisible(), qPrintable(where));
+            }
+        }
     }
 
     // A paused Dots-and-Boxes run at 800x600: three children of the node stand in view

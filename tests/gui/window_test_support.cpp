@@ -7,8 +7,10 @@
 
 #include <QComboBox>
 #include <QSpinBox>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 QWidget* parameterView(VinxWidget& window, const char* linkName)
@@ -49,8 +51,13 @@ void purgeAllBases()
         registry.purgeBase(index);
 }
 
+// The test location of QStandardPaths is one per user: copies of a test program run side by
+// side (ctest -j in several checkouts, or many copies at once) would share their settings
+// file and open on each other's choices. Each process keeps its own, removed at its end.
 void useFreshTestSettings()
 {
     QStandardPaths::setTestModeEnabled(true);
+    static const QTemporaryDir folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
     VinxSettings().clear();
 }

@@ -14,8 +14,8 @@ void chooseCramBoard(VinxWidget& window, int rows, int columns);
 void chooseKind(VinxWidget& window, const QString& name);
 // Empties every database, so that each test starts from the same state.
 void purgeAllBases();
-// Keeps the window's settings in the test location, never the user's, and empties them,
-// so that each window opens as on a first start.
+// Keeps the window's settings in a folder of this process, never the user's nor another
+// test's, and empties them, so that each window opens as on a first start.
 void useFreshTestSettings();
 
 #endif

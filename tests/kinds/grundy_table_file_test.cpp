@@ -39,7 +39,8 @@ void writeText(const QString& fileName, const std::string& text)
 }
 
 // Every state (the nimbers from 31 up included) and every work class come back in the
-// table of their own frame, though the two frames share keys.
+// table of their own frame, though the two frames share keys. Enough entries that a load
+// into a table growing from its small start, in the file's order of slots, would take seconds.
 TEST(GrundyTableFile, KeepsEveryEntryInItsFrame)
 {
     GrundyTable narrow;
@@ -47,7 +48,7 @@ TEST(GrundyTableFile, KeepsEveryEntryInItsFrame)
     narrow.clear(std::size_t {1} << 24);
     wide.clear(std::size_t {1} << 24);
     std::mt19937_64 random(5);
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 300000; ++i) {
         const std::uint64_t key = (random() & GrundyTable::keyMask) | 1;
         const int state = i % 2 ? static_cast<int>(GrundyTable::exactFlag | (i % 100)) : 1 + i % 31;
         narrow.restore(key, state, static_cast<unsigned>(i) % GrundyTable::workClasses);
