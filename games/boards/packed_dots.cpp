@@ -32,12 +32,13 @@ struct Grid {
     char& at(int row, int column) const { return cells[row * columns + column]; }
     bool holds(int row, int column, char letter) const { return isOnTable(row, column) && at(row, column) == letter; }
 
+    // The strings beside a cell, its four neighbours read straight: the hottest test of
+    // the captures, the caterpillars and the ordering.
     int stringsOf(int row, int column) const
     {
-        int strings = 0;
-        for (int direction = 0; direction < 4; ++direction)
-            strings += holds(row + rowStep[direction], column + columnStep[direction], 'L');
-        return strings;
+        const char* const cell = cells + row * columns + column;
+        return (row > 0 && cell[-columns] == 'L') + (row + 1 < rows && cell[columns] == 'L')
+            + (column > 0 && cell[-1] == 'L') + (column + 1 < columns && cell[1] == 'L');
     }
 
     bool markCapturable(int row, int column) const
