@@ -551,13 +551,29 @@ bool PackedDots::simplifyLast()
 
 namespace {
 
+// Bit k set for each of eight cells k that is not "G": a byte of the word XOR "G" is zero
+// for "G" alone, its low seven bits plus 0x7F or its own high bit give the high bit of the
+// others, and the product gathers the high bits into the top byte.
+std::uint64_t heldCells(const char* cells)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    std::uint64_t word;
+    std::memcpy(&word, cells, sizeof word);
+    const std::uint64_t ground = word ^ ('G' * ones);
+    const std::uint64_t held = (((ground & 0x7F * ones) + 0x7F * ones) | ground) & 0x80 * ones;
+    return (held >> 7) * 0x0102040810204080ULL >> 56;
+}
+
 // The parts of a table of at most 64 cells as bit sets, a bit per cell in row-major order.
 class PartMasks {
 public:
     PartMasks(const char* cells, int rows, int columns) : columns(columns)
     {
         const int cellCount = rows * columns;
-        for (int k = 0; k < cellCount; ++k)
+        int k = 0;
+        for (; k + 8 <= cellCount; k += 8)
+            remaining |= heldCells(cells + k) << k;
+        for (; k < cellCount; ++k)
             remaining |= static_cast<std::uint64_t>(cells[k] != 'G') << k;
         for (int row = 0; row < rows; ++row) {
             firstColumn |= std::uint64_t{1} << (row * columns);
