@@ -132,12 +132,15 @@ ParallelMaster::Outcome ParallelRun::distribute(ComputationSetup& setup, int kin
     if (channel->workerCount() == 0)
         return {};
     // Without the numbers of a DF-PN search, the master knows nothing to order positions
-    // deeper than the start's children by: it leaves that to the workers' own search, and
-    // splits a job only when workers wait.
+    // deeper than the start's children by: it leaves that to the workers' own search. A job
+    // of a value (a nimber, a score) decides its position exactly, where the search of one
+    // process asks most positions a narrower question: the deeper the jobs, the more of them
+    // decide what no one asked (Cram 5x8 Grundy on 4 workers: 204 million iterations against
+    // 2.9 million in one process), so those jobs are the start's children too.
     const bool resumable = traversal == DepthFirstPnTraversal;
     const bool outcome = asksOutcome(setup, kind, game, traversal);
     JobFrontier frontier(startPosition(), jobsPerWorker * static_cast<std::size_t>(channel->workerCount()),
-                         outcome && !resumable ? 1 : maxFrontierDepth);
+                         outcome && resumable ? maxFrontierDepth : 1);
     hooks.resumableJobs = resumable;
     if (const char* budget = std::getenv(ParallelMaster::budgetVariable); budget && std::atoll(budget) > 0)
         hooks.firstBudgetMs = std::atoll(budget);
