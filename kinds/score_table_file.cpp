@@ -58,16 +58,23 @@ std::string writeScoreTableFile(const QString& fileName, const ScoreTable& table
     FileReplacement file(fileName.toStdString());
     if (!file.open())
         return file.failure();
+    // Written by blocks: a table of gigabytes would double the memory as one text.
+    constexpr std::size_t blockSize = std::size_t{1} << 20;
     std::string text = std::string(scoreTableHeader) + "\n";
-    text.reserve(text.size() + table.figures().capacity / 4 * 30);
+    text.reserve(blockSize + 64);
+    bool written = true;
     char line[64];
     table.forEachEntry([&](const ScoreTable::Entry& entry) {
         const int length = std::snprintf(line, sizeof line, "%016llx %u %u %u\n",
                                          static_cast<unsigned long long>(entry.check), entry.minimum, entry.maximum,
                                          entry.coins);
         text.append(line, static_cast<std::size_t>(length));
+        if (text.size() >= blockSize) {
+            written = written && file.write(text.data(), text.size());
+            text.clear();
+        }
     });
-    if (!file.write(text.data(), text.size()) || !file.commit())
+    if (!written || !file.write(text.data(), text.size()) || !file.commit())
         return file.failure();
     return std::string();
 }
