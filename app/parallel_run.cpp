@@ -131,12 +131,16 @@ ParallelMaster::Outcome ParallelRun::distribute(ComputationSetup& setup, int kin
         channel = std::make_unique<LocalWorkers>(arguments.workers, arguments.commandLine);
     if (channel->workerCount() == 0)
         return {};
+    // Without the numbers of a DF-PN search, the master knows nothing to order positions
+    // deeper than the start's children by: it leaves that to the workers' own search, and
+    // splits a job only when workers wait.
+    const bool resumable = traversal == DepthFirstPnTraversal;
+    const bool outcome = asksOutcome(setup, kind, game, traversal);
     JobFrontier frontier(startPosition(), jobsPerWorker * static_cast<std::size_t>(channel->workerCount()),
-                         maxFrontierDepth);
-    hooks.resumableJobs = traversal == DepthFirstPnTraversal;
+                         outcome && !resumable ? 1 : maxFrontierDepth);
+    hooks.resumableJobs = resumable;
     if (const char* budget = std::getenv(ParallelMaster::budgetVariable); budget && std::atoll(budget) > 0)
         hooks.firstBudgetMs = std::atoll(budget);
     NodeKindMerger merger;
-    return ParallelMaster(*channel, frontier, merger, asksOutcome(setup, kind, game, traversal), std::move(hooks))
-        .run();
+    return ParallelMaster(*channel, frontier, merger, outcome, std::move(hooks)).run();
 }

@@ -409,7 +409,21 @@ QString VinxWidget::readModuleParameters()
         panel->refreshValues();
     for (InterfaceWidget* panel : optionPanels)
         panel->refreshValues();
+    if (panelChoice() != runChoice)
+        childrenPage->keepRunResult(QString());
     return QString::fromStdString(setup.commit(kind, chosenGame, traversalCombo->currentIndex()));
+}
+
+QString VinxWidget::panelChoice() const
+{
+    const int kind = nodeTabs->currentIndex();
+    QString text = QString::number(kind) + QLatin1Char('/') + QString::number(chosenGame);
+    for (const InterfaceWidget* panel : {nodePanels[kind], gamePanels[chosenGame]})
+        for (const Parameter& parameter : panel->currentDescription().parameters)
+            if (isRemembered(parameter))
+                text += QLatin1Char('|') + QString::number(parameter.intValue) + QLatin1Char(parameter.boolValue ? '1' : '0')
+                    + QString::fromStdString(parameter.text);
+    return text;
 }
 
 void VinxWidget::startComputation()
@@ -536,6 +550,7 @@ void VinxWidget::finishComputation()
     releasePause();
     showRunStatus(true);
     const bool decided = !run.endedByFatalError() && !ComputationRun::wasStopped();
+    runChoice = panelChoice();
     childrenPage->keepRunResult(decided ? QString::fromStdString(resultText) : QString());
     computing = false;
     emit isComputing(false);

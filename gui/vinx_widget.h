@@ -107,6 +107,8 @@ private:
     ComputationSetup setup;
     bool upperPartVisible = true;
     bool computing = false;
+    // The choice of the run that ended last, for which the Children tab shows its result.
+    QString runChoice;
     bool paused = false;
     bool quitWhenStopped = false;
     bool fasterKindHintShown = false;
@@ -175,6 +177,9 @@ private:
     InterfaceWidget* addPanel(Interface& description, QWidget* parent, std::vector<InterfaceWidget*>& panels);
     void releasePause();
     void finishComputation();
+    // The kind, the game and their parameters as the panels hold them: a result holds for
+    // this choice only.
+    QString panelChoice() const;
     void showResult();
 };
 

@@ -32,12 +32,13 @@ struct Grid {
     char& at(int row, int column) const { return cells[row * columns + column]; }
     bool holds(int row, int column, char letter) const { return isOnTable(row, column) && at(row, column) == letter; }
 
+    // The strings beside a cell, its four neighbours read straight: the hottest test of
+    // the captures, the caterpillars and the ordering.
     int stringsOf(int row, int column) const
     {
-        int strings = 0;
-        for (int direction = 0; direction < 4; ++direction)
-            strings += holds(row + rowStep[direction], column + columnStep[direction], 'L');
-        return strings;
+        const char* const cell = cells + row * columns + column;
+        return (row > 0 && cell[-columns] == 'L') + (row + 1 < rows && cell[columns] == 'L')
+            + (column > 0 && cell[-1] == 'L') + (column + 1 < columns && cell[1] == 'L');
     }
 
     bool markCapturable(int row, int column) const
@@ -267,6 +268,18 @@ TableImage bestImage(const char* cells, int rows, int columns)
     return best;
 }
 
+// A row is its own image upside down: of a row, only its mirror image can come first.
+bool readsBackwardFirst(const char* cells, int length)
+{
+    for (int k = 0; k < length / 2; ++k) {
+        const auto forward = static_cast<unsigned char>(cells[k]);
+        const auto backward = static_cast<unsigned char>(cells[length - 1 - k]);
+        if (forward != backward)
+            return backward < forward;
+    }
+    return false;
+}
+
 bool isTableLetter(char cell)
 {
     return cell == 'A' || cell == 'B' || cell == 'C' || cell == 'L' || cell == 'G';
@@ -352,10 +365,21 @@ void PackedDots::write(std::string& text) const
     }
 }
 
+// Eight cells at a time: every letter is below 0x80, so adding 0x3F or 0x3C to each byte
+// carries into its high bit alone, and only "A", "B" and "C" reach 0x80 with the first and
+// not with the second.
 int PackedDots::coinCount() const
 {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highBits = 0x80 * ones;
     int coins = 0;
-    for (int k = 0; k < used; ++k)
+    int k = 0;
+    for (; k + 8 <= used; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, cells.data() + k, sizeof word);
+        coins += std::popcount((word + 0x3F * ones) & ~(word + 0x3C * ones) & highBits);
+    }
+    for (; k < used; ++k)
         coins += isCoin(cells[k]);
     return coins;
 }
@@ -481,6 +505,16 @@ void PackedDots::fillMoveOrdering(MoveOrdering& ordering) const
 
 bool PackedDots::appendCanonical(const char* source, int rows, int columns)
 {
+    if (rows == 1) {
+        if (!appendTable(1, columns, true))
+            return false;
+        char* target = cellsOf(count - 1);
+        if (readsBackwardFirst(source, columns))
+            std::reverse_copy(source, source + columns, target);
+        else
+            std::memcpy(target, source, columns);
+        return true;
+    }
     const TableImage image = bestImage(source, rows, columns);
     if (!appendTable(image.rows, image.columns, true))
         return false;
@@ -517,13 +551,29 @@ bool PackedDots::simplifyLast()
 
 namespace {
 
+// Bit k set for each of eight cells k that is not "G": a byte of the word XOR "G" is zero
+// for "G" alone, its low seven bits plus 0x7F or its own high bit give the high bit of the
+// others, and the product gathers the high bits into the top byte.
+std::uint64_t heldCells(const char* cells)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    std::uint64_t word;
+    std::memcpy(&word, cells, sizeof word);
+    const std::uint64_t ground = word ^ ('G' * ones);
+    const std::uint64_t held = (((ground & 0x7F * ones) + 0x7F * ones) | ground) & 0x80 * ones;
+    return (held >> 7) * 0x0102040810204080ULL >> 56;
+}
+
 // The parts of a table of at most 64 cells as bit sets, a bit per cell in row-major order.
 class PartMasks {
 public:
     PartMasks(const char* cells, int rows, int columns) : columns(columns)
     {
         const int cellCount = rows * columns;
-        for (int k = 0; k < cellCount; ++k)
+        int k = 0;
+        for (; k + 8 <= cellCount; k += 8)
+            remaining |= heldCells(cells + k) << k;
+        for (; k < cellCount; ++k)
             remaining |= static_cast<std::uint64_t>(cells[k] != 'G') << k;
         for (int row = 0; row < rows; ++row) {
             firstColumn |= std::uint64_t{1} << (row * columns);

@@ -3,16 +3,20 @@
 #include "window_test_support.h"
 
 #include "gui/children_page.h"
+#include "gui/interface_widget.h"
 #include "gui/vinx_widget.h"
 #include "gui/widget_children.h"
 #include "gui/widget_trace.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 // The window hosts the views in its tabs and drives them from its timer.
 class ViewsInWindowTest : public QObject {
@@ -117,8 +121,19 @@ private slots:
         page->copyChild(unknown, true);
         QCOMPARE(QGuiApplication::clipboard()->text(), cellText(children, unknown, ChildrenPage::textColumn));
 
-        // Another position is not the run's start.
+        // Another position is not the run's start, and another choice of parameters makes
+        // the start another question.
         pressCell(children, unknown, ChildrenPage::textColumn);
+        QCOMPARE(cellText(page->parentTable(), 0, ChildrenPage::valueColumn), ChildrenPage::notComputedText);
+        page->initChildrenTab();
+        QCOMPARE(cellText(page->parentTable(), 0, ChildrenPage::valueColumn), result + ", found by the last run");
+        InterfaceWidget* nimber = window.kindPanels()[window.nodeTabWidget()->currentIndex()];
+        const std::vector<Parameter>& parameters = nimber->currentDescription().parameters;
+        const auto check = std::find_if(parameters.begin(), parameters.end(),
+                                        [](const Parameter& parameter) { return parameter.linkName == "isCheck"; });
+        QVERIFY(check != parameters.end());
+        qobject_cast<QAbstractButton*>(nimber->viewOf(static_cast<int>(check - parameters.begin())))->setChecked(true);
+        page->initChildrenTab();
         QCOMPARE(cellText(page->parentTable(), 0, ChildrenPage::valueColumn), ChildrenPage::notComputedText);
     }
 };

@@ -386,7 +386,7 @@ private slots:
                 if (!tabs->isTabEnabled(tab))
                     continue;
                 tabs->setCurrentIndex(tab);
-                QTest::qWait(20);
+                QApplication::processEvents();
                 for (DataBaseButton* button : window.databaseButtons())
                     if (button->isVisible())
                         QVERIFY2(fits(button->pushButton()), qPrintable(button->pushButton()->text()));
