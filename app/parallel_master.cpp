@@ -96,6 +96,8 @@ bool ParallelMaster::handle(int worker, const ParallelMessage& message)
             return false;
         assignJob(worker);
         return true;
+    case ParallelMessage::Entries:
+        return takeEntries(worker, message.payload);
     case ParallelMessage::Failed:
         outcome.failure = "worker " + std::to_string(worker + 1) + ": " + message.payload;
         return false;
@@ -202,6 +204,41 @@ int ParallelMaster::idleWorkers() const
     return idle;
 }
 
+// Entries of a running job: merged, and answered with those of the others that the worker
+// has not received yet.
+bool ParallelMaster::takeEntries(int worker, const std::string& payload)
+{
+    auto entries = std::make_shared<const std::string>(payload);
+    MessageReader reader(*entries);
+    std::int64_t merged = 0;
+    if (const std::string refusal = EntryExchange::mergeEntries(reader, merger, merged); !refusal.empty()) {
+        outcome.failure = refusal;
+        return false;
+    }
+    outcome.entriesMerged += merged;
+    if (merged > 0)
+        blocks.push_back({worker, std::move(entries)});
+    MessageWriter writer;
+    writeForwardedBlocks(worker, writer);
+    channel.send(worker, {ParallelMessage::Entries, std::move(writer.payload)});
+    releaseForwardedBlocks();
+    return true;
+}
+
+// The blocks that the worker has not received yet, its own left out.
+void ParallelMaster::writeForwardedBlocks(int worker, MessageWriter& writer)
+{
+    Worker& state = workers[worker];
+    std::vector<std::string_view> forwarded;
+    for (std::size_t i = std::max(state.nextBlock, firstKeptBlock); i < blocks.size(); ++i)
+        if (blocks[i].origin != worker)
+            forwarded.push_back(*blocks[i].entries);
+    writer.number(forwarded.size());
+    for (const std::string_view block : forwarded)
+        writer.text(block);
+    state.nextBlock = blocks.size();
+}
+
 bool ParallelMaster::expandJob(int job)
 {
     if (!frontier.expandPosition(job))
@@ -236,14 +273,7 @@ void ParallelMaster::assignJob(int worker)
     writer.number(static_cast<std::uint64_t>(job));
     writer.text(frontier.position(job).job);
     writer.number(static_cast<std::uint64_t>(budget));
-    std::vector<std::string_view> forwarded;
-    for (std::size_t i = std::max(state.nextBlock, firstKeptBlock); i < blocks.size(); ++i)
-        if (blocks[i].origin != worker)
-            forwarded.push_back(*blocks[i].entries);
-    writer.number(forwarded.size());
-    for (const std::string_view block : forwarded)
-        writer.text(block);
-    state.nextBlock = blocks.size();
+    writeForwardedBlocks(worker, writer);
     state.job = job;
     state.searchJob = outcomeQuestion && !provingLosses;
     state.startedAt = jobClock.elapsed();
@@ -373,6 +403,8 @@ void ParallelMaster::quitAll()
             continue;
         if (message.type == ParallelMessage::JobDone)
             takeJobDone(worker, message.payload);
+        else if (message.type == ParallelMessage::Entries)
+            takeEntries(worker, message.payload);
         else if (message.type == ParallelMessage::Lost || message.type == ParallelMessage::Failed)
             workers[worker].job = -1;
     }

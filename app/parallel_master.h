@@ -98,6 +98,8 @@ private:
 
     bool handle(int worker, const ParallelMessage& message);
     bool takeJobDone(int worker, const std::string& payload);
+    bool takeEntries(int worker, const std::string& payload);
+    void writeForwardedBlocks(int worker, MessageWriter& writer);
     bool expandJob(int job);
     std::int64_t jobBudgetMs(int job);
     int idleWorkers() const;

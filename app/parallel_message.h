@@ -16,6 +16,8 @@ struct ParallelMessage {
         Failed = 4,
         // the worker reached one of its limits or was signalled: the run stops
         Stopped = 5,
+        // both ways: entries made while a job runs
+        Entries = 6,
         // master -> worker
         Job = 10,
         Cancel = 11,

@@ -2,6 +2,7 @@
 
 #include "app/batch_run.h"
 #include "engine/base_node.h"
+#include "engine/computation_control.h"
 #include "engine/computation_settings.h"
 #include "engine/depth_first_pn.h"
 #include "engine/node_store.h"
@@ -10,10 +11,15 @@
 
 #include <QElapsedTimer>
 
+#include <climits>
+
 namespace {
 
 constexpr int pollMs = 50;
 constexpr qint64 progressMs = 1000;
+// How often a running job sends its new entries and merges the others': often enough that
+// two workers seldom prove the same position, seldom enough to cost little.
+constexpr qint64 exchangeMs = 500;
 
 }
 
@@ -23,8 +29,11 @@ ParallelWorker::ParallelWorker(MasterChannel& channel, ComputationRun& computati
 {
 }
 
+ParallelWorker::~ParallelWorker() { ComputationControl::instance().setTurnHook({}); }
+
 int ParallelWorker::run()
 {
+    ComputationControl::instance().setTurnHook([this] { exchangeBetweenTurns(); });
     // What this process loaded, the master and the other workers loaded too.
     exchange.markAllSent();
     keepSearchTables = true;
@@ -40,6 +49,16 @@ int ParallelWorker::run()
             continue;
         if (message.type == ParallelMessage::Quit)
             return BatchComputed;
+        if (message.type == ParallelMessage::Entries) {
+            // Between jobs every entry of this process was sent: those merged now are the others'.
+            MessageReader reader(message.payload);
+            if (const std::string refusal = mergeForwarded(reader); !refusal.empty()) {
+                fail(refusal);
+                return BatchFatal;
+            }
+            exchange.markAllSent();
+            continue;
+        }
         if (message.type != ParallelMessage::Job)
             continue;
         const int status = computeJob(message.payload);
@@ -68,6 +87,7 @@ int ParallelWorker::computeJob(const std::string& payload)
     QElapsedTimer clock;
     clock.start();
     qint64 lastProgress = 0;
+    qint64 lastExchange = 0;
     bool cancelled = false;
     std::string stoppedBecause;
     while (!computation.wait(pollMs)) {
@@ -79,6 +99,20 @@ int ParallelWorker::computeJob(const std::string& payload)
                 = message.type == ParallelMessage::Cancel && MessageReader(message.payload).number() == job;
             cancelled = cancelled || cancelsThisJob || message.type == ParallelMessage::Quit;
             quitting = quitting || message.type == ParallelMessage::Quit;
+            if (message.type == ParallelMessage::Entries)
+                takeReply(message.payload);
+        }
+        if (!awaitingReply && clock.elapsed() - lastExchange >= exchangeMs) {
+            ComputationControl::instance().requestTurnHook();
+            lastExchange = clock.elapsed();
+        }
+        sendOutgoing();
+        if (std::lock_guard lock(exchangeMutex); !exchangeRefusal.empty()) {
+            fail(exchangeRefusal);
+            computation.requestStop();
+            computation.wait(ULONG_MAX);
+            computation.finish();
+            return BatchFatal;
         }
         if (stoppedBecause.empty())
             stoppedBecause = hooks.stopReason();
@@ -94,6 +128,7 @@ int ParallelWorker::computeJob(const std::string& payload)
     }
     ErrorSlot::instance().serve();
     computation.finish();
+    flushOutgoing();
     if (computation.endedByFatalError()) {
         fail("the computation ended with a fatal error");
         return BatchFatal;
@@ -109,11 +144,101 @@ int ParallelWorker::computeJob(const std::string& payload)
     done.number(DepthFirstPN::rootDn);
     exchange.writeNewEntries(done);
     channel.send({ParallelMessage::JobDone, std::move(done.payload)});
+    if (const std::string refusal = mergeIncoming(); !refusal.empty()) {
+        fail(refusal);
+        return BatchFatal;
+    }
     if (!stoppedBecause.empty()) {
         channel.send({ParallelMessage::Stopped, stoppedBecause});
         return BatchStopped;
     }
     return quitting ? BatchComputed : -1;
+}
+
+// Runs in the computation's thread, between two turns: the entries this process made since
+// the last send go out first, so that those merged now, the others', are not sent back.
+void ParallelWorker::exchangeBetweenTurns()
+{
+    std::lock_guard lock(exchangeMutex);
+    if (outgoing.empty()) {
+        // Sent even when empty: the master's answer brings the others' entries.
+        MessageWriter out;
+        exchange.writeNewEntries(out);
+        outgoing.push_back(std::move(out.payload));
+    }
+    if (incoming.empty())
+        return;
+    for (const std::string& payload : incoming) {
+        MessageReader reader(payload);
+        if (std::string refusal = mergeForwarded(reader); !refusal.empty() && exchangeRefusal.empty())
+            exchangeRefusal = std::move(refusal);
+    }
+    incoming.clear();
+    exchange.markAllSent();
+}
+
+// Both sides send with blocking calls, so that two long messages sent to each other at once
+// would wait for each other for ever: a worker sends its entries only when no answer is due,
+// and the master sends entries to a running job only as the answer.
+void ParallelWorker::sendOutgoing()
+{
+    std::string payload;
+    {
+        std::lock_guard lock(exchangeMutex);
+        if (awaitingReply || outgoing.empty())
+            return;
+        payload = std::move(outgoing.front());
+        outgoing.erase(outgoing.begin());
+    }
+    awaitingReply = true;
+    channel.send({ParallelMessage::Entries, std::move(payload)});
+}
+
+void ParallelWorker::takeReply(std::string& payload)
+{
+    std::lock_guard lock(exchangeMutex);
+    incoming.push_back(std::move(payload));
+    awaitingReply = false;
+}
+
+// Before the job's answer, which may be long, every entry made goes out, and the master's
+// answers are taken in.
+void ParallelWorker::flushOutgoing()
+{
+    do {
+        awaitReply();
+        sendOutgoing();
+    } while (awaitingReply && !quitting);
+}
+
+// A quit meanwhile ends the wait; the job's answer still goes out.
+void ParallelWorker::awaitReply()
+{
+    while (awaitingReply) {
+        ParallelMessage message;
+        if (!channel.receive(message, pollMs))
+            continue;
+        if (message.type == ParallelMessage::Entries)
+            takeReply(message.payload);
+        else if (message.type == ParallelMessage::Quit) {
+            quitting = true;
+            awaitingReply = false;
+        }
+    }
+}
+
+// What came while the job ended, once its own entries went out with its answer.
+std::string ParallelWorker::mergeIncoming()
+{
+    std::lock_guard lock(exchangeMutex);
+    for (const std::string& payload : incoming) {
+        MessageReader reader(payload);
+        if (std::string refusal = mergeForwarded(reader); !refusal.empty())
+            return refusal;
+    }
+    incoming.clear();
+    exchange.markAllSent();
+    return {};
 }
 
 std::string ParallelWorker::mergeForwarded(MessageReader& reader)

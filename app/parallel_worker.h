@@ -5,7 +5,9 @@
 #include "app/parallel_channel.h"
 
 #include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 class BaseMerger;
 class ComputationRun;
@@ -24,6 +26,9 @@ public:
 
     ParallelWorker(MasterChannel& channel, ComputationRun& run, EntryExchange& exchange, BaseMerger& merger,
                    Hooks hooks);
+    ~ParallelWorker();
+    ParallelWorker(const ParallelWorker&) = delete;
+    ParallelWorker& operator=(const ParallelWorker&) = delete;
 
     // Serves jobs until the master says quit; returns the exit status of the process.
     int run();
@@ -35,10 +40,24 @@ private:
     BaseMerger& merger;
     Hooks hooks;
     bool quitting = false;
+    // The entries of a running job go out and the others' come in between two turns of its
+    // thread: these hold them meanwhile, under exchangeMutex.
+    std::mutex exchangeMutex;
+    std::vector<std::string> incoming;
+    std::vector<std::string> outgoing;
+    std::string exchangeRefusal;
+    // Entries went to the master, whose answer has not come yet.
+    bool awaitingReply = false;
 
     // Returns the exit status when the worker must end, -1 to go on.
     int computeJob(const std::string& payload);
     std::string mergeForwarded(MessageReader& reader);
+    void exchangeBetweenTurns();
+    void sendOutgoing();
+    void takeReply(std::string& payload);
+    void flushOutgoing();
+    void awaitReply();
+    std::string mergeIncoming();
     void fail(const std::string& reason);
 };
 

@@ -88,8 +88,24 @@ int ComputationControl::pollControl()
     return backward ? PreviousChild : NextChild;
 }
 
+void ComputationControl::setTurnHook(std::function<void()> hook)
+{
+    QMutexLocker lock(&controlMutex);
+    turnHook = std::move(hook);
+    turnHookWanted.store(false, std::memory_order_relaxed);
+}
+
 bool ComputationControl::waitIfPausedAndCheckStop()
 {
+    if (turnHookWanted.load(std::memory_order_relaxed) && turnHookWanted.exchange(false, std::memory_order_acquire)) {
+        std::function<void()> hook;
+        {
+            QMutexLocker lock(&controlMutex);
+            hook = turnHook;
+        }
+        if (hook)
+            hook();
+    }
     ++waitingAtPause;
     QMutexLocker pause(&pauseMutex);
     --waitingAtPause;

@@ -4,6 +4,7 @@
 #include <QMutex>
 
 #include <atomic>
+#include <functional>
 
 // The only channel through which the interface thread steers a running
 // computation: stop, pause, zapping to another child, and a chosen node.
@@ -37,6 +38,12 @@ public:
     // count means a worker is held there: it leaves the count only once it holds the mutex.
     int workersAtPause() const { return waitingAtPause.load(); }
 
+    // Work that another thread wants done by the computation's thread between two turns,
+    // where the search holds no lookup of the databases open: run once at the next turn
+    // after each request. A worker of a shared run merges there what the others found.
+    void setTurnHook(std::function<void()> hook);
+    void requestTurnHook() { turnHookWanted.store(true, std::memory_order_release); }
+
 private:
     ComputationControl() = default;
 
@@ -46,6 +53,8 @@ private:
     bool stopRequested = false;
     int requestedNode = -1;
     std::atomic<int> waitingAtPause = 0;
+    std::function<void()> turnHook;
+    std::atomic<bool> turnHookWanted {false};
 };
 
 #endif
