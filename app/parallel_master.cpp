@@ -173,11 +173,14 @@ bool ParallelMaster::takeJobDone(int worker, const std::string& payload)
     return true;
 }
 
-// Workers that wait for want of jobs while a job runs long: that job is cut short at once,
-// to be split into its children.
+// Workers that wait for want of jobs while a DF-PN job runs long: that job is cut short at
+// once, to be split into its children. A job of another traversal would lose its work, and
+// its children, of which one may suffice, would set the waiting workers on positions that
+// its own search would never visit (misère Sprouts 14 on 4 workers: 153 s against more than
+// 398 s when split).
 void ParallelMaster::splitForIdleWorkers()
 {
-    if (!outcomeQuestion || provingLosses || idleWorkers() == 0)
+    if (!outcomeQuestion || provingLosses || !hooks.resumableJobs || idleWorkers() == 0)
         return;
     int longest = -1;
     for (std::size_t i = 0; i < workers.size(); ++i) {
