@@ -321,35 +321,32 @@ void PackedDots::dropLastTable()
     used = tables[count].offset;
 }
 
+// One pass: each table's cells go straight to the end of the pool, and the table is
+// appended over them once its closing letter gives its rows.
 bool PackedDots::read(std::string_view board)
 {
     count = 0;
     used = 0;
     freeCoins = 0;
-    std::size_t begin = 0;
-    while (begin < board.size()) {
-        const std::size_t end = board.find_first_of("EF", begin);
-        if (end == std::string_view::npos)
-            return false;
-        const std::string_view text = board.substr(begin, end - begin);
-        const std::size_t star = text.find('*');
-        if (star == std::string_view::npos || star == 0 || text.find('*', star + 1) != std::string_view::npos)
-            return false;
-        const std::size_t cellCount = text.size() - 1;
-        if (cellCount % star != 0 || !appendTable(static_cast<int>(cellCount / star), static_cast<int>(star),
-                                                  board[end] == 'F'))
-            return false;
-        char* const target = cellsOf(count - 1);
-        for (std::size_t k = 0, cell = 0; k < text.size(); ++k) {
-            if (k == star)
-                continue;
-            if (!isTableLetter(text[k]))
+    int columns = 0;
+    int cellsRead = 0;
+    for (const char c : board) {
+        if (c == '*') {
+            if (columns != 0 || cellsRead == 0)
                 return false;
-            target[cell++] = text[k];
+            columns = cellsRead;
+        } else if (c == 'E' || c == 'F') {
+            if (columns == 0 || cellsRead % columns != 0 || !appendTable(cellsRead / columns, columns, c == 'F'))
+                return false;
+            columns = 0;
+            cellsRead = 0;
+        } else {
+            if (!isTableLetter(c) || used + cellsRead == maxCells)
+                return false;
+            cells[used + cellsRead++] = c;
         }
-        begin = end + 1;
     }
-    return true;
+    return cellsRead == 0 && columns == 0;
 }
 
 void PackedDots::write(std::string& text) const
