@@ -322,13 +322,7 @@ bool ScoreNode::computeChildren(std::vector<BaseNode>& children)
         return verdictOf(immediateResultOf(static_cast<DotsAndBoxes&>(childGame), text, childContract, isCheck));
     };
     const auto keep = [&](BaseGame& childGame, const std::string& text) {
-        ScoreNode& stored = static_cast<ScoreNode&>(*children.emplace_back(ScoreKind, GivenContract).concrete());
-        stored.contract = static_cast<unsigned char>(childContract);
-        stored.moveOrdering.param.reserve(5);
-        stored.moveOrdering.param.push_back(-childContract);
-        childGame.fillMoveOrdering(stored.moveOrdering);
-        stored.moveOrdering.pos = text;
-        stored.position = text;
+        childGame.fillMoveOrdering(appendChild(children, childContract, text).moveOrdering);
     };
     if (walkNormalTextChildren(game, reusedDots(Slot::Child), admit, judge, keep)) {
         if (failed)
@@ -423,16 +417,23 @@ private:
 
     void keep(int childContract)
     {
-        ScoreNode& stored = static_cast<ScoreNode&>(*children.emplace_back(ScoreKind, ScoreNode::GivenContract).concrete());
-        stored.contract = static_cast<unsigned char>(childContract);
-        stored.moveOrdering.param.reserve(5);
-        stored.moveOrdering.param.push_back(-childContract);
-        normal.fillMoveOrdering(stored.moveOrdering);
-        stored.moveOrdering.pos = text;
-        stored.position = text;
+        normal.fillMoveOrdering(appendChild(children, childContract, text).moveOrdering);
     }
 };
 
+
+// A child kept for the search at its contract, tried first when its contract is high; the
+// game appends its own ordering values.
+ScoreNode& ScoreNode::appendChild(std::vector<BaseNode>& children, int childContract, const std::string& text)
+{
+    ScoreNode& stored = static_cast<ScoreNode&>(*children.emplace_back(ScoreKind, GivenContract).concrete());
+    stored.contract = static_cast<unsigned char>(childContract);
+    stored.moveOrdering.param.reserve(5);
+    stored.moveOrdering.param.push_back(-childContract);
+    stored.moveOrdering.pos = text;
+    stored.position = text;
+    return stored;
+}
 
 bool ScoreNode::computePackedChildren(std::vector<BaseNode>& children, bool& decided)
 {

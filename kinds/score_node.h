@@ -131,6 +131,7 @@ private:
     // is the coins the player to move can spare.
     static void dropDominatedOffers(std::vector<BaseNode>& children, const ScoreOffers& handedSiblings, int margin);
     class PackedJudge;
+    static ScoreNode& appendChild(std::vector<BaseNode>& children, int childContract, const std::string& text);
 
     // The immediate result of the couple of a built game and this contract.
     signed char immediateResult(const DotsAndBoxes& game, bool check) const;

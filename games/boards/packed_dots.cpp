@@ -1,6 +1,7 @@
 #include "games/boards/packed_dots.h"
 
 #include "games/boards/dots_cells.h"
+#include "games/boards/dots_centre_measure.h"
 #include "games/boards/dots_settings.h"
 #include "games/boards/table_image.h"
 #include "vocabulary/move_ordering.h"
@@ -443,59 +444,8 @@ void PackedDots::fillMoveOrdering(MoveOrdering& ordering) const
     int measure = 0;
     if (largest >= 0) {
         const Grid table{const_cast<char*>(cellsOf(largest)), tables[largest].rows, tables[largest].columns};
-        const int r = table.rows;
-        const int w = table.columns;
-        const int h = w / 2;
-        const auto rowCount = [&table](int row) {
-            if (row < 0 || row >= table.rows)
-                return 0;
-            int cellsHeld = 0;
-            for (int column = 0; column < table.columns; ++column)
-                cellsHeld += table.at(row, column) != 'G';
-            return cellsHeld;
-        };
-        const auto columnCount = [&table](int column) {
-            if (column < 0 || column >= table.columns)
-                return 0;
-            int cellsHeld = 0;
-            for (int row = 0; row < table.rows; ++row)
-                cellsHeld += table.at(row, column) != 'G';
-            return cellsHeld;
-        };
-        int c = 0;
-        int n = 0;
-        int p = 0;
-        int q = 0;
-        if (h % 2 == 1) {
-            c = columnCount(h);
-            n = r == w ? rowCount(h) : 0;
-        } else {
-            c = columnCount(h - 1);
-            n = columnCount(h + 1);
-            if (r == w) {
-                p = rowCount(h - 1);
-                q = rowCount(h + 1);
-            }
-            if (q < p)
-                std::swap(p, q);
-        }
-        if (p < n)
-            std::swap(n, p);
-        if (q < p)
-            std::swap(p, q);
-        const int m1 = std::max(n, c);
-        const int m2 = std::max(p, m1);
-        measure = 1000 * (512 * std::min(n, c) + 64 * std::min(p, m1) + 8 * std::min(q, m2) + std::max(q, m2));
-        int f = 0;
-        int e = 0;
-        for (int i = 0; i < r; ++i) {
-            f += i <= r / 2 ? 1 : -1;
-            for (int j = 0; j < w; ++j) {
-                e += j <= w / 2 ? 1 : -1;
-                if (table.at(i, j) != 'G')
-                    measure += f * e;
-            }
-        }
+        measure = dotsCentreMeasure(table.rows, table.columns,
+                                    [&table](int row, int column) { return table.at(row, column); });
     }
     ordering.param.push_back(measure);
 }
