@@ -66,6 +66,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "cannot create the folder %s\n", argv[1]);
+        return 2;
+    }
     const std::vector<GameRun> runs = {
         {"Dots and Boxes", "dots", {{"BoxRows", 3}, {"BoxColumns", 3}}, {{"BoxRows", 4}, {"BoxColumns", 4}}},
         {"Cram", "cram", {{"BoardRows", 4}, {"BoardColumns", 5}}, {{"BoardRows", 7}, {"BoardColumns", 7}}},
