@@ -142,9 +142,9 @@ TEST_F(CramFrames, StoredKeysOfTheNewFramesAreNormalFormsHoldingTheirNimbers)
 }
 
 // A piece of 7 rows whose canonical image ends within the first two columns has a key under
-// 56 bits in the frame of 9 columns, but a part or image of it need not: such a piece is left
-// to the game's path, which finds the nimber brute force finds.
-TEST_F(CramFrames, APieceTallerThanItsFrameAllowsIsLeftToTheGamesPath)
+// 56 bits in the frame of 9 columns, but a part or image of it need not: the frames on one
+// word leave it, and the frame on two words finds the nimber brute force finds.
+TEST_F(CramFrames, APieceTallerThanItsFrameAllowsIsLeftToTheFrameOnTwoWords)
 {
     constexpr int rows = 7;
     constexpr int columns = 9;
@@ -164,6 +164,11 @@ TEST_F(CramFrames, APieceTallerThanItsFrameAllowsIsLeftToTheGamesPath)
     purgeAllBases();
     const std::string expected = nimberText(bruteCramNimber(rows, columns, board.blocked));
     EXPECT_EQ(grundy(board, true), expected) << text;
+    std::vector<std::string> components;
+    cramComponentsOf(text, components);
     unsigned char value = 0;
-    EXPECT_EQ(solveOnBitBoards(GrundyNode::computation, text, value), BitBoardStatus::NotApplicable) << text;
+    const unsigned run = GrundyNode::computation;
+    EXPECT_EQ(CramGrundySearch<SixRowBitPiece>::solve(run, components, value), BitBoardStatus::NotApplicable) << text;
+    ASSERT_EQ(CramGrundySearch<EightRowBitPiece>::solve(run, components, value), BitBoardStatus::Solved) << text;
+    EXPECT_EQ(nimberText(value), expected) << text;
 }

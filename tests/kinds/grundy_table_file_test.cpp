@@ -59,7 +59,7 @@ TEST(GrundyTableFile, KeepsEveryEntryInItsFrame)
     const Entries written = entriesOf(sections);
     QTemporaryDir folder;
     const QString fileName = folder.filePath("table.spr");
-    ASSERT_EQ(writeGrundyTableFile(fileName, sections), "");
+    ASSERT_EQ(writeGrundyTableFile(fileName, {sections, {}}), "");
 
     GrundyTable narrowRead;
     GrundyTable wideRead;
@@ -67,7 +67,7 @@ TEST(GrundyTableFile, KeepsEveryEntryInItsFrame)
     wideRead.clear(std::size_t {1} << 24);
     const std::vector<GrundyTableSection> read = {{8, &narrowRead, &holdsOddKey}, {14, &wideRead, &holdsOddKey}};
     std::string notice;
-    ASSERT_EQ(loadGrundyTableFile(fileName, read, notice), "");
+    ASSERT_EQ(loadGrundyTableFile(fileName, {read, {}}, notice), "");
     EXPECT_EQ(notice, "");
     EXPECT_EQ(entriesOf(read), written);
     EXPECT_EQ(narrowRead.size(), narrow.size());
@@ -106,7 +106,7 @@ TEST(GrundyTableFile, RefusesWhatIsNotAnEntry)
         GrundyTable narrow;
         GrundyTable wide;
         std::string notice;
-        EXPECT_EQ(loadGrundyTableFile(fileName, {{8, &narrow, &holdsOddKey}, {14, &wide, &holdsOddKey}}, notice),
+        EXPECT_EQ(loadGrundyTableFile(fileName, {{{8, &narrow, &holdsOddKey}, {14, &wide, &holdsOddKey}}, {}}, notice),
                   test.error)
             << test.text;
         EXPECT_EQ(narrow.size() + wide.size(), test.kept) << test.text;
@@ -115,6 +115,6 @@ TEST(GrundyTableFile, RefusesWhatIsNotAnEntry)
     }
     GrundyTable table;
     std::string notice;
-    EXPECT_EQ(loadGrundyTableFile(folder.filePath("missing.spr"), {{8, &table, &holdsOddKey}}, notice),
+    EXPECT_EQ(loadGrundyTableFile(folder.filePath("missing.spr"), {{{8, &table, &holdsOddKey}}, {}}, notice),
               "cannot open the file");
 }
