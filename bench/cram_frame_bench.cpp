@@ -65,7 +65,7 @@ void solveOnOneWord(const std::vector<std::string>& components, int tableMegabyt
         if constexpr (Frame::wordBits == 64) {
             typename Frame::Cells cells = 0;
             for (const std::string& component : components)
-                if (!Frame::fromText(component, cells) || Frame::rowsOf(Frame::canonical(cells)) > Frame::maxRows)
+                if (!Frame::fromText(component, cells) || !Frame::holdsCanonical(Frame::canonical(cells)))
                     return false;
             solveOn<Frame>("one word, " + std::to_string(Frame::columnCount) + " columns:", components, tableMegabytes);
             solved = true;
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     cramComponentsOf(Board::emptyBoardString(rows, columns), components);
     std::printf("Cram %dx%d\n", rows, columns);
     solveOnOneWord(components, tableMegabytes);
-    solveOn<EightRowBitPiece>("two words, 15 columns:", components, tableMegabytes);
-    solveOn<EightRowBitPiece>("two words, 15 columns:", components, tableMegabytes * 2);
+    solveOn<EightRowBitPiece>("two words, 16 columns:", components, tableMegabytes);
+    solveOn<EightRowBitPiece>("two words, 16 columns:", components, tableMegabytes * 2);
     return 0;
 }

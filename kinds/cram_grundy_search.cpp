@@ -35,7 +35,7 @@ bool pieceOf(std::string_view text, typename Frame::Cells& piece)
     if (!Frame::fromText(text, piece))
         return false;
     piece = Frame::canonical(piece);
-    return Frame::rowsOf(piece) <= Frame::maxRows;
+    return Frame::holdsCanonical(piece);
 }
 
 // The tables are the search's while it runs: another thread writes them to a file only while
@@ -100,7 +100,7 @@ private:
 template <typename Frame>
 bool holdsCanonicalPiece(typename Frame::Cells key)
 {
-    return Frame::rowsOf(key) <= Frame::maxRows && Frame::canonical(key) == key;
+    return Frame::holdsCanonical(key) && Frame::canonical(key) == key;
 }
 
 // A frame's number in the file is its columns: no two frames share it.

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -51,12 +52,15 @@ public:
     std::uint64_t halfTurnZeroCount() const { return halfTurnZeros; }
 
 private:
-    // A canonical piece of the frame has at most maxRows rows and the frame's columns, so
-    // that many moves, and lies at most half its cells deep; what one move leaves has at most
-    // six parts, one beside each cell around the domino.
-    static constexpr int maxOptions = Frame::maxRows * (Frame::columnCount - 1) + Frame::columnCount * (Frame::maxRows - 1);
+    // A canonical piece of the frame has at most as many moves as a full table of maxRows rows
+    // and the frame's columns, or of the frame's rows and lastRowColumns columns, and lies at
+    // most half its cells deep; what one move leaves has at most six parts, one beside each
+    // cell around the domino.
+    static constexpr int movesOfTable(int rows, int columns) { return 2 * rows * columns - rows - columns; }
+    static constexpr int maxOptions = std::max(movesOfTable(Frame::maxRows, Frame::columnCount),
+                                               movesOfTable(Frame::rowCount, Frame::lastRowColumns));
     static constexpr int maxParts = 4096;
-    static constexpr int maxDepth = Frame::maxRows * Frame::columnCount / 2 + 5;
+    static constexpr int maxDepth = Frame::maxCells / 2 + 5;
     static_assert(maxOptions * 6 <= maxParts && maxOptions < 256);
     static constexpr unsigned noValue = ~0u;
 

@@ -22,15 +22,38 @@ void keepSmaller(Word& best, Word candidate)
         best = candidate;
 }
 
-// The frame of 8 columns on one word has a row a byte, which byte swaps turn over.
+// The frame of 8 columns on one word has a row a byte, which byte swaps turn over; that of
+// 16 columns on two words a row in two bytes, which byte swaps and a swap of the two bytes
+// of each row turn over.
 template <int Stride, typename Word>
 constexpr bool rowsAreBytes = Stride == 8 && std::is_same_v<Word, std::uint64_t>;
+template <int Stride, typename Word>
+constexpr bool rowsAreBytePairs = Stride == 16 && std::is_same_v<Word, WideWord>;
+
+constexpr WideWord everyByteOfPairs = BitWord<WideWord>::of(0x00FF00FF00FF00FFULL, 0x00FF00FF00FF00FFULL);
+
+WideWord pairBytesSwapped(WideWord cells)
+{
+    return ((cells >> 8) & everyByteOfPairs) | ((cells & everyByteOfPairs) << 8);
+}
+
+// Each row of 16 cells read backwards.
+WideWord rowsReversed(WideWord cells) { return pairBytesSwapped(BitWord<WideWord>::reversedInBytes(cells)); }
+
+// The rows in the opposite order.
+WideWord rowOrderReversed(WideWord cells)
+{
+    return pairBytesSwapped(BitWord<WideWord>::of(__builtin_bswap64(BitWord<WideWord>::low(cells)),
+                                                  __builtin_bswap64(BitWord<WideWord>::high(cells))));
+}
 
 template <int Stride, typename Word>
 Word upsideDown(Word cells, int rows)
 {
     if constexpr (rowsAreBytes<Stride, Word>) {
         return __builtin_bswap64(cells) >> (8 * (8 - rows));
+    } else if constexpr (rowsAreBytePairs<Stride, Word>) {
+        return rowOrderReversed(cells) >> (16 * (8 - rows));
     } else {
         Word image = 0;
         for (int row = 0; row < rows; ++row)
@@ -54,6 +77,8 @@ ShapeImages<Word> shapeImagesOf(Word cells, int rows, int columns)
     if constexpr (rowsAreBytes<Stride, Word>) {
         return {flipped, BitWord<Word>::reversedInBytes(cells) >> (8 - columns),
                 BitWord<Word>::reversedInBytes(flipped) >> (8 - columns)};
+    } else if constexpr (rowsAreBytePairs<Stride, Word>) {
+        return {flipped, rowsReversed(cells) >> (16 - columns), rowsReversed(flipped) >> (16 - columns)};
     } else {
         const Word halfTurned = BitFrame<Stride, Word>::halfTurned(cells, rows, columns);
         return {flipped, upsideDown<Stride>(halfTurned, rows), halfTurned};
@@ -82,18 +107,42 @@ struct ColumnGather {
     }
 };
 
+// The transpose of a table of 8 rows of 8 cells, a row a byte.
+std::uint64_t transposedBytes(std::uint64_t cells)
+{
+    std::uint64_t t = (cells ^ (cells >> 7)) & 0x00AA00AA00AA00AAULL;
+    cells ^= t ^ (t << 7);
+    t = (cells ^ (cells >> 14)) & 0x0000CCCC0000CCCCULL;
+    cells ^= t ^ (t << 14);
+    t = (cells ^ (cells >> 28)) & 0x00000000F0F0F0F0ULL;
+    cells ^= t ^ (t << 28);
+    return cells;
+}
+
+// The first 8 cells of each row of 16, a row a byte, and back.
+std::uint64_t rowsAsBytes(WideWord cells)
+{
+    cells &= everyByteOfPairs;
+    cells = (cells | (cells >> 8)) & BitWord<WideWord>::of(0x0000FFFF0000FFFFULL, 0x0000FFFF0000FFFFULL);
+    cells = (cells | (cells >> 16)) & BitWord<WideWord>::of(0x00000000FFFFFFFFULL, 0x00000000FFFFFFFFULL);
+    return BitWord<WideWord>::low(cells) | BitWord<WideWord>::high(cells) << 32;
+}
+
+WideWord rowsFromBytes(std::uint64_t bytes)
+{
+    WideWord cells = BitWord<WideWord>::of(bytes >> 32, bytes & 0xFFFFFFFFULL);
+    cells = (cells | (cells << 16)) & BitWord<WideWord>::of(0x0000FFFF0000FFFFULL, 0x0000FFFF0000FFFFULL);
+    return (cells | (cells << 8)) & everyByteOfPairs;
+}
+
 // The transpose of a cropped piece with no more columns than the frame has rows.
 template <int Stride, typename Word>
 Word transposed(Word cells, int columns)
 {
     if constexpr (rowsAreBytes<Stride, Word>) {
-        std::uint64_t t = (cells ^ (cells >> 7)) & 0x00AA00AA00AA00AAULL;
-        cells ^= t ^ (t << 7);
-        t = (cells ^ (cells >> 14)) & 0x0000CCCC0000CCCCULL;
-        cells ^= t ^ (t << 14);
-        t = (cells ^ (cells >> 28)) & 0x00000000F0F0F0F0ULL;
-        cells ^= t ^ (t << 28);
-        return cells;
+        return transposedBytes(cells);
+    } else if constexpr (rowsAreBytePairs<Stride, Word>) {
+        return rowsFromBytes(transposedBytes(rowsAsBytes(cells)));
     } else {
         Word image = 0;
         for (int column = 0; column < columns; ++column)
@@ -241,4 +290,4 @@ template struct BitFrame<8>;
 template struct BitFrame<9>;
 template struct BitFrame<11>;
 template struct BitFrame<14>;
-template struct BitFrame<15, WideWord>;
+template struct BitFrame<16, WideWord>;

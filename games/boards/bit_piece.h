@@ -17,8 +17,8 @@
 // state (56 bits on one word, 120 on two), which bounds the rows of a frame's canonical
 // pieces: the frame of 8 columns holds the pieces of at most 7 rows and 8 columns, that of
 // 9 those of 6 rows and 9 columns (6 × 9), that of 11 those of 5 rows and 11 columns
-// (5 × 10), that of 14 those of 4 rows and 14 columns (4 × 11), and that of 15 columns on two
-// words those of 8 rows and 15 columns (8 × 15).
+// (5 × 10), that of 14 those of 4 rows and 14 columns (4 × 11), and that of 16 columns on two
+// words those of 7 rows and 16 columns and of 8 rows and 8 columns (7 × 16 and 8 × 8).
 template <int Stride, typename Word = std::uint64_t>
 struct BitFrame {
     using Cells = Word;
@@ -37,8 +37,21 @@ struct BitFrame {
     static constexpr Word frameCells = rowCount * Stride == wordBits ? ~Word {0} : (one << (rowCount * Stride)) - 1;
     // The bits of a key: the word's but its top byte.
     static constexpr int keyBits = wordBits - 8;
-    // Canonical pieces of the frame have at most this many rows, so that their keys fit keyBits.
+    // Canonical pieces of the frame have at most maxRows rows, so that their keys fit keyBits,
+    // or the frame's rows and at most lastRowColumns columns, where the last row still fits.
     static constexpr int maxRows = keyBits / Stride < rowCount ? keyBits / Stride : rowCount;
+    static constexpr int lastRowColumns = keyBits - (rowCount - 1) * Stride < Stride ? keyBits - (rowCount - 1) * Stride : Stride;
+    // The most cells of a canonical piece of the frame.
+    static constexpr int maxCells = maxRows * Stride > rowCount * lastRowColumns ? maxRows * Stride : rowCount * lastRowColumns;
+
+    // True when a canonical piece fits the frame's keys: then so do its parts and their images,
+    // which a key under keyBits alone does not tell, since a part of a taller piece may reach
+    // further along its last row.
+    static bool holdsCanonical(Word piece)
+    {
+        const int rows = rowsOf(piece);
+        return rows <= maxRows || (rows == rowCount && columnsOf(piece) <= lastRowColumns);
+    }
 
     static int countOf(Word cells) { return BitWord<Word>::count(cells); }
 
@@ -168,6 +181,6 @@ using BitPiece = BitFrame<8>;
 using SixRowBitPiece = BitFrame<9>;
 using FiveRowBitPiece = BitFrame<11>;
 using WideBitPiece = BitFrame<14>;
-using EightRowBitPiece = BitFrame<15, WideWord>;
+using EightRowBitPiece = BitFrame<16, WideWord>;
 
 #endif

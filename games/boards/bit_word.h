@@ -37,7 +37,7 @@ struct BitWord<WideWord> {
 
     static std::uint64_t low(WideWord cells) { return static_cast<std::uint64_t>(cells); }
     static std::uint64_t high(WideWord cells) { return static_cast<std::uint64_t>(cells >> 64); }
-    static WideWord of(std::uint64_t high, std::uint64_t low) { return static_cast<WideWord>(high) << 64 | low; }
+    static constexpr WideWord of(std::uint64_t high, std::uint64_t low) { return static_cast<WideWord>(high) << 64 | low; }
 
     static int count(WideWord cells) { return CellMask::countOf(low(cells)) + CellMask::countOf(high(cells)); }
     static int lowest(WideWord cells)

@@ -19,8 +19,10 @@ namespace {
 template <typename Frame>
 std::string randomBoardText(std::mt19937& random)
 {
-    int rows = std::uniform_int_distribution<int>(1, Frame::maxRows)(random);
-    int columns = std::uniform_int_distribution<int>(1, Frame::columnCount)(random);
+    // Beyond maxRows, the frame's full rows hold a square piece when its last row holds as many cells.
+    constexpr bool fullRows = Frame::maxRows < Frame::rowCount && Frame::lastRowColumns >= Frame::rowCount;
+    int rows = std::uniform_int_distribution<int>(1, Frame::maxRows + fullRows)(random);
+    int columns = std::uniform_int_distribution<int>(1, rows > Frame::maxRows ? Frame::lastRowColumns : Frame::columnCount)(random);
     if (random() % 2 == 0)
         std::swap(rows, columns);
     std::bernoulli_distribution covered(std::uniform_real_distribution<double>(0.0, 0.5)(random));
@@ -201,8 +203,9 @@ TYPED_TEST(BitFrameTest, PiecesAndTheirChildrenAreWrittenAsTheNormalForm)
             beyondOneWord += component.size() - 2 > 64;
         }
     }
-    if constexpr (Frame::wordBits > 64)
+    if constexpr (Frame::wordBits > 64) {
         EXPECT_GT(beyondOneWord, 100);
+    }
     EXPECT_GT(pieces, 1500);
 }
 

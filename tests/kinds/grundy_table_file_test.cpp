@@ -71,7 +71,7 @@ TEST(GrundyTableFile, KeepsEveryEntryInItsFrame)
         twoWords.restore(BitWord<WideWord>::of(high, key), state, static_cast<unsigned>(i + 2) % GrundyTable::workClasses);
     }
     const GrundyTableSections sections = {{{8, &narrow, &holdsOddKey}, {14, &wide, &holdsOddKey}},
-                                          {{15, &twoWords, &holdsOddWideKey}}};
+                                          {{16, &twoWords, &holdsOddWideKey}}};
     const Entries written = entriesOf(sections);
     QTemporaryDir folder;
     const QString fileName = folder.filePath("table.spr");
@@ -84,7 +84,7 @@ TEST(GrundyTableFile, KeepsEveryEntryInItsFrame)
     wideRead.clear(std::size_t {1} << 24);
     twoWordsRead.clear(std::size_t {1} << 24);
     const GrundyTableSections read = {{{8, &narrowRead, &holdsOddKey}, {14, &wideRead, &holdsOddKey}},
-                                      {{15, &twoWordsRead, &holdsOddWideKey}}};
+                                      {{16, &twoWordsRead, &holdsOddWideKey}}};
     std::string notice;
     ASSERT_EQ(loadGrundyTableFile(fileName, read, notice), "");
     EXPECT_EQ(notice, "");
@@ -118,11 +118,11 @@ TEST(GrundyTableFile, RefusesWhatIsNotAnEntry)
         {header + "8 5 83 2 1\n", "line 2 is not an entry of a Grundy table", 0},
         {header + "8 1ffffffffffffff 83 2\n", "line 2 is not an entry of a Grundy table", 0},
         {header + "8 5 83 2\n8 7 8", "", 1},
-        {header + "15 5 83 2\n15 ffffffffffffffffffffffffffffff 2 1\n15 10000000000000001 83 0\n", "", 3},
-        {header + "15 1000000000000000000000000000001 83 2\n", "line 2 is not an entry of a Grundy table", 0},
-        {header + "15 ffffffffffffffffffffffffffffffff1 83 2\n", "line 2 is not an entry of a Grundy table", 0},
-        {header + "15 10000000000000000 83 2\n", "line 2 is not an entry of a Grundy table", 0},
-        {header + "15 5g 83 2\n", "line 2 is not an entry of a Grundy table", 0},
+        {header + "16 5 83 2\n16 ffffffffffffffffffffffffffffff 2 1\n16 10000000000000001 83 0\n", "", 3},
+        {header + "16 1000000000000000000000000000001 83 2\n", "line 2 is not an entry of a Grundy table", 0},
+        {header + "16 ffffffffffffffffffffffffffffffff1 83 2\n", "line 2 is not an entry of a Grundy table", 0},
+        {header + "16 10000000000000000 83 2\n", "line 2 is not an entry of a Grundy table", 0},
+        {header + "16 5g 83 2\n", "line 2 is not an entry of a Grundy table", 0},
     };
     QTemporaryDir folder;
     const QString fileName = folder.filePath("table.spr");
@@ -133,7 +133,7 @@ TEST(GrundyTableFile, RefusesWhatIsNotAnEntry)
         WideGrundyTable twoWords;
         std::string notice;
         EXPECT_EQ(loadGrundyTableFile(fileName,
-                                      {{{8, &narrow, &holdsOddKey}, {14, &wide, &holdsOddKey}}, {{15, &twoWords, &holdsOddWideKey}}},
+                                      {{{8, &narrow, &holdsOddKey}, {14, &wide, &holdsOddKey}}, {{16, &twoWords, &holdsOddWideKey}}},
                                       notice),
                   test.error)
             << test.text;
