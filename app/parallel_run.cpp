@@ -3,6 +3,7 @@
 #include "app/entry_exchange.h"
 #include "app/job_frontier.h"
 #include "app/local_workers.h"
+#include "app/mex_questions.h"
 #include "app/mpi_channel.h"
 #include "app/parallel_worker.h"
 #include "bases/base_registry.h"
@@ -10,6 +11,9 @@
 #include "foundation/parameter.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
+#include "kinds/cram_grundy_search.h"
+#include "kinds/grundy_node.h"
+#include "kinds/nimber_node.h"
 #include "setup/computation_run.h"
 #include "setup/computation_setup.h"
 #include "setup/node_kind_merger.h"
@@ -69,6 +73,42 @@ void startFrom(const std::string& job)
     }
 }
 
+// A job of a value question (the Grundy kind on Cram) sets what its root asks, and its
+// position is a text.
+void startFromJob(const std::string& job, bool questions)
+{
+    std::string asked;
+    std::string position;
+    if (!questions || !ValueQuestions::readQuestionJob(job, asked, position)) {
+        GrundyNode::askedValue = -1;
+        startFrom(job);
+        return;
+    }
+    GrundyNode::askedValue = std::atoi(asked.c_str());
+    StartPosition& start = startPosition();
+    start.text = position;
+    start.line.assign(position.begin(), position.end());
+}
+
+// Whether the master asks value questions: the Grundy kind on Cram, whose start the bit
+// boards hold as one piece.
+bool asksValueQuestions(int kind, int game)
+{
+    return kind == GrundyKind && game == CramGame && GrundyNode::useBitBoards;
+}
+
+// The master finds the mex of such a start from the workers' answers on its options.
+std::unique_ptr<MexQuestions> mexQuestions(int kind, int game)
+{
+    if (!asksValueQuestions(kind, game))
+        return nullptr;
+    std::vector<std::string> options;
+    const std::string start = BaseGame::lineToString(startPosition().line);
+    if (!bitBoardOptionsOf(start, options) || options.empty())
+        return nullptr;
+    return std::make_unique<MexQuestions>(std::move(options));
+}
+
 }
 
 ParallelRun::ParallelRun(const BatchArguments& arguments) : arguments(arguments)
@@ -116,7 +156,9 @@ int ParallelRun::serveJobs(ComputationSetup& setup, ComputationRun& run, int kin
     NodeKindMerger merger;
     ParallelWorker::Hooks hooks;
     hooks.stopReason = std::move(stopReason);
-    hooks.startFrom = startFrom;
+    hooks.startFrom = [questions = asksValueQuestions(kind, chosenGame)](const std::string& job) {
+        startFromJob(job, questions);
+    };
     return ParallelWorker(*channel, run, exchange, merger, std::move(hooks)).run();
 }
 
@@ -145,5 +187,16 @@ ParallelMaster::Outcome ParallelRun::distribute(ComputationSetup& setup, int kin
     if (const char* budget = std::getenv(ParallelMaster::budgetVariable); budget && std::atoll(budget) > 0)
         hooks.firstBudgetMs = std::atoll(budget);
     NodeKindMerger merger;
-    return ParallelMaster(*channel, frontier, merger, outcome, std::move(hooks)).run();
+    ParallelMaster master(*channel, frontier, merger, outcome, std::move(hooks));
+    const std::unique_ptr<MexQuestions> mex = mexQuestions(kind, game);
+    if (mex)
+        master.askQuestions(*mex);
+    const ParallelMaster::Outcome shared = master.run();
+    // The mex proved from the answers is the start's nimber, which the master's own
+    // computation of the start then reads from its database.
+    if (mex && mex->proved() >= 0 && shared.failure.empty())
+        BaseRegistry::instance().storeByteValue(BaseGame::lineToString(startPosition().line),
+                                                static_cast<unsigned char>(mex->proved()), NimberNode::nimberBase,
+                                                false, true);
+    return shared;
 }
