@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class BaseMerger;
+class ValueQuestions;
 
 // The master of a run of several processes. It hands the jobs of the frontier to the
 // workers one at a time, merges the entries each sends back into its own databases,
@@ -56,6 +58,9 @@ public:
     ParallelMaster(WorkerChannel& channel, JobFrontier& frontier, BaseMerger& merger, bool outcomeQuestion,
                    Hooks hooks);
 
+    // The workers answer these questions instead of deciding the frontier's jobs.
+    void askQuestions(ValueQuestions& asked) { questions = &asked; }
+
     Outcome run();
 
 private:
@@ -95,9 +100,13 @@ private:
     std::vector<Block> blocks;
     std::size_t firstKeptBlock = 0;
     Outcome outcome;
+    ValueQuestions* questions = nullptr;
 
     bool handle(int worker, const ParallelMessage& message);
     bool takeJobDone(int worker, const std::string& payload);
+    bool takeAnswer(int question, bool unfinished, std::string_view result);
+    void setJobPending(int job, bool pending);
+    std::string jobText(int job) const;
     bool takeEntries(int worker, const std::string& payload);
     void writeForwardedBlocks(int worker, MessageWriter& writer);
     bool expandJob(int job);
