@@ -1,6 +1,7 @@
 #include "app/parallel_master.h"
 
 #include "app/entry_exchange.h"
+#include "app/value_questions.h"
 
 #include <QElapsedTimer>
 
@@ -107,13 +108,14 @@ bool ParallelMaster::handle(int worker, const ParallelMessage& message)
         return false;
     case ParallelMessage::Lost:
         state.alive = false;
+        frontier.forgetHolder(worker);
         if (!state.started) {
             outcome.failure = "worker " + std::to_string(worker + 1) + " could not start";
             return false;
         }
         if (state.job >= 0) {
             std::cerr << "vinx-batch: worker " << worker + 1 << " ended; its job goes to another worker" << std::endl;
-            frontier.setPending(state.job, false);
+            setJobPending(state.job, false);
             requeued.push_back(state.job);
             state.job = -1;
         }
@@ -130,7 +132,8 @@ bool ParallelMaster::takeJobDone(int worker, const std::string& payload)
     MessageReader reader(payload);
     const int job = static_cast<int>(reader.number());
     const bool unfinished = reader.number() != 0;
-    const JobFrontier::State result = stateOf(reader.text());
+    const std::string_view resultText = reader.text();
+    const JobFrontier::State result = stateOf(resultText);
     outcome.iterations += static_cast<std::int64_t>(reader.number());
     const auto pn = static_cast<std::uint32_t>(reader.number());
     const auto dn = static_cast<std::uint32_t>(reader.number());
@@ -147,6 +150,8 @@ bool ParallelMaster::takeJobDone(int worker, const std::string& payload)
     state.job = -1;
     state.cancelSent = false;
     state.runningIterations = 0;
+    if (questions)
+        return takeAnswer(job, unfinished, resultText);
     if (job < 0 || job >= frontier.positionCount())
         return true;
     frontier.setPending(job, false);
@@ -171,6 +176,36 @@ bool ParallelMaster::takeJobDone(int worker, const std::string& payload)
             frontier.setLeafNumbers(job, pn, dn);
     }
     return true;
+}
+
+// A question cut short (a worker stopped) is asked again when still wanted.
+bool ParallelMaster::takeAnswer(int question, bool unfinished, std::string_view result)
+{
+    if (question < 0)
+        return true;
+    if (unfinished) {
+        questions->setPending(question, false);
+        return true;
+    }
+    ++outcome.jobsDone;
+    outcome.failure = questions->answer(question, result);
+    if (!outcome.failure.empty())
+        return false;
+    cancelUnneededJobs();
+    return true;
+}
+
+void ParallelMaster::setJobPending(int job, bool pending)
+{
+    if (questions)
+        questions->setPending(job, pending);
+    else
+        frontier.setPending(job, pending);
+}
+
+std::string ParallelMaster::jobText(int job) const
+{
+    return questions ? questions->jobText(job) : frontier.position(job).job;
 }
 
 // Workers that wait for want of jobs while a DF-PN job runs long: that job is cut short at
@@ -268,45 +303,54 @@ void ParallelMaster::assignJob(int worker)
     Worker& state = workers[worker];
     if (!state.alive || state.job >= 0)
         return;
-    const int job = takeNextJob();
+    const JobFrontier::Pick pick = takeNextJob(worker);
+    const int job = pick.index;
     if (job < 0)
         return;
     const std::int64_t budget = jobBudgetMs(job);
     MessageWriter writer;
     writer.number(static_cast<std::uint64_t>(job));
-    writer.text(frontier.position(job).job);
+    writer.text(jobText(job));
     writer.number(static_cast<std::uint64_t>(budget));
+    writer.number(budget > 0 ? pick.pnThreshold : JobFrontier::infinity);
+    writer.number(budget > 0 ? pick.dnThreshold : JobFrontier::infinity);
     writeForwardedBlocks(worker, writer);
     state.job = job;
     state.searchJob = outcomeQuestion && !provingLosses;
     state.startedAt = jobClock.elapsed();
     state.cancelSent = false;
-    frontier.setPending(job, true);
+    setJobPending(job, true);
+    if (budget > 0 && !questions)
+        frontier.setHolder(job, worker);
     channel.send(worker, {ParallelMessage::Job, std::move(writer.payload)});
     releaseForwardedBlocks();
 }
 
 // A job given back by a dead worker goes first; a job no longer needed is skipped.
-int ParallelMaster::takeNextJob()
+JobFrontier::Pick ParallelMaster::takeNextJob(int worker)
 {
     while (!requeued.empty()) {
         const int job = requeued.back();
         requeued.pop_back();
         if (isWanted(job))
-            return job;
+            return {job};
     }
+    if (questions)
+        return {questions->nextQuestion()};
     if (outcomeQuestion && !provingLosses)
-        return frontier.mostProvingLeaf();
+        return frontier.mostProvingLeaf(hooks.epsilonPercent, worker);
     while (nextJob < queue.size()) {
         const int job = queue[nextJob++];
         if (isWanted(job))
-            return job;
+            return {job};
     }
-    return -1;
+    return {};
 }
 
 bool ParallelMaster::isWanted(int job) const
 {
+    if (questions)
+        return questions->isWanted(job);
     return !done[job] && (provingLosses || frontier.isNeeded(job));
 }
 
@@ -362,6 +406,8 @@ std::size_t ParallelMaster::waitingJobs() const
     std::size_t waiting = 0;
     for (const int job : requeued)
         waiting += isWanted(job) ? 1 : 0;
+    if (questions)
+        return waiting + questions->waiting(workers.size());
     for (std::size_t i = nextJob; i < queue.size(); ++i)
         waiting += isWanted(queue[i]) ? 1 : 0;
     return waiting;

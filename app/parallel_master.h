@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class BaseMerger;
+class ValueQuestions;
 
 // The master of a run of several processes. It hands the jobs of the frontier to the
 // workers one at a time, merges the entries each sends back into its own databases,
@@ -35,6 +37,8 @@ public:
         // how far it came (DF-PN): jobs then have budgets. Other searches would start again
         // from nothing: their jobs run to the end, unless workers wait for want of jobs.
         bool resumableJobs = false;
+        // How far past its second-best sibling a job's numbers may go before it stops (DF-PN).
+        int epsilonPercent = 25;
     };
 
     static constexpr std::int64_t defaultFirstBudgetMs = 1000;
@@ -55,6 +59,9 @@ public:
     // their parents (see JobFrontier).
     ParallelMaster(WorkerChannel& channel, JobFrontier& frontier, BaseMerger& merger, bool outcomeQuestion,
                    Hooks hooks);
+
+    // The workers answer these questions instead of deciding the frontier's jobs.
+    void askQuestions(ValueQuestions& asked) { questions = &asked; }
 
     Outcome run();
 
@@ -95,9 +102,13 @@ private:
     std::vector<Block> blocks;
     std::size_t firstKeptBlock = 0;
     Outcome outcome;
+    ValueQuestions* questions = nullptr;
 
     bool handle(int worker, const ParallelMessage& message);
     bool takeJobDone(int worker, const std::string& payload);
+    bool takeAnswer(int question, bool unfinished, std::string_view result);
+    void setJobPending(int job, bool pending);
+    std::string jobText(int job) const;
     bool takeEntries(int worker, const std::string& payload);
     void writeForwardedBlocks(int worker, MessageWriter& writer);
     bool expandJob(int job);
@@ -105,7 +116,7 @@ private:
     int idleWorkers() const;
     void splitForIdleWorkers();
     void assignJob(int worker);
-    int takeNextJob();
+    JobFrontier::Pick takeNextJob(int worker);
     bool isWanted(int job) const;
     bool startNextLossLevel();
     bool hasWork() const;

@@ -1,15 +1,22 @@
 #include "app/parallel_run.h"
 
+#include "app/contract_questions.h"
 #include "app/entry_exchange.h"
 #include "app/job_frontier.h"
 #include "app/local_workers.h"
+#include "app/mex_questions.h"
 #include "app/mpi_channel.h"
 #include "app/parallel_worker.h"
 #include "bases/base_registry.h"
 #include "engine/base_node.h"
+#include "engine/depth_first_pn.h"
 #include "foundation/parameter.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
+#include "kinds/cram_grundy_search.h"
+#include "kinds/grundy_node.h"
+#include "kinds/nimber_node.h"
+#include "kinds/score_node.h"
 #include "setup/computation_run.h"
 #include "setup/computation_setup.h"
 #include "setup/node_kind_merger.h"
@@ -69,6 +76,58 @@ void startFrom(const std::string& job)
     }
 }
 
+// A job of a value question sets what its root asks, and its position is a text.
+void startFromJob(const std::string& job, int kind)
+{
+    std::string asked;
+    std::string position;
+    const bool question = ValueQuestions::readQuestionJob(job, asked, position);
+    const int value = question ? std::atoi(asked.c_str()) : -1;
+    (kind == ScoreKind ? ScoreNode::askedContract : GrundyNode::askedValue) = value;
+    if (!question) {
+        startFrom(job);
+        return;
+    }
+    StartPosition& start = startPosition();
+    start.text = position;
+    start.line.assign(position.begin(), position.end());
+}
+
+// The Grundy kind on Cram, whose start the bit boards hold as one piece, and the Score kind
+// ask their workers value questions.
+bool asksValueQuestions(int kind, int game)
+{
+    return (kind == GrundyKind && game == CramGame && GrundyNode::useBitBoards) || kind == ScoreKind;
+}
+
+// The master finds the mex of such a Cram start from the workers' answers on its options.
+std::unique_ptr<MexQuestions> mexQuestions(int kind, int game)
+{
+    if (kind != GrundyKind || !asksValueQuestions(kind, game))
+        return nullptr;
+    std::vector<std::string> options;
+    const std::string start = BaseGame::lineToString(startPosition().line);
+    if (!bitBoardOptionsOf(start, options) || options.empty())
+        return nullptr;
+    return std::make_unique<MexQuestions>(std::move(options));
+}
+
+std::unique_ptr<ContractQuestions> contractQuestions(int kind)
+{
+    if (kind != ScoreKind)
+        return nullptr;
+    return std::make_unique<ContractQuestions>(
+        ScoreNode::firstStartContract(), !ScoreNode::computeOutcome,
+        [](int contract, std::vector<ContractQuestions::Child>& children) {
+            std::vector<ScoreNode::ContractChild> made;
+            const signed char known = ScoreNode::startAtContract(contract, made);
+            children.clear();
+            for (ScoreNode::ContractChild& child : made)
+                children.push_back({std::move(child.position), child.contract});
+            return known;
+        });
+}
+
 }
 
 ParallelRun::ParallelRun(const BatchArguments& arguments) : arguments(arguments)
@@ -116,7 +175,10 @@ int ParallelRun::serveJobs(ComputationSetup& setup, ComputationRun& run, int kin
     NodeKindMerger merger;
     ParallelWorker::Hooks hooks;
     hooks.stopReason = std::move(stopReason);
-    hooks.startFrom = startFrom;
+    if (asksValueQuestions(kind, chosenGame))
+        hooks.startFrom = [kind](const std::string& job) { startFromJob(job, kind); };
+    else
+        hooks.startFrom = startFrom;
     return ParallelWorker(*channel, run, exchange, merger, std::move(hooks)).run();
 }
 
@@ -142,8 +204,23 @@ ParallelMaster::Outcome ParallelRun::distribute(ComputationSetup& setup, int kin
     JobFrontier frontier(startPosition(), jobsPerWorker * static_cast<std::size_t>(channel->workerCount()),
                          outcome && resumable ? maxFrontierDepth : 1);
     hooks.resumableJobs = resumable;
+    hooks.epsilonPercent = DepthFirstPN::epsilonPercent;
     if (const char* budget = std::getenv(ParallelMaster::budgetVariable); budget && std::atoll(budget) > 0)
         hooks.firstBudgetMs = std::atoll(budget);
     NodeKindMerger merger;
-    return ParallelMaster(*channel, frontier, merger, outcome, std::move(hooks)).run();
+    ParallelMaster master(*channel, frontier, merger, outcome, std::move(hooks));
+    const std::unique_ptr<MexQuestions> mex = mexQuestions(kind, game);
+    const std::unique_ptr<ContractQuestions> contracts = contractQuestions(kind);
+    if (mex)
+        master.askQuestions(*mex);
+    else if (contracts)
+        master.askQuestions(*contracts);
+    const ParallelMaster::Outcome shared = master.run();
+    // The mex proved from the answers is the start's nimber, which the master's own
+    // computation of the start then reads from its database.
+    if (mex && mex->proved() >= 0 && shared.failure.empty())
+        BaseRegistry::instance().storeByteValue(BaseGame::lineToString(startPosition().line),
+                                                static_cast<unsigned char>(mex->proved()), NimberNode::nimberBase,
+                                                false, true);
+    return shared;
 }

@@ -14,7 +14,9 @@
 #include <atomic>
 #include <climits>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <set>
 
 namespace {
 
@@ -246,9 +248,53 @@ BitBoardStatus CramGrundySearch<Frame>::solve(unsigned run, const std::vector<st
 }
 
 template <typename Frame>
-BitBoardStatus CramGrundySearch<Frame>::solvePieces(const std::vector<Word>& pieces, unsigned char& nimber)
+BitBoardStatus CramGrundySearch<Frame>::valueIs(unsigned run, const std::vector<std::string>& components,
+                                                unsigned value, bool& answer)
 {
-    const SearchingTables searching;
+    thread_local std::vector<Word> pieces;
+    pieces.clear();
+    for (const std::string& text : components) {
+        Word piece = 0;
+        if (!pieceOf<Frame>(text, piece))
+            return BitBoardStatus::NotApplicable;
+        pieces.push_back(piece);
+    }
+    return ofThread(run).valueOfPiecesIs(pieces, value, answer);
+}
+
+template <typename Frame>
+bool CramGrundySearch<Frame>::optionsOf(const std::string& component, std::vector<std::string>& options)
+{
+    Word piece = 0;
+    if (!pieceOf<Frame>(component, piece))
+        return false;
+    options.clear();
+    if (Frame::isHalfTurnZero(piece))
+        return true;
+    const auto level = std::make_unique<Level>();
+    level->optionCount = 0;
+    int partsUsed = 0;
+    CramGrundySearch& search = threadSearch();
+    for (Word moves = Frame::verticalMoves(piece); moves != 0; moves &= moves - 1)
+        search.addOption(piece, Frame::verticalDomino(moves & (~moves + 1)), *level, partsUsed);
+    for (Word moves = Frame::horizontalMoves(piece); moves != 0; moves &= moves - 1)
+        search.addOption(piece, Frame::horizontalDomino(moves & (~moves + 1)), *level, partsUsed);
+    std::set<std::string> seen;
+    std::string text;
+    for (int i = 0; i < level->optionCount; ++i) {
+        const Option& option = level->options[level->order[i] & 0xFF];
+        text.clear();
+        for (int part = 0; part < option.partCount; ++part)
+            Frame::appendText(level->parts[option.firstPart + part], text);
+        if (seen.insert(text).second)
+            options.push_back(text);
+    }
+    return true;
+}
+
+template <typename Frame>
+void CramGrundySearch<Frame>::beginSolve()
+{
     stopped = false;
     depth = 0;
     lastPoll = std::chrono::steady_clock::now();
@@ -258,6 +304,42 @@ BitBoardStatus CramGrundySearch<Frame>::solvePieces(const std::vector<Word>& pie
         iterationsAtStart = store.iterations;
     }
     expandedAtStart = expanded;
+}
+
+// The parts in the order addOption gives them, a pair of equal parts cancelling.
+template <typename Frame>
+BitBoardStatus CramGrundySearch<Frame>::valueOfPiecesIs(const std::vector<Word>& pieces, unsigned value,
+                                                        bool& answer)
+{
+    const SearchingTables searching;
+    beginSolve();
+    thread_local std::vector<std::pair<int, Word>> sized;
+    sized.clear();
+    for (const Word piece : pieces)
+        if (!Frame::isHalfTurnZero(piece))
+            sized.emplace_back(Frame::countOf(piece), piece);
+    std::sort(sized.begin(), sized.end());
+    thread_local std::vector<Word> parts;
+    parts.clear();
+    for (std::size_t at = 0; at < sized.size(); ++at) {
+        if (at + 1 < sized.size() && sized[at + 1].second == sized[at].second)
+            ++at;
+        else
+            parts.push_back(sized[at].second);
+    }
+    unsigned prefix = 0;
+    for (std::size_t i = 0; i + 1 < parts.size() && !stopped; ++i)
+        prefix ^= exactNimber(parts[i]);
+    answer = parts.empty() ? value == 0 : !stopped && nimberIs(parts.back(), prefix ^ value);
+    publishIterations();
+    return stopped ? BitBoardStatus::Stopped : BitBoardStatus::Solved;
+}
+
+template <typename Frame>
+BitBoardStatus CramGrundySearch<Frame>::solvePieces(const std::vector<Word>& pieces, unsigned char& nimber)
+{
+    const SearchingTables searching;
+    beginSolve();
     unsigned value = 0;
     for (const Word piece : pieces) {
         if (Frame::isHalfTurnZero(piece))
@@ -594,6 +676,34 @@ BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsig
         return status != BitBoardStatus::NotApplicable;
     });
     return status;
+}
+
+BitBoardStatus optionValueIsOnBitBoards(unsigned run, const std::string& position, unsigned value, bool& answer)
+{
+    if (ComputationControl::instance().isStopRequested())
+        return BitBoardStatus::Stopped;
+    thread_local std::vector<std::string> components;
+    cramComponentsOf(position, components);
+    BitBoardStatus status = BitBoardStatus::NotApplicable;
+    BitBoardFrames::forEachUntil([&](auto frame) {
+        status = CramGrundySearch<decltype(frame)>::valueIs(run, components, value, answer);
+        return status != BitBoardStatus::NotApplicable;
+    });
+    return status;
+}
+
+bool bitBoardOptionsOf(const std::string& position, std::vector<std::string>& options)
+{
+    std::vector<std::string> components;
+    cramComponentsOf(position, components);
+    if (components.size() != 1)
+        return false;
+    bool held = false;
+    BitBoardFrames::forEachUntil([&](auto frame) {
+        held = CramGrundySearch<decltype(frame)>::optionsOf(components.front(), options);
+        return held;
+    });
+    return held;
 }
 
 void resetBitBoardSearches()

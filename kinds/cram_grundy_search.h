@@ -48,6 +48,15 @@ public:
     // The nimber of a Cram position given by its normal components, when they all fit the
     // frame; otherwise NotApplicable, and the thread's search in this frame is left as it was.
     static BitBoardStatus solve(unsigned run, const std::vector<std::string>& components, unsigned char& nimber);
+    // Whether the value of a position of these components is value, decided as the search
+    // decides an option's: every part but the largest exactly, the largest by nimberIs.
+    static BitBoardStatus valueIs(unsigned run, const std::vector<std::string>& components, unsigned value,
+                                  bool& answer);
+    // The options of a component, in the order the search tries them, each as the texts of
+    // its parts joined into a position; options of the same parts appear once, and the
+    // option that leaves nothing as an empty text. False when the frame does not hold it;
+    // no option when the half-turn shows its nimber to be 0.
+    static bool optionsOf(const std::string& component, std::vector<std::string>& options);
     // The parts that the half-turn showed to be of nimber 0, below the roots, since the thread began.
     std::uint64_t halfTurnZeroCount() const { return halfTurnZeros; }
 
@@ -98,7 +107,9 @@ private:
     static CramGrundySearch& threadSearch();
     static bool& tableLoaded();
     void startRun(unsigned number);
+    void beginSolve();
     BitBoardStatus solvePieces(const std::vector<Word>& pieces, unsigned char& nimber);
+    BitBoardStatus valueOfPiecesIs(const std::vector<Word>& pieces, unsigned value, bool& answer);
     void importStoredNimbers();
     unsigned exactNimber(Word piece);
     bool nimberIs(Word piece, unsigned value);
@@ -135,6 +146,12 @@ using BitBoardFrames = FrameList<BitPiece, WideBitPiece, SixRowBitPiece, FiveRow
 void cramComponentsOf(const std::string& position, std::vector<std::string>& components);
 // Solves the position in the first of BitBoardFrames that holds all its components.
 BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsigned char& nimber);
+// Whether the value of a Cram position is value, asked as the search asks it of an option.
+BitBoardStatus optionValueIsOnBitBoards(unsigned run, const std::string& position, unsigned value, bool& answer);
+// The options of a Cram position of one component, as CramGrundySearch::optionsOf gives
+// them in the first frame that holds it; false when it has several components or no frame
+// holds it.
+bool bitBoardOptionsOf(const std::string& position, std::vector<std::string>& options);
 // Resets the searches of every frame of the calling thread.
 void resetBitBoardSearches();
 

@@ -42,6 +42,7 @@ bool GrundyNode::useBitBoards = true;
 int GrundyNode::tableMegabytes = 0;
 int GrundyNode::storedCells = GrundyNode::defaultStoredCells;
 std::atomic<unsigned> GrundyNode::computation {0};
+int GrundyNode::askedValue = -1;
 
 // By default a thirty-second of the machine's memory, from 16 MB to 1 GB: the machine is
 // often shared, and the Nimber database needs room too.
@@ -133,6 +134,14 @@ bool GrundyNode::tryImmediateResult()
 {
     if (known)
         return true;
+    if (askedOfJob && !isCheck && useBitBoards && chosenGame == CramGame) {
+        bool yes = false;
+        if (optionValueIsOnBitBoards(computation, position, static_cast<unsigned>(sought), yes) == BitBoardStatus::Solved) {
+            answer = yes;
+            known = true;
+            return true;
+        }
+    }
     BaseGame& game = reusedGame(GameSlot::Position);
     game.setFromString(position);
     if (part == Option)
@@ -314,10 +323,17 @@ void GrundyNode::initStartPosition()
     asked = -1;
     known = false;
     answer = false;
+    askedOfJob = askedValue >= 0;
+    if (askedOfJob) {
+        part = Option;
+        sought = askedValue;
+    }
 }
 
 std::string GrundyNode::resultString()
 {
+    if (askedOfJob)
+        return known ? "value" + std::string(answer ? "=" : "!=") + std::to_string(sought) : std::string();
     return "nimber=" + std::to_string(nimber);
 }
 

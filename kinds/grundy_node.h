@@ -38,6 +38,9 @@ public:
     static int storedCells;
     // Counts the computations started, so that a search's table serves one computation only.
     static std::atomic<unsigned> computation;
+    // A job of a shared run asks whether the value of its position, an option of the
+    // master's start, is this value; -1 asks the nimber.
+    static int askedValue;
     // The key of the bit-board search's tables among the files of a batch run.
     static constexpr const char* tableKey = "GrundyTable";
 
@@ -51,6 +54,9 @@ public:
     // The result of the node's mode is known: the nimber, or the answer.
     bool known = false;
     bool answer = false;
+    // The root of a job that asks askedValue: a Cram option on bit boards is then asked as
+    // the bit-board search asks an option, not solved exactly.
+    bool askedOfJob = false;
 
     GrundyNode() = default;
 

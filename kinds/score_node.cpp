@@ -38,6 +38,7 @@ bool ScoreNode::usePackedForm = true;
 int ScoreNode::startCoins = 0;
 int ScoreNode::startBoxes = 0;
 std::uint64_t ScoreNode::droppedOffers = 0;
+int ScoreNode::askedContract = -1;
 bool ScoreNode::keepLoadedTable = false;
 
 namespace {
@@ -612,16 +613,50 @@ void ScoreNode::initStartPosition()
     DotsAndBoxes game;
     game.setFromString(position);
     startBoxes = game.coinCount() + startCoins;
-    const int wanted = computeOutcome ? startContractPart - startCoins : firstContract(game.coinCount());
+    const int wanted = askedContract >= 0 ? askedContract
+        : computeOutcome                  ? startContractPart - startCoins
+                                          : firstContract(game.coinCount());
     contract = static_cast<unsigned char>(wanted < 0 ? 0 : wanted);
+    if (askedContract >= 0)
+        part = GivenContract;
     reached = 0;
     missed = 0;
     droppedOffers = 0;
     result = Outcome::Unknown;
+    // The worker of a shared run keeps its table from one job to the next.
     if (keepLoadedTable)
         keepLoadedTable = false;
-    else
+    else if (!keepSearchTables || table().isOn() != (scoreTableMegabytes > 0))
         table().resize(scoreTableMegabytes);
+}
+
+int ScoreNode::firstStartContract()
+{
+    std::string board = startPosition().text;
+    const int inHand = takePrefix(board);
+    DotsAndBoxes game;
+    game.setFromString(board);
+    const int wanted = computeOutcome ? startContractPart - inHand : firstContract(game.coinCount());
+    return wanted < 0 ? 0 : wanted;
+}
+
+signed char ScoreNode::startAtContract(int contract, std::vector<ContractChild>& children)
+{
+    children.clear();
+    ScoreNode start;
+    start.position = startPosition().text;
+    takePrefix(start.position);
+    start.contract = static_cast<unsigned char>(contract);
+    start.part = GivenContract;
+    if (start.tryImmediateResult())
+        return start.result;
+    std::vector<BaseNode> made;
+    if (start.computeChildren(made))
+        return start.result;
+    for (const BaseNode& child : made)
+        if (const auto* node = static_cast<const ScoreNode*>(child.concrete()))
+            children.push_back({node->position, node->contract});
+    return Outcome::Unknown;
 }
 
 std::string ScoreNode::startFault()
@@ -642,7 +677,7 @@ std::string ScoreNode::startFault()
 
 std::string ScoreNode::resultString()
 {
-    if (computeOutcome)
+    if (computeOutcome || askedContract >= 0)
         return "outcome=" + outcomeName(result);
     return "score=" + paddedNumber(firstPlayerScore(contract - 1));
 }

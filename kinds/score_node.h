@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class DotsAndBoxes;
 class ScoreOffers;
@@ -56,6 +57,22 @@ public:
     static int startCoins;
     // Coins of the start position, its prefix included: the boxes of the whole game.
     static int startBoxes;
+    // A job of a shared run asks whether the player to move reaches this contract from its
+    // position, a child of the master's start; -1 asks the kind's own question.
+    static int askedContract;
+
+    // A child of the start position and the contract it is asked at.
+    struct ContractChild {
+        std::string position;
+        int contract;
+    };
+    // The contract of the start's board that its search tests first: the one asked, or
+    // the first guess of a score search.
+    static int firstStartContract();
+    // The start position's result at a contract of its board, when the databases or its
+    // children decide it at once; otherwise Unknown, and its children that remain, in the
+    // order the search tries them, each with its contract.
+    static signed char startAtContract(int contract, std::vector<ContractChild>& children);
 
     ScoreNode();
 

@@ -114,6 +114,9 @@ const Computation computations[] = {
      "NimberBase"},
     {"Cram Grundy", {"--game", "Cram", "--kind", "Grundy", "--set", "BoardRows=4", "--set", "BoardColumns=6"},
      "NimberBase"},
+    // Not of nimber 0 by the half-turn: the master asks its options' values of the workers.
+    {"Cram Grundy mex", {"--game", "Cram", "--kind", "Grundy", "--set", "BoardRows=4", "--set", "BoardColumns=7"},
+     "NimberBase"},
     {"Sprouts WinLoss", {"--game", "Sprouts", "--kind", "WinLoss", "--set", "StartingSpots=6"}, "WinLossBase"},
     {"Sprouts Nimber DF-PN",
      {"--game", "Sprouts", "--kind", "Nimber", "--traversal", "DF-PN", "--set", "StartingSpots=6"}, "NimberBase"},
