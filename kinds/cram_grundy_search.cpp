@@ -34,15 +34,13 @@ constexpr std::uint64_t importedWork = ~std::uint64_t {0};
 // as well, with a key the table can hold: a key under 56 bits alone does not tell, since
 // a part of a taller piece may reach further along its last row.
 template <typename Frame>
-bool pieceOf(std::string_view text, std::uint64_t& piece)
+bool pieceOf(std::string_view text, typename Frame::Cells& piece)
 {
-    static_assert(Frame::maxRows * Frame::columnCount <= GrundyTable::keyBits);
-    CellMask mask;
-    bool canonical = false;
-    if (!CellMask::fromText(text, mask, canonical) || !Frame::fromMask(mask, piece))
+    static_assert(Frame::maxRows * Frame::columnCount <= GrundyTableOf<typename Frame::Cells>::keyBits);
+    if (!Frame::fromText(text, piece))
         return false;
     piece = Frame::canonical(piece);
-    return Frame::rowsOf(piece) <= Frame::maxRows;
+    return Frame::holdsCanonical(piece);
 }
 
 // The tables are the search's while it runs: another thread writes them to a file only while
@@ -105,25 +103,40 @@ private:
 };
 
 template <typename Frame>
-bool holdsCanonicalPiece(std::uint64_t key)
+bool holdsCanonicalPiece(typename Frame::Cells key)
 {
-    return Frame::rowsOf(key) <= Frame::maxRows && Frame::canonical(key) == key;
+    return Frame::holdsCanonical(key) && Frame::canonical(key) == key;
 }
 
+// A frame's number in the file is its columns: no two frames share it.
 template <typename Frame>
-GrundyTableSection sectionOf()
+GrundyTableSectionOf<typename Frame::Cells> sectionOf()
 {
     return {Frame::columnCount, &CramGrundySearch<Frame>::frameTable(), &holdsCanonicalPiece<Frame>};
 }
 
-std::vector<GrundyTableSection> frameSections()
+GrundyTableSections frameSections()
 {
-    std::vector<GrundyTableSection> sections;
+    GrundyTableSections sections;
     BitBoardFrames::forEachUntil([&](auto frame) {
-        sections.push_back(sectionOf<decltype(frame)>());
+        using Frame = decltype(frame);
+        if constexpr (Frame::wordBits == 64)
+            sections.narrow.push_back(sectionOf<Frame>());
+        else
+            sections.wide.push_back(sectionOf<Frame>());
         return false;
     });
     return sections;
+}
+
+// Calls clear(table) for the table of every frame.
+template <typename Clear>
+void forEachFrameTable(Clear clear)
+{
+    BitBoardFrames::forEachUntil([&](auto frame) {
+        clear(CramGrundySearch<decltype(frame)>::frameTable());
+        return false;
+    });
 }
 
 std::string TableAccess::writeTables(const QString& fileName) { return writeGrundyTableFile(fileName, frameSections()); }
@@ -143,9 +156,9 @@ template <typename Frame>
 CramGrundySearch<Frame>::CramGrundySearch() : table(frameTable()), levels(maxDepth) {}
 
 template <typename Frame>
-GrundyTable& CramGrundySearch<Frame>::frameTable()
+typename CramGrundySearch<Frame>::Table& CramGrundySearch<Frame>::frameTable()
 {
-    static GrundyTable frameTable;
+    static Table frameTable;
     return frameTable;
 }
 
@@ -224,7 +237,7 @@ void CramGrundySearch<Frame>::importStoredNimbers()
             return;
         end = std::max<std::uint64_t>(end, entry + 1);
         const std::string_view key = base->entries.keyOf(entry);
-        std::uint64_t piece = 0;
+        Word piece = 0;
         if (!pieceOf<Frame>(key, piece))
             return;
         text.clear();
@@ -240,10 +253,10 @@ template <typename Frame>
 BitBoardStatus CramGrundySearch<Frame>::solve(unsigned run, const std::vector<std::string>& components,
                                               unsigned char& nimber)
 {
-    thread_local std::vector<std::uint64_t> pieces;
+    thread_local std::vector<Word> pieces;
     pieces.clear();
     for (const std::string& text : components) {
-        std::uint64_t piece = 0;
+        Word piece = 0;
         if (!pieceOf<Frame>(text, piece))
             return BitBoardStatus::NotApplicable;
         pieces.push_back(piece);
@@ -255,10 +268,10 @@ template <typename Frame>
 BitBoardStatus CramGrundySearch<Frame>::valueIs(unsigned run, const std::vector<std::string>& components,
                                                 unsigned value, bool& answer)
 {
-    thread_local std::vector<std::uint64_t> pieces;
+    thread_local std::vector<Word> pieces;
     pieces.clear();
     for (const std::string& text : components) {
-        std::uint64_t piece = 0;
+        Word piece = 0;
         if (!pieceOf<Frame>(text, piece))
             return BitBoardStatus::NotApplicable;
         pieces.push_back(piece);
@@ -269,7 +282,7 @@ BitBoardStatus CramGrundySearch<Frame>::valueIs(unsigned run, const std::vector<
 template <typename Frame>
 bool CramGrundySearch<Frame>::optionsOf(const std::string& component, std::vector<std::string>& options)
 {
-    std::uint64_t piece = 0;
+    Word piece = 0;
     if (!pieceOf<Frame>(component, piece))
         return false;
     options.clear();
@@ -279,9 +292,9 @@ bool CramGrundySearch<Frame>::optionsOf(const std::string& component, std::vecto
     level->optionCount = 0;
     int partsUsed = 0;
     CramGrundySearch& search = threadSearch();
-    for (std::uint64_t moves = Frame::verticalMoves(piece); moves != 0; moves &= moves - 1)
+    for (Word moves = Frame::verticalMoves(piece); moves != 0; moves &= moves - 1)
         search.addOption(piece, Frame::verticalDomino(moves & (~moves + 1)), *level, partsUsed);
-    for (std::uint64_t moves = Frame::horizontalMoves(piece); moves != 0; moves &= moves - 1)
+    for (Word moves = Frame::horizontalMoves(piece); moves != 0; moves &= moves - 1)
         search.addOption(piece, Frame::horizontalDomino(moves & (~moves + 1)), *level, partsUsed);
     std::set<std::string> seen;
     std::string text;
@@ -312,18 +325,17 @@ void CramGrundySearch<Frame>::beginSolve()
 
 // The parts in the order addOption gives them, a pair of equal parts cancelling.
 template <typename Frame>
-BitBoardStatus CramGrundySearch<Frame>::valueOfPiecesIs(const std::vector<std::uint64_t>& pieces, unsigned value,
-                                                        bool& answer)
+BitBoardStatus CramGrundySearch<Frame>::valueOfPiecesIs(const std::vector<Word>& pieces, unsigned value, bool& answer)
 {
     const SearchingTables searching;
     beginSolve();
-    thread_local std::vector<std::pair<int, std::uint64_t>> sized;
+    thread_local std::vector<std::pair<int, Word>> sized;
     sized.clear();
-    for (const std::uint64_t piece : pieces)
+    for (const Word piece : pieces)
         if (!Frame::isHalfTurnZero(piece))
-            sized.emplace_back(CellMask::countOf(piece), piece);
+            sized.emplace_back(Frame::countOf(piece), piece);
     std::sort(sized.begin(), sized.end());
-    thread_local std::vector<std::uint64_t> parts;
+    thread_local std::vector<Word> parts;
     parts.clear();
     for (std::size_t at = 0; at < sized.size(); ++at) {
         if (at + 1 < sized.size() && sized[at + 1].second == sized[at].second)
@@ -340,12 +352,12 @@ BitBoardStatus CramGrundySearch<Frame>::valueOfPiecesIs(const std::vector<std::u
 }
 
 template <typename Frame>
-BitBoardStatus CramGrundySearch<Frame>::solvePieces(const std::vector<std::uint64_t>& pieces, unsigned char& nimber)
+BitBoardStatus CramGrundySearch<Frame>::solvePieces(const std::vector<Word>& pieces, unsigned char& nimber)
 {
     const SearchingTables searching;
     beginSolve();
     unsigned value = 0;
-    for (const std::uint64_t piece : pieces) {
+    for (const Word piece : pieces) {
         if (Frame::isHalfTurnZero(piece))
             continue;
         value ^= exactNimber(piece);
@@ -393,10 +405,10 @@ void CramGrundySearch<Frame>::poll()
 // Only small components go to the database unless every one is asked for: the table holds
 // what the search needs, and the database's entries cost many times the table's.
 template <typename Frame>
-void CramGrundySearch<Frame>::decide(std::uint64_t piece, unsigned nimber, std::uint64_t work)
+void CramGrundySearch<Frame>::decide(Word piece, unsigned nimber, std::uint64_t work)
 {
     table.setExact(piece, nimber, work);
-    if (storedCells > 0 && CellMask::countOf(piece) > storedCells && !(keepSearchTables && work >= sharedWork))
+    if (storedCells > 0 && Frame::countOf(piece) > storedCells && !(keepSearchTables && work >= sharedWork))
         return;
     thread_local std::string text;
     text.clear();
@@ -409,23 +421,23 @@ void CramGrundySearch<Frame>::decide(std::uint64_t piece, unsigned nimber, std::
 // keys; a pair of equal parts cancels in the nim-sum and is dropped, and so does a part of
 // nimber 0 by the half-turn.
 template <typename Frame>
-void CramGrundySearch<Frame>::addOption(std::uint64_t piece, std::uint64_t domino, Level& level, int& partsUsed)
+void CramGrundySearch<Frame>::addOption(Word piece, Word domino, Level& level, int& partsUsed)
 {
     Option& option = level.options[level.optionCount];
     option.firstPart = partsUsed;
     option.prefix = -1;
     option.value = -1;
-    std::uint64_t* const parts = level.parts.data() + partsUsed;
+    Word* const parts = level.parts.data() + partsUsed;
     std::array<int, 32> cells;
     int count = 0;
-    Frame::forEachPartLeft(piece, domino, [&](std::uint64_t part) {
-        const std::uint64_t canonical = Frame::canonicalUnlessHalfTurnZero(Frame::cropped(part));
+    Frame::forEachPartLeft(piece, domino, [&](Word part) {
+        const Word canonical = Frame::canonicalUnlessHalfTurnZero(Frame::cropped(part));
         if (canonical == 0) {
             ++halfTurnZeros;
             return;
         }
         table.prefetch(canonical);
-        const int size = CellMask::countOf(part);
+        const int size = Frame::countOf(part);
         int at = count++;
         for (; at > 0 && (cells[at - 1] > size || (cells[at - 1] == size && parts[at - 1] > canonical)); --at) {
             cells[at] = cells[at - 1];
@@ -445,7 +457,8 @@ void CramGrundySearch<Frame>::addOption(std::uint64_t piece, std::uint64_t domin
     }
     option.partCount = kept;
     partsUsed += kept;
-    const int order = kept > 0 ? Frame::moveCount(parts[kept - 1]) * 64 + cells[kept - 1] : 0;
+    // Moves first, then cells: a piece has fewer than 128 cells.
+    const int order = kept > 0 ? Frame::moveCount(parts[kept - 1]) * 128 + cells[kept - 1] : 0;
     // The order above the option's number, which breaks ties in the order of the moves.
     std::uint32_t key = static_cast<std::uint32_t>(order) << 8 | static_cast<std::uint32_t>(level.optionCount);
     int at = level.optionCount++;
@@ -459,7 +472,7 @@ void CramGrundySearch<Frame>::addOption(std::uint64_t piece, std::uint64_t domin
 // options known already are gathered as they are made; the making stops at the first of
 // the value sought, which is then answered without the other options (true).
 template <typename Frame>
-bool CramGrundySearch<Frame>::expand(std::uint64_t piece, Level& level, unsigned sought)
+bool CramGrundySearch<Frame>::expand(Word piece, Level& level, unsigned sought)
 {
     level.optionCount = 0;
     int partsUsed = 0;
@@ -472,17 +485,17 @@ bool CramGrundySearch<Frame>::expand(std::uint64_t piece, Level& level, unsigned
         level.knownValues |= std::uint64_t {1} << option.value;
         return static_cast<unsigned>(option.value) == sought;
     };
-    const auto add = [&](std::uint64_t domino) {
+    const auto add = [&](Word domino) {
         addOption(piece, domino, level, partsUsed);
         return level.optionCount > 1 && answers(level.optionCount - 2);
     };
-    for (std::uint64_t moves = Frame::verticalMoves(piece); moves != 0; moves &= moves - 1) {
-        const std::uint64_t cell = moves & (~moves + 1);
+    for (Word moves = Frame::verticalMoves(piece); moves != 0; moves &= moves - 1) {
+        const Word cell = moves & (~moves + 1);
         if (add(Frame::verticalDomino(cell)))
             return true;
     }
-    for (std::uint64_t moves = Frame::horizontalMoves(piece); moves != 0; moves &= moves - 1) {
-        const std::uint64_t cell = moves & (~moves + 1);
+    for (Word moves = Frame::horizontalMoves(piece); moves != 0; moves &= moves - 1) {
+        const Word cell = moves & (~moves + 1);
         if (add(Frame::horizontalDomino(cell)))
             return true;
     }
@@ -501,9 +514,9 @@ bool CramGrundySearch<Frame>::knownValue(const Level& level, Option& option) con
     int value = 0;
     for (int i = 0; i < option.partCount; ++i) {
         const int state = table.find(level.parts[option.firstPart + i]);
-        if (state == GrundyTable::noState || !(state & GrundyTable::exactFlag))
+        if (state == Table::noState || !(state & Table::exactFlag))
             return false;
-        value ^= state & ~GrundyTable::exactFlag;
+        value ^= state & ~Table::exactFlag;
     }
     option.value = value;
     return true;
@@ -520,7 +533,7 @@ bool CramGrundySearch<Frame>::valueIs(Level& level, Option& option, unsigned val
         option.value = 0;
         return value == 0;
     }
-    const std::uint64_t* const parts = level.parts.data() + option.firstPart;
+    const Word* const parts = level.parts.data() + option.firstPart;
     if (option.prefix < 0) {
         unsigned prefix = 0;
         for (int i = 0; i + 1 < option.partCount; ++i) {
@@ -580,16 +593,16 @@ typename CramGrundySearch<Frame>::Level* CramGrundySearch<Frame>::nextLevel()
 template <typename Frame>
 std::uint64_t CramGrundySearch<Frame>::refutedValues(int state)
 {
-    return state == GrundyTable::noState ? 0 : static_cast<std::uint64_t>(state);
+    return state == Table::noState ? 0 : static_cast<std::uint64_t>(state);
 }
 
 // Values from 0 up, until one is not the value of any option.
 template <typename Frame>
-unsigned CramGrundySearch<Frame>::exactNimber(std::uint64_t piece)
+unsigned CramGrundySearch<Frame>::exactNimber(Word piece)
 {
     const int state = table.find(piece);
-    if (state != GrundyTable::noState && (state & GrundyTable::exactFlag))
-        return state & ~GrundyTable::exactFlag;
+    if (state != Table::noState && (state & Table::exactFlag))
+        return state & ~Table::exactFlag;
     const std::uint64_t expandedBefore = expanded;
     Level* level = nextLevel();
     if (!level)
@@ -609,9 +622,9 @@ unsigned CramGrundySearch<Frame>::exactNimber(std::uint64_t piece)
 // The small values of options met tell what the nimber is not: kept for the next
 // question on the piece.
 template <typename Frame>
-void CramGrundySearch<Frame>::rememberOptionValues(std::uint64_t piece, std::uint64_t values, std::uint64_t work)
+void CramGrundySearch<Frame>::rememberOptionValues(Word piece, std::uint64_t values, std::uint64_t work)
 {
-    const unsigned refuted = static_cast<unsigned>(values & ((1u << GrundyTable::refutableValues) - 1));
+    const unsigned refuted = static_cast<unsigned>(values & ((1u << Table::refutableValues) - 1));
     if (refuted != 0)
         table.setRefuted(piece, refuted, work);
 }
@@ -619,13 +632,13 @@ void CramGrundySearch<Frame>::rememberOptionValues(std::uint64_t piece, std::uin
 // An option of the value refutes it at once; otherwise every smaller value must be the
 // value of an option, and the first one that is not is the nimber.
 template <typename Frame>
-bool CramGrundySearch<Frame>::nimberIs(std::uint64_t piece, unsigned value)
+bool CramGrundySearch<Frame>::nimberIs(Word piece, unsigned value)
 {
     const int state = table.find(piece);
-    if (state != GrundyTable::noState) {
-        if (state & GrundyTable::exactFlag)
-            return static_cast<unsigned>(state & ~GrundyTable::exactFlag) == value;
-        if (value < GrundyTable::refutableValues && (state >> value & 1) != 0)
+    if (state != Table::noState) {
+        if (state & Table::exactFlag)
+            return static_cast<unsigned>(state & ~Table::exactFlag) == value;
+        if (value < Table::refutableValues && (state >> value & 1) != 0)
             return false;
     }
     const std::uint64_t expandedBefore = expanded;
@@ -659,6 +672,7 @@ template class CramGrundySearch<BitPiece>;
 template class CramGrundySearch<SixRowBitPiece>;
 template class CramGrundySearch<FiveRowBitPiece>;
 template class CramGrundySearch<WideBitPiece>;
+template class CramGrundySearch<EightRowBitPiece>;
 
 void cramComponentsOf(const std::string& position, std::vector<std::string>& components)
 {
@@ -724,8 +738,7 @@ std::string saveBitBoardTables(const QString& fileName) { return TableAccess::in
 
 std::string loadBitBoardTables(const QString& fileName, std::string& notice)
 {
-    for (const GrundyTableSection& section : frameSections())
-        section.table->clear(GrundyNode::tableBytes());
+    forEachFrameTable([](auto& table) { table.clear(GrundyNode::tableBytes()); });
     BitBoardFrames::forEachUntil([](auto frame) {
         CramGrundySearch<decltype(frame)>::keepTableForNextRun();
         return false;

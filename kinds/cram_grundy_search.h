@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -31,13 +32,16 @@ enum class BitBoardStatus { Solved, NotApplicable, Stopped };
 template <typename Frame>
 class CramGrundySearch {
 public:
+    using Word = typename Frame::Cells;
+    using Table = GrundyTableOf<Word>;
+
     // The search of this thread; its table lasts as long as the computation numbered run, or
     // into the next computation when it was loaded before it.
     static CramGrundySearch& ofThread(unsigned run);
     // Forgets the thread's run and empties its table, as a fresh thread has them.
     static void resetOfThread();
     // The table of the frame, to be saved or loaded while no search uses it.
-    static GrundyTable& frameTable();
+    static Table& frameTable();
     // The next computation starts from the table as it is.
     static void keepTableForNextRun() { tableLoaded() = true; }
 
@@ -57,11 +61,16 @@ public:
     std::uint64_t halfTurnZeroCount() const { return halfTurnZeros; }
 
 private:
-    // A piece of 56 cells has at most 97 moves and lies at most 28 moves deep; what one move
-    // leaves has at most 27 parts.
-    static constexpr int maxOptions = 112;
+    // A canonical piece of the frame has at most as many moves as a full table of maxRows rows
+    // and the frame's columns, or of the frame's rows and lastRowColumns columns, and lies at
+    // most half its cells deep; what one move leaves has at most six parts, one beside each
+    // cell around the domino.
+    static constexpr int movesOfTable(int rows, int columns) { return 2 * rows * columns - rows - columns; }
+    static constexpr int maxOptions = std::max(movesOfTable(Frame::maxRows, Frame::columnCount),
+                                               movesOfTable(Frame::rowCount, Frame::lastRowColumns));
     static constexpr int maxParts = 4096;
-    static constexpr int maxDepth = 33;
+    static constexpr int maxDepth = Frame::maxCells / 2 + 5;
+    static_assert(maxOptions * 6 <= maxParts && maxOptions < 256);
     static constexpr unsigned noValue = ~0u;
     // A worker of a shared run also stores the exact nimbers of pieces that cost this many
     // expansions in the Nimber database, which passes them on to the other workers.
@@ -79,13 +88,13 @@ private:
         std::array<Option, maxOptions> options;
         // The options' numbers in the order they are tried.
         std::array<std::uint32_t, maxOptions> order;
-        std::array<std::uint64_t, maxParts> parts;
+        std::array<Word, maxParts> parts;
         int optionCount = 0;
         // Values below 64 known to be those of options.
         std::uint64_t knownValues = 0;
     };
 
-    GrundyTable& table;
+    Table& table;
     std::vector<Level> levels;
     unsigned run = ~0u;
     int storedCells = 0;
@@ -106,28 +115,29 @@ private:
     static bool& tableLoaded();
     void startRun(unsigned number);
     void beginSolve();
-    BitBoardStatus solvePieces(const std::vector<std::uint64_t>& pieces, unsigned char& nimber);
-    BitBoardStatus valueOfPiecesIs(const std::vector<std::uint64_t>& pieces, unsigned value, bool& answer);
+    BitBoardStatus solvePieces(const std::vector<Word>& pieces, unsigned char& nimber);
+    BitBoardStatus valueOfPiecesIs(const std::vector<Word>& pieces, unsigned value, bool& answer);
     void importStoredNimbers();
-    unsigned exactNimber(std::uint64_t piece);
-    bool nimberIs(std::uint64_t piece, unsigned value);
+    unsigned exactNimber(Word piece);
+    bool nimberIs(Word piece, unsigned value);
     bool hasOptionOfValue(Level& level, unsigned value);
     // The options decided in their order until one has the value.
     bool searchOptionOfValue(Level& level, unsigned value);
-    void rememberOptionValues(std::uint64_t piece, std::uint64_t values, std::uint64_t work);
+    void rememberOptionValues(Word piece, std::uint64_t values, std::uint64_t work);
     Level* nextLevel();
-    bool expand(std::uint64_t piece, Level& level, unsigned sought);
+    bool expand(Word piece, Level& level, unsigned sought);
     static std::uint64_t refutedValues(int state);
-    void addOption(std::uint64_t piece, std::uint64_t domino, Level& level, int& partsUsed);
+    void addOption(Word piece, Word domino, Level& level, int& partsUsed);
     bool knownValue(const Level& level, Option& option) const;
     bool valueIs(Level& level, Option& option, unsigned value);
-    void decide(std::uint64_t piece, unsigned nimber, std::uint64_t work);
+    void decide(Word piece, unsigned nimber, std::uint64_t work);
     void poll();
     void publishIterations();
 };
 
-// The frames of the bit-board search, in the order a position tries them: today's frames of
-// 8 and 14 columns first, so that the pieces they hold keep their keys, then those of 9 and 11.
+// The frames of the bit-board search, in the order a position tries them: the frames of 8 and
+// 14 columns first, so that the pieces they hold keep their keys, then those of 9 and 11, and
+// last the frame on two words, which holds every piece the others do, at a cost.
 template <typename... Frames>
 struct FrameList {
     // Calls visit(frame) with a value of each frame type, in order, until one returns true.
@@ -137,7 +147,7 @@ struct FrameList {
         (visit(Frames {}) || ...);
     }
 };
-using BitBoardFrames = FrameList<BitPiece, WideBitPiece, SixRowBitPiece, FiveRowBitPiece>;
+using BitBoardFrames = FrameList<BitPiece, WideBitPiece, SixRowBitPiece, FiveRowBitPiece, EightRowBitPiece>;
 
 // The normal components of a Cram position, as texts.
 void cramComponentsOf(const std::string& position, std::vector<std::string>& components);

@@ -1,7 +1,5 @@
 #include "kinds/grundy_table.h"
 
-#include "games/boards/cell_mask.h"
-
 #include <algorithm>
 #include <climits>
 
@@ -11,32 +9,37 @@ constexpr std::size_t initialSlots = std::size_t {1} << 16;
 // At its limit a store looks this far along the probe sequence for the cheapest entry.
 constexpr int replacementProbes = 8;
 
+}
+
 // What an entry would cost to compute again: in the order of its work class, its cells, then
-// exact before refuted.
-int costOf(std::uint64_t word)
+// exact before refuted. A class weighs more than twice the cells of any key and one.
+template <typename Word>
+int GrundyTableOf<Word>::costOf(Word word)
 {
-    const unsigned stored = static_cast<unsigned>(word >> GrundyTable::keyBits);
-    return static_cast<int>((stored & GrundyTable::workMask) << 2) + CellMask::countOf(word & GrundyTable::keyMask) * 2
-        + ((stored & GrundyTable::exactFlag) != 0);
+    constexpr int classShift = 2 * keyBits + 1 < (1 << 7) ? 2 : 3;
+    const unsigned stored = static_cast<unsigned>(word >> keyBits);
+    return static_cast<int>((stored & workMask) << classShift) + BitWord<Word>::count(word & keyMask) * 2
+        + ((stored & exactFlag) != 0);
 }
 
-}
-
-GrundyTable::GrundyTable()
+template <typename Word>
+GrundyTableOf<Word>::GrundyTableOf()
 {
     clear(0);
 }
 
-void GrundyTable::clear(std::size_t limitBytes)
+template <typename Word>
+void GrundyTableOf<Word>::clear(std::size_t limitBytes)
 {
-    std::vector<std::uint64_t>().swap(words);
+    std::vector<Word>().swap(words);
     largeNimbers.clear();
     count = 0;
     maxSlots = std::max(initialSlots, limitBytes / slotBytes);
     resize(initialSlots);
 }
 
-void GrundyTable::reserve(std::size_t entries)
+template <typename Word>
+void GrundyTableOf<Word>::reserve(std::size_t entries)
 {
     std::size_t slots = words.size();
     while (slots < maxSlots && entries * 4 > slots * 3)
@@ -45,14 +48,16 @@ void GrundyTable::reserve(std::size_t entries)
         resize(slots);
 }
 
-void GrundyTable::setExactOfClass(std::uint64_t key, unsigned nimber, unsigned workBits)
+template <typename Word>
+void GrundyTableOf<Word>::setExactOfClass(Word key, unsigned nimber, unsigned workBits)
 {
     if (nimber >= largeNimber)
         largeNimbers[key] = static_cast<unsigned char>(nimber);
     set(key, exactFlag | workBits | (nimber < largeNimber ? nimber : largeNimber));
 }
 
-void GrundyTable::restore(std::uint64_t key, int state, unsigned workClass)
+template <typename Word>
+void GrundyTableOf<Word>::restore(Word key, int state, unsigned workClass)
 {
     const unsigned workBits = (workClass << workShift) & workMask;
     if (state & exactFlag)
@@ -62,17 +67,18 @@ void GrundyTable::restore(std::uint64_t key, int state, unsigned workClass)
 }
 
 // An entry learnt again keeps the larger of its two work classes.
-void GrundyTable::set(std::uint64_t key, unsigned state)
+template <typename Word>
+void GrundyTableOf<Word>::set(Word key, unsigned state)
 {
     std::size_t slot = slotOf(key);
     while (words[slot] != 0 && (words[slot] & keyMask) != key)
         slot = next(slot);
     if (words[slot] != 0) {
         const unsigned work = std::max(state & workMask, static_cast<unsigned>(words[slot] >> keyBits) & workMask);
-        words[slot] = key | static_cast<std::uint64_t>((state & ~workMask) | work) << keyBits;
+        words[slot] = key | static_cast<Word>((state & ~workMask) | work) << keyBits;
         return;
     }
-    const std::uint64_t word = key | (static_cast<std::uint64_t>(state) << keyBits);
+    const Word word = key | (static_cast<Word>(state) << keyBits);
     if ((count + 1) * 4 > words.size() * 3) {
         if (words.size() >= maxSlots && !makeRoomFor(word))
             return;
@@ -87,7 +93,8 @@ void GrundyTable::set(std::uint64_t key, unsigned state)
 }
 
 // Erases the cheapest entry of the first slots from the new entry's home; false when there is none.
-bool GrundyTable::makeRoomFor(std::uint64_t word)
+template <typename Word>
+bool GrundyTableOf<Word>::makeRoomFor(Word word)
 {
     std::size_t slot = slotOf(word & keyMask);
     std::size_t cheapest = words.size();
@@ -109,7 +116,8 @@ bool GrundyTable::makeRoomFor(std::uint64_t word)
 
 // Empties the slot and moves back the entries after it that may move, so that no probe
 // sequence is cut.
-void GrundyTable::erase(std::size_t slot)
+template <typename Word>
+void GrundyTableOf<Word>::erase(std::size_t slot)
 {
     std::size_t hole = slot;
     const auto distance = [&](std::size_t from, std::size_t to) { return to >= from ? to - from : to + words.size() - from; };
@@ -124,11 +132,12 @@ void GrundyTable::erase(std::size_t slot)
     --count;
 }
 
-void GrundyTable::resize(std::size_t slotCount)
+template <typename Word>
+void GrundyTableOf<Word>::resize(std::size_t slotCount)
 {
-    std::vector<std::uint64_t> old(slotCount, 0);
+    std::vector<Word> old(slotCount, 0);
     old.swap(words);
-    for (const std::uint64_t word : old) {
+    for (const Word word : old) {
         if (word == 0)
             continue;
         std::size_t slot = slotOf(word & keyMask);
@@ -137,3 +146,6 @@ void GrundyTable::resize(std::size_t slotCount)
         words[slot] = word;
     }
 }
+
+template class GrundyTableOf<std::uint64_t>;
+template class GrundyTableOf<WideWord>;

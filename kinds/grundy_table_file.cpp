@@ -1,7 +1,5 @@
 #include "kinds/grundy_table_file.h"
 
-#include "kinds/grundy_table.h"
-
 #include "bases/table_file.h"
 
 #include <string_view>
@@ -23,49 +21,119 @@ bool isState(int state)
     return state != 0 && state < (1 << GrundyTable::refutableValues);
 }
 
-// The section of the entry's frame, and the entry, or false.
-bool parseEntry(std::string_view line, const std::vector<GrundyTableSection>& sections,
-                const GrundyTableSection*& section, std::uint64_t& key, int& state, unsigned& workClass)
+// A key of one word as the number it is.
+bool readKey(std::string_view& line, std::uint64_t& key) { return readTableNumber(line, key, 16); }
+
+// A key of two words: its high word's digits, if any, then the low word's sixteen.
+bool readKey(std::string_view& line, WideWord& key)
 {
-    int frame = 0;
-    if (!readTableNumber(line, frame, 10) || !skipTableBlank(line) || !readTableNumber(line, key, 16)
-        || !skipTableBlank(line) || !readTableNumber(line, state, 16) || !skipTableBlank(line)
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] != ' ')
+        ++digits;
+    if (digits == 0 || digits > 32)
+        return false;
+    const std::size_t lowDigits = digits < 16 ? digits : 16;
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    std::string_view highText = line.substr(0, digits - lowDigits);
+    std::string_view lowText = line.substr(digits - lowDigits, lowDigits);
+    if ((!highText.empty() && (!readTableNumber(highText, high, 16) || !highText.empty()))
+        || !readTableNumber(lowText, low, 16) || !lowText.empty())
+        return false;
+    key = BitWord<WideWord>::of(high, low);
+    line.remove_prefix(digits);
+    return true;
+}
+
+void appendKey(TableFileWriter& file, std::uint64_t key) { file.appendNumber(key, 16); }
+
+void appendKey(TableFileWriter& file, WideWord key)
+{
+    const std::uint64_t high = BitWord<WideWord>::high(key);
+    if (high == 0) {
+        file.appendNumber(BitWord<WideWord>::low(key), 16);
+        return;
+    }
+    file.appendNumber(high, 16);
+    file.appendKey(BitWord<WideWord>::low(key));
+}
+
+template <typename Word>
+const GrundyTableSectionOf<Word>* sectionOfFrame(const std::vector<GrundyTableSectionOf<Word>>& sections, int frame)
+{
+    for (const GrundyTableSectionOf<Word>& section : sections)
+        if (section.frame == frame)
+            return &section;
+    return nullptr;
+}
+
+// Stores the entry, key and the rest of the line, in the section's table; false when it is
+// not an entry of the section.
+template <typename Word>
+bool restoreEntry(std::string_view line, const GrundyTableSectionOf<Word>& section)
+{
+    Word key = 0;
+    int state = 0;
+    unsigned workClass = 0;
+    if (!readKey(line, key) || !skipTableBlank(line) || !readTableNumber(line, state, 16) || !skipTableBlank(line)
         || !readTableNumber(line, workClass, 10) || !line.empty())
         return false;
-    section = nullptr;
-    for (const GrundyTableSection& candidate : sections)
-        if (candidate.frame == frame)
-            section = &candidate;
-    return section && key != 0 && key <= GrundyTable::keyMask && section->holds(key) && isState(state)
-        && workClass < GrundyTable::workClasses;
+    if (key == 0 || key > GrundyTableOf<Word>::keyMask || !section.holds(key) || !isState(state)
+        || workClass >= GrundyTable::workClasses)
+        return false;
+    section.table->restore(key, state, workClass);
+    return true;
+}
+
+bool restoreLine(std::string_view line, const GrundyTableSections& sections)
+{
+    int frame = 0;
+    if (!readTableNumber(line, frame, 10) || !skipTableBlank(line))
+        return false;
+    if (const GrundyTableSection* section = sectionOfFrame(sections.narrow, frame))
+        return restoreEntry(line, *section);
+    if (const WideGrundyTableSection* section = sectionOfFrame(sections.wide, frame))
+        return restoreEntry(line, *section);
+    return false;
+}
+
+template <typename Word>
+void reserveSections(const std::vector<GrundyTableSectionOf<Word>>& sections, const std::vector<std::size_t>& counts,
+                     std::size_t first)
+{
+    for (std::size_t at = 0; at < sections.size(); ++at)
+        sections[at].table->reserve(counts[first + at]);
 }
 
 // Sizes each table for the lines of its frame, so that the load does not grow them entry by entry.
-void reserveForEntries(const QString& fileName, const std::vector<GrundyTableSection>& sections)
+void reserveForEntries(const QString& fileName, const GrundyTableSections& sections)
 {
-    std::vector<std::size_t> counts(sections.size(), 0);
+    std::vector<int> frames;
+    for (const GrundyTableSection& section : sections.narrow)
+        frames.push_back(section.frame);
+    for (const WideGrundyTableSection& section : sections.wide)
+        frames.push_back(section.frame);
+    std::vector<std::size_t> counts(frames.size(), 0);
     std::string notice;
     readTableFile(fileName, grundyTableHeader, entryName, notice, [&](std::string_view line) {
         int frame = 0;
         if (readTableNumber(line, frame, 10))
-            for (std::size_t at = 0; at < sections.size(); ++at)
-                counts[at] += sections[at].frame == frame;
+            for (std::size_t at = 0; at < frames.size(); ++at)
+                counts[at] += frames[at] == frame;
         return true;
     });
-    for (std::size_t at = 0; at < sections.size(); ++at)
-        sections[at].table->reserve(counts[at]);
+    reserveSections(sections.narrow, counts, 0);
+    reserveSections(sections.wide, counts, sections.narrow.size());
 }
 
-} // namespace
-
-std::string writeGrundyTableFile(const QString& fileName, const std::vector<GrundyTableSection>& sections)
+template <typename Word>
+void writeSections(TableFileWriter& file, const std::vector<GrundyTableSectionOf<Word>>& sections)
 {
-    TableFileWriter file(fileName, grundyTableHeader);
-    for (const GrundyTableSection& section : sections) {
-        section.table->forEachEntry([&](std::uint64_t key, int state, unsigned workClass) {
+    for (const GrundyTableSectionOf<Word>& section : sections) {
+        section.table->forEachEntry([&](Word key, int state, unsigned workClass) {
             file.appendNumber(section.frame, 10);
             file.appendBlank();
-            file.appendNumber(key, 16);
+            appendKey(file, key);
             file.appendBlank();
             file.appendNumber(state, 16);
             file.appendBlank();
@@ -73,21 +141,21 @@ std::string writeGrundyTableFile(const QString& fileName, const std::vector<Grun
             file.endEntry();
         });
     }
+}
+
+} // namespace
+
+std::string writeGrundyTableFile(const QString& fileName, const GrundyTableSections& sections)
+{
+    TableFileWriter file(fileName, grundyTableHeader);
+    writeSections(file, sections.narrow);
+    writeSections(file, sections.wide);
     return file.finish();
 }
 
-std::string loadGrundyTableFile(const QString& fileName, const std::vector<GrundyTableSection>& sections,
-                                std::string& notice)
+std::string loadGrundyTableFile(const QString& fileName, const GrundyTableSections& sections, std::string& notice)
 {
     reserveForEntries(fileName, sections);
-    return readTableFile(fileName, grundyTableHeader, entryName, notice, [&](std::string_view line) {
-        const GrundyTableSection* section = nullptr;
-        std::uint64_t key = 0;
-        int state = 0;
-        unsigned workClass = 0;
-        if (!parseEntry(line, sections, section, key, state, workClass))
-            return false;
-        section->table->restore(key, state, workClass);
-        return true;
-    });
+    return readTableFile(fileName, grundyTableHeader, entryName, notice,
+                         [&](std::string_view line) { return restoreLine(line, sections); });
 }

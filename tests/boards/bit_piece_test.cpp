@@ -14,19 +14,15 @@
 
 namespace {
 
-template <typename Frame>
-constexpr int frameColumns()
-{
-    return static_cast<int>(64 - __builtin_clzll(Frame::rowMask));
-}
-
 // A random table that the frame holds in one orientation or the other, with each cell
 // covered with a chance of its own, as its text.
 template <typename Frame>
 std::string randomBoardText(std::mt19937& random)
 {
-    int rows = std::uniform_int_distribution<int>(1, Frame::maxRows)(random);
-    int columns = std::uniform_int_distribution<int>(1, frameColumns<Frame>())(random);
+    // Beyond maxRows, the frame's full rows hold a square piece when its last row holds as many cells.
+    constexpr bool fullRows = Frame::maxRows < Frame::rowCount && Frame::lastRowColumns >= Frame::rowCount;
+    int rows = std::uniform_int_distribution<int>(1, Frame::maxRows + fullRows)(random);
+    int columns = std::uniform_int_distribution<int>(1, rows > Frame::maxRows ? Frame::lastRowColumns : Frame::columnCount)(random);
     if (random() % 2 == 0)
         std::swap(rows, columns);
     std::bernoulli_distribution covered(std::uniform_real_distribution<double>(0.0, 0.5)(random));
@@ -74,19 +70,56 @@ std::vector<std::string> componentsOf(const std::string& text)
     return components;
 }
 
-template <typename Frame>
-std::uint64_t pieceOf(const std::string& componentText)
+// The cells of a table text, row after row, and its number of columns.
+std::string cellsOf(const std::string& text, std::size_t& columns)
 {
-    CellMask mask;
-    bool canonical = false;
-    EXPECT_TRUE(CellMask::fromText(componentText, mask, canonical)) << componentText;
-    std::uint64_t piece = 0;
-    EXPECT_TRUE(Frame::fromMask(mask, piece)) << componentText;
-    return Frame::canonical(piece);
+    columns = text.find('*');
+    std::string cells = text.substr(0, text.size() - 1);
+    cells.erase(columns, 1);
+    return cells;
+}
+
+std::string tableText(std::string cells, std::size_t columns)
+{
+    cells.insert(columns, 1, '*');
+    return cells + 'E';
+}
+
+// A table text turned by half a turn, or turned upside down.
+std::string halfTurnedText(const std::string& text)
+{
+    std::size_t columns = 0;
+    std::string cells = cellsOf(text, columns);
+    std::reverse(cells.begin(), cells.end());
+    return tableText(cells, columns);
+}
+
+std::string upsideDownText(const std::string& text)
+{
+    std::size_t columns = 0;
+    const std::string cells = cellsOf(text, columns);
+    std::string flipped;
+    for (std::size_t row = cells.size() / columns; row-- > 0;)
+        flipped += cells.substr(row * columns, columns);
+    return tableText(flipped, columns);
 }
 
 template <typename Frame>
-std::string textOf(std::uint64_t piece)
+typename Frame::Cells cellsOfText(const std::string& text)
+{
+    typename Frame::Cells cells = 0;
+    EXPECT_TRUE(Frame::fromText(text, cells)) << text;
+    return cells;
+}
+
+template <typename Frame>
+typename Frame::Cells pieceOf(const std::string& componentText)
+{
+    return Frame::canonical(cellsOfText<Frame>(componentText));
+}
+
+template <typename Frame>
+std::string textOf(typename Frame::Cells piece)
 {
     std::string text;
     Frame::appendText(piece, text);
@@ -96,12 +129,13 @@ std::string textOf(std::uint64_t piece)
 // The normal form of what each move of the piece leaves, made on bits: the parts' texts in
 // byte order, one after another.
 template <typename Frame>
-std::set<std::string> bitChildren(std::uint64_t piece)
+std::set<std::string> bitChildren(typename Frame::Cells piece)
 {
+    using Cells = typename Frame::Cells;
     std::set<std::string> children;
-    const auto play = [&](std::uint64_t domino) {
+    const auto play = [&](Cells domino) {
         std::vector<std::string> parts;
-        Frame::forEachPartLeft(piece, domino, [&](std::uint64_t part) {
+        Frame::forEachPartLeft(piece, domino, [&](Cells part) {
             parts.push_back(textOf<Frame>(Frame::canonical(Frame::cropped(part))));
         });
         std::sort(parts.begin(), parts.end());
@@ -110,9 +144,9 @@ std::set<std::string> bitChildren(std::uint64_t piece)
             child += part;
         children.insert(child);
     };
-    for (std::uint64_t moves = Frame::verticalMoves(piece); moves != 0; moves &= moves - 1)
+    for (Cells moves = Frame::verticalMoves(piece); moves != 0; moves &= moves - 1)
         play(Frame::verticalDomino(moves & (~moves + 1)));
-    for (std::uint64_t moves = Frame::horizontalMoves(piece); moves != 0; moves &= moves - 1)
+    for (Cells moves = Frame::horizontalMoves(piece); moves != 0; moves &= moves - 1)
         play(Frame::horizontalDomino(moves & (~moves + 1)));
     return children;
 }
@@ -148,7 +182,7 @@ std::set<std::string> normalChildren(const std::string& componentText)
 template <typename Frame>
 class BitFrameTest : public testing::Test {};
 
-using Frames = testing::Types<BitPiece, SixRowBitPiece, FiveRowBitPiece, WideBitPiece>;
+using Frames = testing::Types<BitPiece, SixRowBitPiece, FiveRowBitPiece, WideBitPiece, EightRowBitPiece>;
 TYPED_TEST_SUITE(BitFrameTest, Frames);
 
 TYPED_TEST(BitFrameTest, PiecesAndTheirChildrenAreWrittenAsTheNormalForm)
@@ -156,15 +190,21 @@ TYPED_TEST(BitFrameTest, PiecesAndTheirChildrenAreWrittenAsTheNormalForm)
     using Frame = TypeParam;
     std::mt19937 random(11);
     int pieces = 0;
+    // Pieces whose texts hold more cells than one word.
+    int beyondOneWord = 0;
     for (int board = 0; board < 1500; ++board) {
         const std::string text = randomBoardText<Frame>(random);
         for (const std::string& component : componentsOf(normalForm(text))) {
-            const std::uint64_t piece = pieceOf<Frame>(component);
+            const typename Frame::Cells piece = pieceOf<Frame>(component);
             ASSERT_EQ(textOf<Frame>(piece), component) << text;
             EXPECT_EQ(Frame::moveCount(piece), dominoesOn(component)) << component;
             EXPECT_EQ(bitChildren<Frame>(piece), normalChildren(component)) << component;
             ++pieces;
+            beyondOneWord += component.size() - 2 > 64;
         }
+    }
+    if constexpr (Frame::wordBits > 64) {
+        EXPECT_GT(beyondOneWord, 100);
     }
     EXPECT_GT(pieces, 1500);
 }
@@ -178,17 +218,9 @@ TYPED_TEST(BitFrameTest, EveryImageOfAPieceHasTheSameCanonicalImage)
         if (components.empty())
             continue;
         const std::string& component = components.front();
-        const std::uint64_t piece = pieceOf<Frame>(component);
-        const CellMask mask = Frame::toMask(piece);
-        CellMask turned = mask;
-        turned.empty = mask.halfTurned(mask.empty);
-        CellMask flipped = mask;
-        flipped.empty = mask.flippedRows(mask.empty);
-        for (const CellMask& image : {turned, flipped}) {
-            std::uint64_t cells = 0;
-            ASSERT_TRUE(Frame::fromMask(image, cells));
-            EXPECT_EQ(Frame::canonical(cells), piece) << component;
-        }
+        const typename Frame::Cells piece = pieceOf<Frame>(component);
+        for (const std::string& image : {halfTurnedText(component), upsideDownText(component)})
+            EXPECT_TRUE(Frame::canonical(cellsOfText<Frame>(image)) == piece) << image;
     }
 }
 
@@ -201,17 +233,13 @@ TYPED_TEST(BitFrameTest, TheHalfTurnTestAgreesWithTheGameOnPiecesOfEveryShape)
     for (int board = 0; board < 3000; ++board) {
         const std::string text = board % 2 == 0 ? halfTurnedBoardText<Frame>(random) : randomBoardText<Frame>(random);
         for (const std::string& component : componentsOf(normalForm(text))) {
-            const std::uint64_t piece = pieceOf<Frame>(component);
+            const typename Frame::Cells piece = pieceOf<Frame>(component);
             const bool lost = cram(component).immediateOutcome() == Outcome::Loss;
             EXPECT_EQ(Frame::isHalfTurnZero(piece), lost) << component;
             // The search asks before it turns a part to its canonical image.
-            const CellMask mask = Frame::toMask(piece);
-            CellMask flipped = mask;
-            flipped.empty = mask.flippedRows(mask.empty);
-            std::uint64_t cells = 0;
-            ASSERT_TRUE(Frame::fromMask(flipped, cells));
+            const typename Frame::Cells cells = cellsOfText<Frame>(upsideDownText(component));
             EXPECT_EQ(Frame::isHalfTurnZero(cells), lost) << component << " upside down";
-            EXPECT_EQ(Frame::canonicalUnlessHalfTurnZero(cells), lost ? 0 : piece) << component << " upside down";
+            EXPECT_TRUE(Frame::canonicalUnlessHalfTurnZero(cells) == (lost ? 0 : piece)) << component << " upside down";
             ++(lost ? zeros : others);
         }
     }
