@@ -184,11 +184,12 @@ void JobFrontier::forgetHolder(int worker)
             position.holder = -1;
 }
 
-// Out with a worker, or kept for the worker that holds its tables.
+// Out with a worker, or kept for the worker that holds its tables. A position out with a
+// worker that has children in the tree is one whose job others help: the picks go on below it.
 bool JobFrontier::isOut(const Position& position) const
 {
-    return position.pending
-        || (reservedFrom >= 0 && position.holder >= 0 && position.holder != reservedFrom && position.children.empty());
+    return position.children.empty()
+        && (position.pending || (reservedFrom >= 0 && position.holder >= 0 && position.holder != reservedFrom));
 }
 
 JobFrontier::Pick JobFrontier::pickLeaf(int epsilonPercent)

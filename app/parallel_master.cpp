@@ -54,7 +54,7 @@ ParallelMaster::Outcome ParallelMaster::run()
         for (int idle = 0; idle < channel.workerCount(); ++idle)
             if (workers[idle].started)
                 assignJob(idle);
-        splitForIdleWorkers();
+        employIdleWorkers();
         int worker = 0;
         ParallelMessage message;
         while (outcome.failure.empty() && !outcome.stopped && channel.receive(worker, message, pollMs))
@@ -165,14 +165,13 @@ bool ParallelMaster::takeJobDone(int worker, const std::string& payload)
     } else if (isWanted(job)) {
         // Past its budget, a job takes the numbers its search reached, and goes on when it
         // is the most proving again, with twice the time and the entries that the others
-        // found meanwhile (at once in the same worker, whose tables hold what it found,
-        // when it stays the most proving). When workers wait for want of jobs, it is
-        // split into its children instead. Stopped by the worker itself, it is still to
-        // be done.
+        // found meanwhile (in the same worker, whose tables hold what it found, while other
+        // positions are open). When workers wait for want of jobs, it is split into its
+        // children instead. Stopped by the worker itself, it is still to be done.
         if (!state.searchJob)
             requeued.push_back(job);
         // The worker that has just answered is idle too, but takes its next job at once.
-        else if (idleWorkers() <= 1 || !expandJob(job))
+        else if (idleWorkers() <= 1 || !hooks.resumableJobs || !expandJob(job))
             frontier.setLeafNumbers(job, pn, dn);
     }
     return true;
@@ -208,31 +207,54 @@ std::string ParallelMaster::jobText(int job) const
     return questions ? questions->jobText(job) : frontier.position(job).job;
 }
 
-// Workers that wait for want of jobs while a DF-PN job runs long: that job is cut short at
-// once, to be split into its children. A job of another traversal would lose its work, and
-// its children, of which one may suffice, would set the waiting workers on positions that
-// its own search would never visit (misère Sprouts 14 on 4 workers: 153 s against more than
-// 398 s when split).
-void ParallelMaster::splitForIdleWorkers()
+// Workers that wait for want of jobs while a job runs long. A DF-PN job is cut short at
+// once, to be split into its children: its table keeps what it found for its own worker,
+// which goes on below it. A job of another traversal keeps nothing it did not decide, and
+// cut short it would lose that (misère Sprouts 14 on 4 workers took more than 398 s so,
+// against 153 s without a split): the children of the start's child that it computes become
+// jobs for the waiting workers while it goes on. What they decide reaches it with the
+// entries of the others, and a losing child settles its position and cancels it.
+void ParallelMaster::employIdleWorkers()
 {
-    if (!outcomeQuestion || provingLosses || !hooks.resumableJobs || idleWorkers() == 0)
+    if (!outcomeQuestion || provingLosses || idleWorkers() == 0)
         return;
+    const int longest = longestSearchJob(!hooks.resumableJobs);
+    if (longest < 0)
+        return;
+    if (!hooks.resumableJobs) {
+        expandJob(workers[longest].job);
+        return;
+    }
+    MessageWriter writer;
+    writer.number(static_cast<std::uint64_t>(workers[longest].job));
+    channel.send(longest, {ParallelMessage::Cancel, std::move(writer.payload)});
+    workers[longest].cancelSent = true;
+}
+
+// The worker whose job of the master's search has run longest, past the first budget;
+// helped: only a job of a child of the start that others do not help yet.
+int ParallelMaster::longestSearchJob(bool helped) const
+{
     int longest = -1;
     for (std::size_t i = 0; i < workers.size(); ++i) {
         const Worker& worker = workers[i];
         if (!worker.alive || worker.job < 0 || !worker.searchJob || worker.cancelSent
             || jobClock.elapsed() - worker.startedAt < hooks.firstBudgetMs)
             continue;
+        const JobFrontier::Position& position = frontier.position(worker.job);
+        if (helped && (position.depth != 1 || position.expanded))
+            continue;
         if (longest < 0 || worker.startedAt < workers[longest].startedAt)
             longest = static_cast<int>(i);
     }
-    if (longest < 0)
-        return;
-    MessageWriter writer;
-    writer.number(static_cast<std::uint64_t>(workers[longest].job));
-    channel.send(longest, {ParallelMessage::Cancel, std::move(writer.payload)});
-    workers[longest].cancelSent = true;
+    return longest;
 }
+
+// A job below the start's children exists only to help a running job. Without a table to
+// go on from, such a job has a budget all the same: cut short, it leaves what it decided in
+// the entries, and its siblings take their turn, so that a child that loses cheaply is found
+// before the others are proved won at length.
+bool ParallelMaster::isHelper(int job) const { return frontier.position(job).depth > 1; }
 
 int ParallelMaster::idleWorkers() const
 {
@@ -291,7 +313,7 @@ bool ParallelMaster::expandJob(int job)
 // twice the time, so that what its new starts cost stays a small part of its work.
 std::int64_t ParallelMaster::jobBudgetMs(int job)
 {
-    if (!outcomeQuestion || provingLosses || !hooks.resumableJobs)
+    if (!outcomeQuestion || provingLosses || (!hooks.resumableJobs && !isHelper(job)))
         return 0;
     budgets.resize(frontier.positionCount(), 0);
     budgets[job] = budgets[job] == 0 ? hooks.firstBudgetMs : std::min(2 * budgets[job], maxBudgetMs);
@@ -312,15 +334,16 @@ void ParallelMaster::assignJob(int worker)
     writer.number(static_cast<std::uint64_t>(job));
     writer.text(jobText(job));
     writer.number(static_cast<std::uint64_t>(budget));
-    writer.number(budget > 0 ? pick.pnThreshold : JobFrontier::infinity);
-    writer.number(budget > 0 ? pick.dnThreshold : JobFrontier::infinity);
+    const bool resumable = hooks.resumableJobs && budget > 0;
+    writer.number(resumable ? pick.pnThreshold : JobFrontier::infinity);
+    writer.number(resumable ? pick.dnThreshold : JobFrontier::infinity);
     writeForwardedBlocks(worker, writer);
     state.job = job;
     state.searchJob = outcomeQuestion && !provingLosses;
     state.startedAt = jobClock.elapsed();
     state.cancelSent = false;
     setJobPending(job, true);
-    if (budget > 0 && !questions)
+    if (resumable && !questions)
         frontier.setHolder(job, worker);
     channel.send(worker, {ParallelMessage::Job, std::move(writer.payload)});
     releaseForwardedBlocks();

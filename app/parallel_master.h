@@ -114,7 +114,9 @@ private:
     bool expandJob(int job);
     std::int64_t jobBudgetMs(int job);
     int idleWorkers() const;
-    void splitForIdleWorkers();
+    void employIdleWorkers();
+    int longestSearchJob(bool helped) const;
+    bool isHelper(int job) const;
     void assignJob(int worker);
     JobFrontier::Pick takeNextJob(int worker);
     bool isWanted(int job) const;

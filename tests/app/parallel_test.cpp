@@ -14,6 +14,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -238,7 +239,9 @@ TEST(Parallel, JobsCutShortByTheirBudgetStillAgreeWithOneProcess)
     }
 }
 
-// Every process loads the same tree files; the workers add no trees to them.
+// Every process loads the same tree files; the workers add no trees to them. With jobs of a
+// few milliseconds, waiting workers help the running ones on their children, in turns cut
+// short, and a child they decide settles and cancels the job it helps.
 TEST(Parallel, RctMisereOnLoadedTreesAgreesWithOneProcess)
 {
     QTemporaryDir folder;
@@ -249,8 +252,14 @@ TEST(Parallel, RctMisereOnLoadedTreesAgreesWithOneProcess)
     ASSERT_EQ(trees.exitCode, 0) << trees.errors;
     // Its losing complexes are a set, whose keys hold blanks: two runs cannot disagree on one.
     const QStringList loads = {"--load", "Rct_PosRctBase=" + positions, "--load", "Rct_RctChildrenBase=" + children};
-    expectSharedRunsAgree(QStringList{"--game", "Sprouts", "--kind", "Rct Misere", "--set", "StartingSpots=8"} + loads,
-                          "");
+    QProcessEnvironment helping = mpiEnvironment();
+    helping.insert("VINX_JOB_BUDGET_MS", "3");
+    // 9 spots: a lost start, whose children take long enough to be helped.
+    const std::pair<const char*, QProcessEnvironment> runs[] = {{"StartingSpots=8", mpiEnvironment()},
+                                                                {"StartingSpots=9", helping}};
+    for (const auto& [spots, environment] : runs)
+        expectSharedRunsAgree(QStringList{"--game", "Sprouts", "--kind", "Rct Misere", "--set", spots} + loads, "",
+                              environment);
     expectSharedRunsAgree(QStringList{"--game", "Sprouts", "--kind", "Rct Misere", "--set", "computeOutcome=false",
                                       "--set", "StartingSpots=5"}
                               + loads,
