@@ -167,29 +167,85 @@ void JobFrontier::refreshNeeds()
     }
 }
 
-int JobFrontier::mostProvingLeaf()
+JobFrontier::Pick JobFrontier::mostProvingLeaf(int epsilonPercent, int worker)
+{
+    reservedFrom = worker;
+    Pick pick = pickLeaf(epsilonPercent);
+    reservedFrom = -1;
+    if (pick.index < 0 && worker >= 0)
+        pick = pickLeaf(epsilonPercent);
+    return pick;
+}
+
+void JobFrontier::forgetHolder(int worker)
+{
+    for (Position& position : positions)
+        if (position.holder == worker)
+            position.holder = -1;
+}
+
+// Out with a worker, or kept for the worker that holds its tables.
+bool JobFrontier::isOut(const Position& position) const
+{
+    return position.pending
+        || (reservedFrom >= 0 && position.holder >= 0 && position.holder != reservedFrom && position.children.empty());
+}
+
+JobFrontier::Pick JobFrontier::pickLeaf(int epsilonPercent)
 {
     ++updateStamp;
     updatedAt.resize(positions.size(), 0);
     updateNumbers(0);
+    Pick pick;
     int index = 0;
     for (;;) {
         const Position& position = positions[index];
-        if (position.state != Open || position.pending || position.pn == 0 || position.dn == 0)
-            return -1;
-        if (position.children.empty())
-            return index;
+        if (position.state != Open || isOut(position) || position.pn == 0 || position.dn == 0)
+            return {};
+        if (position.children.empty()) {
+            pick.index = index;
+            return pick;
+        }
         // The child whose loss is the cheapest to prove proves this position's win.
         int best = -1;
+        std::uint32_t secondDn = infinity;
         for (const int child : position.children) {
             const Position& below = positions[child];
-            if (below.state == Open && !below.pending && (best < 0 || below.dn < positions[best].dn))
+            if (below.state != Open || isOut(below))
+                continue;
+            if (best < 0 || below.dn < positions[best].dn) {
+                if (best >= 0)
+                    secondDn = positions[best].dn;
                 best = child;
+            } else if (below.dn < secondDn) {
+                secondDn = below.dn;
+            }
         }
         if (best < 0)
-            return -1;
+            return {};
+        pick = childThresholds(pick, position, positions[best], secondDn, epsilonPercent);
         index = best;
     }
+}
+
+// As the depth-first search sets them: the child leaves when its dn passes the second best
+// (by epsilon, so that two close siblings do not take turns at every step), or when its pn
+// makes the parent's dn pass the parent's threshold.
+JobFrontier::Pick JobFrontier::childThresholds(const Pick& parent, const Position& position, const Position& child,
+                                               std::uint32_t secondDn, int epsilonPercent)
+{
+    Pick pick;
+    std::uint64_t dnBound = infinity;
+    if (secondDn != infinity) {
+        dnBound = static_cast<std::uint64_t>(secondDn) + 1;
+        dnBound = std::max(dnBound, (static_cast<std::uint64_t>(secondDn) * (100 + epsilonPercent) + 99) / 100);
+    }
+    pick.dnThreshold = static_cast<std::uint32_t>(std::min<std::uint64_t>(parent.pnThreshold, dnBound));
+    const std::uint64_t pnBound = parent.dnThreshold == infinity ? infinity
+        : position.dn >= parent.dnThreshold                      ? std::uint64_t{child.pn} + 1
+                                                                 : std::uint64_t{parent.dnThreshold} - position.dn + child.pn;
+    pick.pnThreshold = static_cast<std::uint32_t>(std::min<std::uint64_t>(pnBound, infinity));
+    return pick;
 }
 
 // A position is won by a losing child: its pn is the smallest dn of its children, its dn
@@ -200,7 +256,7 @@ void JobFrontier::updateNumbers(int index)
         return;
     updatedAt[index] = updateStamp;
     Position& position = positions[index];
-    if (position.state == Win || position.pending) {
+    if (position.state == Win || isOut(position)) {
         position.pn = 0;
         position.dn = infinity;
         return;
@@ -245,7 +301,8 @@ bool JobFrontier::expandPosition(int index)
         return !positions[index].children.empty();
     positions[index].expanded = true;
     for (Child& child : childrenOf(positions[index].job, isString))
-        addChild(index, std::move(child.key), std::move(child.job));
+        if (const int added = addChild(index, std::move(child.key), std::move(child.job)); added >= 0)
+            positions[added].holder = positions[index].holder;
     settleFromChildren(index);
     refreshNeeds();
     return !positions[index].children.empty();

@@ -40,6 +40,8 @@ public:
         // then those its last job cut short reached.
         std::uint32_t leafPn = 1;
         std::uint32_t leafDn = 1;
+        // The worker whose search tables hold what the jobs of this position found, or -1.
+        int holder = -1;
     };
 
     static constexpr std::uint32_t infinity = UINT32_MAX;
@@ -67,8 +69,21 @@ public:
     // A position out with a worker counts as won for the choice of the next, so that the
     // next choice goes elsewhere: to its siblings, which a loss of its parent needs too.
     // The most-proving open position without children in the tree and not out with a
-    // worker, or -1 when every such position is out.
-    int mostProvingLeaf();
+    // worker (index -1 when every such position is out), with the thresholds that a
+    // depth-first proof-number search gives it on the way down from the start: its job may
+    // stop once its root's numbers reach them, for a sibling then costs less to prove.
+    struct Pick {
+        int index = -1;
+        std::uint32_t pnThreshold = infinity;
+        std::uint32_t dnThreshold = infinity;
+    };
+    // Positions whose tables another worker holds count as out too, for going on in another
+    // worker starts their search again; when that leaves none, the pick takes them as well.
+    Pick mostProvingLeaf(int epsilonPercent, int worker);
+    // The worker holds what the position's jobs found, and the children that a split adds.
+    void setHolder(int index, int worker) { positions[index].holder = worker; }
+    // The worker is gone, and its tables with it.
+    void forgetHolder(int worker);
     void setPending(int index, bool pending);
     // The numbers that a job cut short reached; 0 when its search keeps none, and then
     // each cut doubles them, so that the next choices go elsewhere.
@@ -89,10 +104,16 @@ private:
     // Positions whose numbers the last update computed, by the update's stamp.
     std::vector<unsigned> updatedAt;
     unsigned updateStamp = 0;
+    // The worker that the positions held by the others are kept from, or -1.
+    int reservedFrom = -1;
 
     void expand(std::size_t wantedJobs, int maxDepth);
     int addChild(int parent, std::string key, std::string job);
+    Pick pickLeaf(int epsilonPercent);
+    bool isOut(const Position& position) const;
     void updateNumbers(int index);
+    static Pick childThresholds(const Pick& parent, const Position& position, const Position& child,
+                                std::uint32_t secondDn, int epsilonPercent);
     void orderJobs(int index, std::vector<bool>& visited);
     void propagate(int index);
     void settleFromChildren(int index);

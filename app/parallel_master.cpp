@@ -108,6 +108,7 @@ bool ParallelMaster::handle(int worker, const ParallelMessage& message)
         return false;
     case ParallelMessage::Lost:
         state.alive = false;
+        frontier.forgetHolder(worker);
         if (!state.started) {
             outcome.failure = "worker " + std::to_string(worker + 1) + " could not start";
             return false;
@@ -302,7 +303,8 @@ void ParallelMaster::assignJob(int worker)
     Worker& state = workers[worker];
     if (!state.alive || state.job >= 0)
         return;
-    const int job = takeNextJob();
+    const JobFrontier::Pick pick = takeNextJob(worker);
+    const int job = pick.index;
     if (job < 0)
         return;
     const std::int64_t budget = jobBudgetMs(job);
@@ -310,35 +312,39 @@ void ParallelMaster::assignJob(int worker)
     writer.number(static_cast<std::uint64_t>(job));
     writer.text(jobText(job));
     writer.number(static_cast<std::uint64_t>(budget));
+    writer.number(budget > 0 ? pick.pnThreshold : JobFrontier::infinity);
+    writer.number(budget > 0 ? pick.dnThreshold : JobFrontier::infinity);
     writeForwardedBlocks(worker, writer);
     state.job = job;
     state.searchJob = outcomeQuestion && !provingLosses;
     state.startedAt = jobClock.elapsed();
     state.cancelSent = false;
     setJobPending(job, true);
+    if (budget > 0 && !questions)
+        frontier.setHolder(job, worker);
     channel.send(worker, {ParallelMessage::Job, std::move(writer.payload)});
     releaseForwardedBlocks();
 }
 
 // A job given back by a dead worker goes first; a job no longer needed is skipped.
-int ParallelMaster::takeNextJob()
+JobFrontier::Pick ParallelMaster::takeNextJob(int worker)
 {
     while (!requeued.empty()) {
         const int job = requeued.back();
         requeued.pop_back();
         if (isWanted(job))
-            return job;
+            return {job};
     }
     if (questions)
-        return questions->nextQuestion();
+        return {questions->nextQuestion()};
     if (outcomeQuestion && !provingLosses)
-        return frontier.mostProvingLeaf();
+        return frontier.mostProvingLeaf(hooks.epsilonPercent, worker);
     while (nextJob < queue.size()) {
         const int job = queue[nextJob++];
         if (isWanted(job))
-            return job;
+            return {job};
     }
-    return -1;
+    return {};
 }
 
 bool ParallelMaster::isWanted(int job) const

@@ -37,6 +37,8 @@ public:
         // how far it came (DF-PN): jobs then have budgets. Other searches would start again
         // from nothing: their jobs run to the end, unless workers wait for want of jobs.
         bool resumableJobs = false;
+        // How far past its second-best sibling a job's numbers may go before it stops (DF-PN).
+        int epsilonPercent = 25;
     };
 
     static constexpr std::int64_t defaultFirstBudgetMs = 1000;
@@ -114,7 +116,7 @@ private:
     int idleWorkers() const;
     void splitForIdleWorkers();
     void assignJob(int worker);
-    int takeNextJob();
+    JobFrontier::Pick takeNextJob(int worker);
     bool isWanted(int job) const;
     bool startNextLossLevel();
     bool hasWork() const;

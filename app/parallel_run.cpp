@@ -9,6 +9,7 @@
 #include "app/parallel_worker.h"
 #include "bases/base_registry.h"
 #include "engine/base_node.h"
+#include "engine/depth_first_pn.h"
 #include "foundation/parameter.h"
 #include "games/base_game.h"
 #include "games/start_position.h"
@@ -203,6 +204,7 @@ ParallelMaster::Outcome ParallelRun::distribute(ComputationSetup& setup, int kin
     JobFrontier frontier(startPosition(), jobsPerWorker * static_cast<std::size_t>(channel->workerCount()),
                          outcome && resumable ? maxFrontierDepth : 1);
     hooks.resumableJobs = resumable;
+    hooks.epsilonPercent = DepthFirstPN::epsilonPercent;
     if (const char* budget = std::getenv(ParallelMaster::budgetVariable); budget && std::atoll(budget) > 0)
         hooks.firstBudgetMs = std::atoll(budget);
     NodeKindMerger merger;

@@ -20,6 +20,20 @@ constexpr qint64 progressMs = 1000;
 // How often a running job sends its new entries and merges the others': often enough that
 // two workers seldom prove the same position, seldom enough to cost little.
 constexpr qint64 exchangeMs = 500;
+// A job with thresholds looks at its root's numbers this often, and runs this long at least,
+// so that a job whose numbers the master underrated still brings back some work.
+constexpr int thresholdPollMs = 10;
+constexpr qint64 shortestJobMs = 20;
+
+// Whether the numbers of the search's root have reached one of the thresholds: a sibling of
+// the job's position is then the cheaper one to prove, and the master hands it out.
+bool rootReached(std::uint32_t pnThreshold, std::uint32_t dnThreshold)
+{
+    QMutexLocker lock(&NodeStore::instance().storeMutex);
+    const std::uint32_t pn = DepthFirstPN::rootPn;
+    const std::uint32_t dn = DepthFirstPN::rootDn;
+    return pn != 0 && dn != 0 && (pn >= pnThreshold || dn >= dnThreshold);
+}
 
 }
 
@@ -74,6 +88,9 @@ int ParallelWorker::computeJob(const std::string& payload)
     const std::uint64_t job = reader.number();
     const std::string position(reader.text());
     const auto budgetMs = static_cast<qint64>(reader.number());
+    const auto pnThreshold = static_cast<std::uint32_t>(reader.number());
+    const auto dnThreshold = static_cast<std::uint32_t>(reader.number());
+    const bool hasThresholds = pnThreshold != DepthFirstPN::infinity || dnThreshold != DepthFirstPN::infinity;
     if (const std::string refusal = mergeForwarded(reader); !refusal.empty()) {
         fail(refusal);
         return BatchFatal;
@@ -90,7 +107,7 @@ int ParallelWorker::computeJob(const std::string& payload)
     qint64 lastExchange = 0;
     bool cancelled = false;
     std::string stoppedBecause;
-    while (!computation.wait(pollMs)) {
+    while (!computation.wait(hasThresholds ? thresholdPollMs : pollMs)) {
         ErrorSlot::instance().serve();
         ParallelMessage message;
         while (!quitting && channel.receive(message, 0)) {
@@ -117,7 +134,9 @@ int ParallelWorker::computeJob(const std::string& payload)
         if (stoppedBecause.empty())
             stoppedBecause = hooks.stopReason();
         const bool pastBudget = budgetMs > 0 && clock.elapsed() >= budgetMs;
-        if (cancelled || pastBudget || !stoppedBecause.empty())
+        const bool pastThresholds = hasThresholds && clock.elapsed() >= shortestJobMs
+            && rootReached(pnThreshold, dnThreshold);
+        if (cancelled || pastBudget || pastThresholds || !stoppedBecause.empty())
             computation.requestStop();
         if (clock.elapsed() - lastProgress >= progressMs) {
             MessageWriter progress;
