@@ -325,7 +325,8 @@ void CramGrundySearch<Frame>::beginSolve()
 
 // The parts in the order addOption gives them, a pair of equal parts cancelling.
 template <typename Frame>
-BitBoardStatus CramGrundySearch<Frame>::valueOfPiecesIs(const std::vector<Word>& pieces, unsigned value, bool& answer)
+BitBoardStatus CramGrundySearch<Frame>::valueOfPiecesIs(const std::vector<Word>& pieces, unsigned value,
+                                                        bool& answer)
 {
     const SearchingTables searching;
     beginSolve();
