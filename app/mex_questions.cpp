@@ -4,6 +4,9 @@
 
 namespace {
 
+// How many values above the lowest one not found yet are asked about.
+constexpr unsigned lookAhead = 1;
+
 // A worker's answer as the Grundy kind's job root writes it: "value=v" or "value!=v".
 bool readAnswer(std::string_view result, unsigned& value, bool& yes)
 {
@@ -34,10 +37,14 @@ MexQuestions::MexQuestions(std::vector<std::string> optionTexts)
         proveMex();
 }
 
-// The mex of n options is at most n: the questions of larger values are never needed.
+// The mex of n options is at most n: the questions of larger values are never needed. The
+// questions of a value go out once those of the values below it are all out, one value
+// ahead at most: an answer of the value after next helps only if both values below it are
+// found, and is most often thrown away.
 int MexQuestions::nextQuestion()
 {
-    for (unsigned value = lowestUncovered(); nimber < 0 && value < covered.size(); ++value) {
+    const unsigned lowest = lowestUncovered();
+    for (unsigned value = lowest; nimber < 0 && value < covered.size() && value <= lowest + lookAhead; ++value) {
         if (covered[value])
             continue;
         for (int option = 0; option < static_cast<int>(options.size()); ++option) {
@@ -93,7 +100,9 @@ std::string MexQuestions::answer(int question, std::string_view result)
 std::size_t MexQuestions::waiting(std::size_t atMost) const
 {
     std::size_t count = 0;
-    for (unsigned value = lowestUncovered(); nimber < 0 && value < covered.size() && count < atMost; ++value)
+    const unsigned lowest = lowestUncovered();
+    for (unsigned value = lowest; nimber < 0 && value < covered.size() && value <= lowest + lookAhead && count < atMost;
+         ++value)
         for (int option = 0; option < static_cast<int>(options.size()) && count < atMost; ++option)
             count += isAskable(option, value) ? 1 : 0;
     return count;

@@ -23,6 +23,9 @@ namespace {
 // Long enough apart to cost nothing, short enough for a stop to take effect at once.
 constexpr auto pollInterval = std::chrono::milliseconds(20);
 constexpr std::uint64_t expansionsBetweenClockReads = 256;
+// How often a worker of a shared run takes into its table the nimbers that the others sent
+// while it searches: as often as they come in.
+constexpr auto importInterval = std::chrono::milliseconds(500);
 // The work of a nimber read from the database is not known: it is kept as costly.
 constexpr std::uint64_t importedWork = ~std::uint64_t {0};
 
@@ -199,9 +202,15 @@ void CramGrundySearch<Frame>::resetOfThread()
 template <typename Frame>
 void CramGrundySearch<Frame>::startRun(unsigned number)
 {
-    if (number == run)
+    // A worker's search goes on from job to job, and takes what the others found meanwhile.
+    if (number == run) {
+        if (keepSearchTables)
+            importStoredNimbers();
         return;
+    }
     run = number;
+    importedUpTo = 0;
+    importedSize = 0;
     if (tableLoaded())
         tableLoaded() = false;
     else
@@ -212,15 +221,21 @@ void CramGrundySearch<Frame>::startRun(unsigned number)
 }
 
 // Only a key that is exactly the text the search would store names its piece: any other
-// key is left to the game's path.
+// key is left to the game's path. Entries already imported are not read again.
 template <typename Frame>
 void CramGrundySearch<Frame>::importStoredNimbers()
 {
     Base* base = BaseRegistry::instance().base(NimberNode::nimberBase);
     if (!base)
         return;
+    if (base->size() < importedSize)
+        importedUpTo = 0;
     std::string text;
-    base->entries.forEachInKeyOrder([&](PositionMap::Entry entry) {
+    std::uint64_t end = importedUpTo;
+    base->entries.forEachEntry([&](PositionMap::Entry entry) {
+        if (entry < importedUpTo)
+            return;
+        end = std::max<std::uint64_t>(end, entry + 1);
         const std::string_view key = base->entries.keyOf(entry);
         Word piece = 0;
         if (!pieceOf<Frame>(key, piece))
@@ -230,6 +245,8 @@ void CramGrundySearch<Frame>::importStoredNimbers()
         if (text == key && base->entries.byteOf(entry) < GrundyTable::exactFlag)
             table.setExact(piece, base->entries.byteOf(entry), importedWork);
     });
+    importedUpTo = end;
+    importedSize = base->size();
 }
 
 template <typename Frame>
@@ -308,8 +325,7 @@ void CramGrundySearch<Frame>::beginSolve()
 
 // The parts in the order addOption gives them, a pair of equal parts cancelling.
 template <typename Frame>
-BitBoardStatus CramGrundySearch<Frame>::valueOfPiecesIs(const std::vector<Word>& pieces, unsigned value,
-                                                        bool& answer)
+BitBoardStatus CramGrundySearch<Frame>::valueOfPiecesIs(const std::vector<Word>& pieces, unsigned value, bool& answer)
 {
     const SearchingTables searching;
     beginSolve();
@@ -380,6 +396,10 @@ void CramGrundySearch<Frame>::poll()
     if (ComputationControl::instance().waitIfPausedAndCheckStop())
         stopped = true;
     access.enter();
+    if (keepSearchTables && now - lastImport >= importInterval) {
+        importStoredNimbers();
+        lastImport = now;
+    }
 }
 
 // Only small components go to the database unless every one is asked for: the table holds
@@ -388,7 +408,7 @@ template <typename Frame>
 void CramGrundySearch<Frame>::decide(Word piece, unsigned nimber, std::uint64_t work)
 {
     table.setExact(piece, nimber, work);
-    if (storedCells > 0 && Frame::countOf(piece) > storedCells)
+    if (storedCells > 0 && Frame::countOf(piece) > storedCells && !(keepSearchTables && work >= sharedWork))
         return;
     thread_local std::string text;
     text.clear();

@@ -72,6 +72,9 @@ private:
     static constexpr int maxDepth = Frame::maxCells / 2 + 5;
     static_assert(maxOptions * 6 <= maxParts && maxOptions < 256);
     static constexpr unsigned noValue = ~0u;
+    // A worker of a shared run also stores the exact nimbers of pieces that cost this many
+    // expansions in the Nimber database, which passes them on to the other workers.
+    static constexpr std::uint64_t sharedWork = 1024;
 
     struct Option {
         int firstPart;
@@ -95,6 +98,9 @@ private:
     std::vector<Level> levels;
     unsigned run = ~0u;
     int storedCells = 0;
+    // The Nimber database's entries below this offset are in the table already.
+    std::uint64_t importedUpTo = 0;
+    std::size_t importedSize = 0;
     int depth = 0;
     bool stopped = false;
     std::uint64_t expanded = 0;
@@ -102,6 +108,7 @@ private:
     std::uint64_t expandedAtStart = 0;
     int iterationsAtStart = 0;
     std::chrono::steady_clock::time_point lastPoll;
+    std::chrono::steady_clock::time_point lastImport;
 
     CramGrundySearch();
     static CramGrundySearch& threadSearch();

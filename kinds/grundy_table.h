@@ -51,7 +51,15 @@ public:
                 return noState;
         }
     }
-    void prefetch(Word key) const { __builtin_prefetch(&words[slotOf(key)]); }
+    void prefetch(Word key) const
+    {
+        const Word* slot = &words[slotOf(key)];
+        // GCC 12 drops a prefetch whose address follows from a key of two words; an empty asm
+        // that may change the address keeps it.
+        if constexpr (sizeof(Word) > sizeof(std::uint64_t))
+            asm volatile("" : "+r"(slot));
+        __builtin_prefetch(slot);
+    }
 
     // work: the pieces expanded to learn it, which weighs the entry against others at the limit.
     void setExact(Word key, unsigned nimber, std::uint64_t work) { setExactOfClass(key, nimber, workClass(work)); }

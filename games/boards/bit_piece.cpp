@@ -70,8 +70,10 @@ struct ShapeImages {
     Word halfTurned;
 };
 
+// Kept inline: a value of two words returned through memory is read back before its two
+// halves have landed, which stalls the load.
 template <int Stride, typename Word>
-ShapeImages<Word> shapeImagesOf(Word cells, int rows, int columns)
+[[gnu::always_inline]] inline ShapeImages<Word> shapeImagesOf(Word cells, int rows, int columns)
 {
     const Word flipped = upsideDown<Stride>(cells, rows);
     if constexpr (rowsAreBytes<Stride, Word>) {

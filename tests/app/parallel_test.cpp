@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <map>
@@ -95,7 +96,30 @@ struct Computation {
     QStringList arguments;
     // The database whose entries both runs must agree on; its values are exact.
     QString baseKey;
+    // The Score kind's bounds, which two runs need not share but must not contradict.
+    bool scoreBounds = false;
 };
+
+struct Bounds {
+    int low = 0;
+    int high = 251;
+};
+
+// The bounds a Score run saved of each position: its loss bounds ("maximum") and its win
+// bounds ("minimum;maximum", or the maximum alone).
+std::map<std::string, Bounds> scoreBoundsOf(const QString& lossFile, const QString& winFile)
+{
+    std::map<std::string, Bounds> bounds;
+    for (const QString& fileName : {lossFile, winFile})
+        for (const auto& [key, value] : entriesOf(fileName)) {
+            Bounds& known = bounds[key];
+            const std::size_t semicolon = value.find(';');
+            if (semicolon != std::string::npos)
+                known.low = std::max(known.low, std::stoi(value.substr(0, semicolon)));
+            known.high = std::min(known.high, std::stoi(value.substr(semicolon == std::string::npos ? 0 : semicolon + 1)));
+        }
+    return bounds;
+}
 
 void PrintTo(const Computation& computation, std::ostream* out)
 {
@@ -130,11 +154,21 @@ const Computation computations[] = {
     {"Dots score",
      {"--game", "Dots and Boxes", "--kind", "Score", "--set", "computeOutcome=false", "--set", "BoxRows=2", "--set",
       "BoxColumns=3"},
-     ""},
+     "", true},
     {"Dots contract",
      {"--game", "Dots and Boxes", "--kind", "Score", "--set", "startContractPart=2", "--set", "BoxRows=2", "--set",
       "BoxColumns=3"},
-     ""},
+     "", true},
+    // Every child of the start wins its contract: each one is asked.
+    {"Dots contract lost",
+     {"--game", "Dots and Boxes", "--kind", "Score", "--set", "startContractPart=4", "--set", "BoxRows=2", "--set",
+      "BoxColumns=3"},
+     "", true},
+    // Coins in hand count for the first player, not in the contracts of the board.
+    {"Dots score with coins in hand",
+     {"--game", "Dots and Boxes", "--kind", "Score", "--set", "computeOutcome=false", "--set", "isAmerican=false",
+      "--set", "GivenPosition=J3KALA*LGLALAE"},
+     "", true},
 };
 
 }
@@ -142,16 +176,19 @@ const Computation computations[] = {
 // The root's result never depends on the number of workers, and an entry held by both runs
 // has the same value.
 void expectSharedRunsAgree(const QStringList& arguments, const QString& baseKey,
-                           const QProcessEnvironment& environment = mpiEnvironment())
+                           const QProcessEnvironment& environment = mpiEnvironment(), bool scoreBounds = false)
 {
     QTemporaryDir folder;
-    const auto saving = [&baseKey](const QString& fileName) {
+    const auto saving = [&baseKey, scoreBounds](const QString& fileName) {
+        if (scoreBounds)
+            return QStringList{"--save", "ScoreBase=" + fileName + ".loss", "--save", "ScoreWBase=" + fileName + ".win"};
         return baseKey.isEmpty() ? QStringList{} : QStringList{"--save", baseKey + "=" + fileName};
     };
     const QString single = folder.filePath("single.spr");
     const BatchRun alone = runWithMpiEnvironment(arguments + saving(single));
     ASSERT_EQ(alone.exitCode, 0) << alone.errors;
     const std::map<std::string, std::string> aloneEntries = entriesOf(single);
+    const std::map<std::string, Bounds> aloneBounds = scoreBoundsOf(single + ".loss", single + ".win");
     for (const int workers : {1, 2, 4}) {
         SCOPED_TRACE(workers);
         const QString shared = folder.filePath("shared.spr");
@@ -168,7 +205,14 @@ void expectSharedRunsAgree(const QStringList& arguments, const QString& baseKey,
             ++common;
             EXPECT_EQ(value, found->second) << key;
         }
-        EXPECT_TRUE(baseKey.isEmpty() || common > 0);
+        for (const auto& [key, bounds] : scoreBoundsOf(shared + ".loss", shared + ".win")) {
+            const auto found = aloneBounds.find(key);
+            if (found == aloneBounds.end())
+                continue;
+            ++common;
+            EXPECT_LE(std::max(bounds.low, found->second.low), std::min(bounds.high, found->second.high)) << key;
+        }
+        EXPECT_TRUE((baseKey.isEmpty() && !scoreBounds) || common > 0);
     }
 }
 
@@ -176,7 +220,7 @@ class SharedRun : public testing::TestWithParam<Computation> {};
 
 TEST_P(SharedRun, ResultAndEntriesAgreeWithOneProcess)
 {
-    expectSharedRunsAgree(GetParam().arguments, GetParam().baseKey);
+    expectSharedRunsAgree(GetParam().arguments, GetParam().baseKey, mpiEnvironment(), GetParam().scoreBounds);
 }
 
 // Jobs of a few milliseconds are cut short again and again: they go on from the numbers
