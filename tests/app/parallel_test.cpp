@@ -145,6 +145,9 @@ const Computation computations[] = {
     {"Sprouts WinLoss", {"--game", "Sprouts", "--kind", "WinLoss", "--set", "StartingSpots=6"}, "WinLossBase"},
     {"Sprouts Nimber DF-PN",
      {"--game", "Sprouts", "--kind", "Nimber", "--traversal", "DF-PN", "--set", "StartingSpots=6"}, "NimberBase"},
+    // Long enough that jobs stop at the thresholds of the master's search and go on later.
+    {"Sprouts Nimber DF-PN thresholds",
+     {"--game", "Sprouts", "--kind", "Nimber", "--traversal", "DF-PN", "--set", "StartingSpots=10"}, "NimberBase"},
     {"Sprouts Nimber value",
      {"--game", "Sprouts", "--kind", "Nimber", "--set", "computeOutcome=false", "--set", "StartingSpots=4"},
      "NimberBase"},
