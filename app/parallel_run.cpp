@@ -107,8 +107,11 @@ std::unique_ptr<MexQuestions> mexQuestions(int kind, int game)
         return nullptr;
     std::vector<std::string> options;
     const std::string start = BaseGame::lineToString(startPosition().line);
-    if (!bitBoardOptionsOf(start, options) || options.empty())
+    if (!bitBoardOptionsOf(start, options))
         return nullptr;
+    // A start of nimber 0 by the half-turn, or one the databases hold, needs no question.
+    if (BaseRegistry::instance().findPosition(start, NimberNode::nimberBase, false))
+        options.clear();
     return std::make_unique<MexQuestions>(std::move(options));
 }
 

@@ -52,8 +52,8 @@ void solveOn(const std::string& name, const std::vector<std::string>& components
         std::printf("%-24s does not hold the board\n", name.c_str());
         return;
     }
-    std::printf("%-24s table %5d MB  nimber %u  pieces expanded %d  CPU %.2f s\n", name.c_str(), tableMegabytes,
-                static_cast<unsigned>(nimber), NodeStore::instance().iterations, seconds);
+    std::printf("%-24s table %5d MB  nimber %u  pieces expanded %lld  CPU %.2f s\n", name.c_str(), tableMegabytes,
+                static_cast<unsigned>(nimber), static_cast<long long>(NodeStore::instance().iterations), seconds);
 }
 
 // The first frame of one word that holds the board.

@@ -76,7 +76,7 @@ void DepthFirstPN::initFromNode(const BaseNode& node)
 {
     BaseNode& reading = const_cast<BaseNode&>(node);
     const ProofTable::Entry* entry = table().find(reading.positionString());
-    if (entry && (entry->dn == infinity || NodeStore::instance().iterations - static_cast<int>(entry->turn) < staleAfterTurns)) {
+    if (entry && (entry->dn == infinity || turnsSince(entry->turn) < staleAfterTurns)) {
         pn = entry->pn;
         dn = entry->dn;
         return;
@@ -124,9 +124,16 @@ void DepthFirstPN::nodeCompleted(int nodeId)
 }
 
 // Runs under storeMutex.
-std::uint32_t DepthFirstPN::workSince(int turn)
+std::uint32_t DepthFirstPN::workSince(std::int64_t turn)
 {
-    return static_cast<std::uint32_t>(std::max(1, NodeStore::instance().iterations - turn));
+    const std::int64_t work = NodeStore::instance().iterations - turn;
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(work, 1, UINT32_MAX));
+}
+
+// The table keeps a turn in 32 bits, so a long run's turns are compared modulo 2^32.
+std::uint32_t DepthFirstPN::turnsSince(std::uint32_t turn)
+{
+    return static_cast<std::uint32_t>(NodeStore::instance().iterations) - turn;
 }
 
 std::size_t DepthFirstPN::tableBytes() { return static_cast<std::size_t>(tableMegabytes) << 20; }

@@ -23,14 +23,14 @@ public:
     // Numbers stored this many turns ago or more are no longer read: the databases have
     // learnt positions since, and such numbers mislead more than they guide. A won node's
     // mark does not age.
-    static constexpr int staleAfterTurns = 30000;
+    static constexpr std::uint32_t staleAfterTurns = 30000;
 
     std::uint32_t pn = 1;
     std::uint32_t dn = 1;
     std::uint32_t pnThreshold = infinity;
     std::uint32_t dnThreshold = infinity;
     // The loop turn at which the node entered the branch: the work of its visit is measured from it.
-    int enteredAt = 0;
+    std::int64_t enteredAt = 0;
 
     static bool useHeuristic;
     static int tableMegabytes;
@@ -75,7 +75,8 @@ private:
     static void sizeTable();
     static DepthFirstPN* record(Node& node);
     static void updateFromChildren(Node& node, DepthFirstPN& numbers);
-    static std::uint32_t workSince(int turn);
+    static std::uint32_t workSince(std::int64_t turn);
+    static std::uint32_t turnsSince(std::uint32_t turn);
     // The unknown child to search next, with its thresholds set; -1 when there is none.
     static int selectChild(Node& node, const DepthFirstPN& numbers);
     static std::uint32_t childDnThreshold(std::uint32_t parentPnThreshold, std::uint32_t secondDn);

@@ -7,6 +7,7 @@
 
 #include <QMutex>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,9 @@ public:
 
     QMutex storeMutex;
 
-    // Statistics, written by the computation thread under storeMutex.
-    int iterations = 0;
+    // Statistics, written by the computation thread under storeMutex. The iterations of a long
+    // run pass 2^31.
+    std::int64_t iterations = 0;
     int trNodes = 0;
     int dfNodes = 0;
     int maxNodes = 0;
@@ -71,7 +73,7 @@ public:
     void reset();
 
     struct Statistics {
-        int iterations = 0;
+        std::int64_t iterations = 0;
         int trNodes = 0;
         int dfNodes = 0;
         int maxNodes = 0;

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -325,7 +324,8 @@ void CramGrundySearch<Frame>::beginSolve()
 
 // The parts in the order addOption gives them, a pair of equal parts cancelling.
 template <typename Frame>
-BitBoardStatus CramGrundySearch<Frame>::valueOfPiecesIs(const std::vector<Word>& pieces, unsigned value, bool& answer)
+BitBoardStatus CramGrundySearch<Frame>::valueOfPiecesIs(const std::vector<Word>& pieces, unsigned value,
+                                                        bool& answer)
 {
     const SearchingTables searching;
     beginSolve();
@@ -377,7 +377,7 @@ void CramGrundySearch<Frame>::publishIterations()
     NodeStore& store = NodeStore::instance();
     QMutexLocker lock(&store.storeMutex);
     const std::uint64_t total = static_cast<std::uint64_t>(iterationsAtStart) + expanded - expandedAtStart;
-    store.iterations = static_cast<int>(std::min<std::uint64_t>(total, INT_MAX));
+    store.iterations = static_cast<std::int64_t>(total);
 }
 
 template <typename Frame>

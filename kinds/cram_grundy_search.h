@@ -106,7 +106,7 @@ private:
     std::uint64_t expanded = 0;
     std::uint64_t halfTurnZeros = 0;
     std::uint64_t expandedAtStart = 0;
-    int iterationsAtStart = 0;
+    std::int64_t iterationsAtStart = 0;
     std::chrono::steady_clock::time_point lastPoll;
     std::chrono::steady_clock::time_point lastImport;
 

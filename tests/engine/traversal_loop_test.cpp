@@ -148,27 +148,29 @@ TEST_F(TraversalLoopTest, DepthFirstPnTextsShowNumbersAndThresholds)
     EXPECT_EQ(numbers.longText(), "(1;1) < (inf;inf)");
 }
 
-// Numbers stored long ago no longer guide a new node; the mark of a won node does.
+// Numbers stored long ago no longer guide a new node; the mark of a won node does. The table
+// keeps turns in 32 bits, so a run past 2^32 iterations still tells fresh numbers from old.
 TEST_F(TraversalLoopTest, DepthFirstPnForgetsOldNumbersButNotWins)
 {
     ProofTable& table = DepthFirstPN::table();
-    table.reset(std::size_t{1} << 16);
     NodeStore& store = NodeStore::instance();
-    store.iterations = 5;
-    table.store("11", 40, 50, 1, 5);
-    table.store("12", 0, DepthFirstPN::infinity, 1, 5);
     DepthFirstPN::useHeuristic = false;
-    for (const int turn : {5 + DepthFirstPN::staleAfterTurns - 1, 5 + DepthFirstPN::staleAfterTurns}) {
-        store.iterations = turn;
-        DepthFirstPN numbers;
-        numbers.initFromNode(toyNode(11));
-        const bool fresh = turn - 5 < DepthFirstPN::staleAfterTurns;
-        EXPECT_EQ(numbers.pn, fresh ? 40u : 1u) << turn;
-        EXPECT_EQ(numbers.dn, fresh ? 50u : 1u) << turn;
-        DepthFirstPN won;
-        won.initFromNode(toyNode(12));
-        EXPECT_EQ(won.pn, 0u) << turn;
-        EXPECT_EQ(won.dn, DepthFirstPN::infinity) << turn;
+    for (const std::int64_t stored : {std::int64_t {5}, (std::int64_t {1} << 32) - 3}) {
+        table.reset(std::size_t {1} << 16);
+        table.store("11", 40, 50, 1, static_cast<std::uint32_t>(stored));
+        table.store("12", 0, DepthFirstPN::infinity, 1, static_cast<std::uint32_t>(stored));
+        for (const std::int64_t later : {DepthFirstPN::staleAfterTurns - 1, DepthFirstPN::staleAfterTurns + 0}) {
+            store.iterations = stored + later;
+            DepthFirstPN numbers;
+            numbers.initFromNode(toyNode(11));
+            const bool fresh = later < DepthFirstPN::staleAfterTurns;
+            EXPECT_EQ(numbers.pn, fresh ? 40u : 1u) << stored << " + " << later;
+            EXPECT_EQ(numbers.dn, fresh ? 50u : 1u) << stored << " + " << later;
+            DepthFirstPN won;
+            won.initFromNode(toyNode(12));
+            EXPECT_EQ(won.pn, 0u) << stored << " + " << later;
+            EXPECT_EQ(won.dn, DepthFirstPN::infinity) << stored << " + " << later;
+        }
     }
 }
 

@@ -10,7 +10,7 @@ using Settings = std::vector<std::pair<std::string, std::string>>;
 
 struct ComputationResult {
     std::string result;
-    int iterations = 0;
+    std::int64_t iterations = 0;
 };
 
 // Runs a whole computation in this thread, as the window would start it, with the

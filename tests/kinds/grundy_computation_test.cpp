@@ -76,6 +76,8 @@ class GrundyComputation : public testing::Test {
 protected:
     void SetUp() override { purgeAllBases(); }
     void TearDown() override { purgeAllBases(); }
+
+    void resumesWithLessWork(const CramBoard& board);
 };
 
 }
@@ -279,10 +281,20 @@ TEST_F(GrundyComputation, CheckRunsReproveTheStoredNimbers)
 }
 
 // The tables saved while the search runs and once it is stopped let the next run go on from
-// where it was: the same nimber, and the work done before the stop is not done again.
+// where it was: the same nimber, and the work done before the stop is not done again; on a
+// frame of one word (5x7) and on the frame on two words (3x15).
 TEST_F(GrundyComputation, ARunResumedFromItsSavedTablesGivesTheSameNimberWithLessWork)
 {
-    const CramBoard board {5, 7, 0};
+    for (const CramBoard& board : {CramBoard {5, 7, 0}, CramBoard {3, 15, 0}}) {
+        SCOPED_TRACE(boardText(board));
+        purgeAllBases();
+        resetBitBoardSearches();
+        resumesWithLessWork(board);
+    }
+}
+
+void GrundyComputation::resumesWithLessWork(const CramBoard& board)
+{
     const Settings settings = {{"grundyTableMB", "64"}};
     const std::string full = grundy(board, true, settings);
     const int fullIterations = NodeStore::instance().iterations;
