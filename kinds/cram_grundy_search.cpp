@@ -42,6 +42,21 @@ bool pieceOf(std::string_view text, typename Frame::Cells& piece)
     return Frame::holdsCanonical(piece);
 }
 
+// The pieces of components that the frame holds all of; false, and nothing to search on this
+// frame, otherwise.
+template <typename Frame>
+bool piecesOf(const std::vector<std::string>& components, std::vector<typename Frame::Cells>& pieces)
+{
+    pieces.clear();
+    for (const std::string& text : components) {
+        typename Frame::Cells piece = 0;
+        if (!pieceOf<Frame>(text, piece))
+            return false;
+        pieces.push_back(piece);
+    }
+    return true;
+}
+
 // The tables are the search's while it runs: another thread writes them to a file only while
 // no search runs, or asks the running search to write them at its next poll and waits.
 class TableAccess {
@@ -253,13 +268,8 @@ BitBoardStatus CramGrundySearch<Frame>::solve(unsigned run, const std::vector<st
                                               unsigned char& nimber)
 {
     thread_local std::vector<Word> pieces;
-    pieces.clear();
-    for (const std::string& text : components) {
-        Word piece = 0;
-        if (!pieceOf<Frame>(text, piece))
-            return BitBoardStatus::NotApplicable;
-        pieces.push_back(piece);
-    }
+    if (!piecesOf<Frame>(components, pieces))
+        return BitBoardStatus::NotApplicable;
     return ofThread(run).solvePieces(pieces, nimber);
 }
 
@@ -268,13 +278,8 @@ BitBoardStatus CramGrundySearch<Frame>::valueIs(unsigned run, const std::vector<
                                                 unsigned value, bool& answer)
 {
     thread_local std::vector<Word> pieces;
-    pieces.clear();
-    for (const std::string& text : components) {
-        Word piece = 0;
-        if (!pieceOf<Frame>(text, piece))
-            return BitBoardStatus::NotApplicable;
-        pieces.push_back(piece);
-    }
+    if (!piecesOf<Frame>(components, pieces))
+        return BitBoardStatus::NotApplicable;
     return ofThread(run).valueOfPiecesIs(pieces, value, answer);
 }
 
@@ -684,7 +689,12 @@ void cramComponentsOf(const std::string& position, std::vector<std::string>& com
         components.emplace_back(line.begin(), line.end());
 }
 
-BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsigned char& nimber)
+namespace {
+
+// Runs search(frame, components) on the first frame of BitBoardFrames that holds every
+// component of the position.
+template <typename Search>
+BitBoardStatus onFirstHoldingFrame(const std::string& position, Search search)
 {
     if (ComputationControl::instance().isStopRequested())
         return BitBoardStatus::Stopped;
@@ -692,24 +702,26 @@ BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsig
     cramComponentsOf(position, components);
     BitBoardStatus status = BitBoardStatus::NotApplicable;
     BitBoardFrames::forEachUntil([&](auto frame) {
-        status = CramGrundySearch<decltype(frame)>::solve(run, components, nimber);
+        status = search(frame, components);
         return status != BitBoardStatus::NotApplicable;
     });
     return status;
 }
 
+}
+
+BitBoardStatus solveOnBitBoards(unsigned run, const std::string& position, unsigned char& nimber)
+{
+    return onFirstHoldingFrame(position, [&](auto frame, const std::vector<std::string>& components) {
+        return CramGrundySearch<decltype(frame)>::solve(run, components, nimber);
+    });
+}
+
 BitBoardStatus optionValueIsOnBitBoards(unsigned run, const std::string& position, unsigned value, bool& answer)
 {
-    if (ComputationControl::instance().isStopRequested())
-        return BitBoardStatus::Stopped;
-    thread_local std::vector<std::string> components;
-    cramComponentsOf(position, components);
-    BitBoardStatus status = BitBoardStatus::NotApplicable;
-    BitBoardFrames::forEachUntil([&](auto frame) {
-        status = CramGrundySearch<decltype(frame)>::valueIs(run, components, value, answer);
-        return status != BitBoardStatus::NotApplicable;
+    return onFirstHoldingFrame(position, [&](auto frame, const std::vector<std::string>& components) {
+        return CramGrundySearch<decltype(frame)>::valueIs(run, components, value, answer);
     });
-    return status;
 }
 
 bool bitBoardOptionsOf(const std::string& position, std::vector<std::string>& options)
